@@ -1,0 +1,69 @@
+# make play: install what is missing, build, start the game in a window.
+# make test: the same set-up, then every test (also under ASan/UBSan, the
+#            decoder's fuzzer and, where Chromium is there, the browser test).
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev
+TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
+            python3-pil imagemagick xvfb xdotool
+WEB_DEPS  = emscripten chromium
+
+.PHONY: play test build deps test-deps web serve-web bench clean
+
+# Installs the Debian packages in $(1) that are missing: apt-get, through sudo
+# when not root.
+define install_missing
+	@missing=""; for p in $(1); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if ! command -v apt-get >/dev/null 2>&1; then \
+	    echo "Missing packages:$$missing"; \
+	    echo "This Makefile installs them with apt-get (Debian or Ubuntu); install them by hand here."; \
+	    exit 1; \
+	  fi; \
+	  SUDO=""; [ "$$(id -u)" -ne 0 ] && SUDO=sudo; \
+	  echo "Installing:$$missing"; \
+	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y $$missing; \
+	fi
+endef
+
+deps:
+	$(call install_missing,$(PLAY_DEPS))
+
+test-deps:
+	$(call install_missing,$(TEST_DEPS))
+	@if ! command -v npm >/dev/null 2>&1; then $(MAKE) --no-print-directory npm-dep; fi
+	-$(call install_missing,$(WEB_DEPS))
+
+npm-dep:
+	$(call install_missing,npm)
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/revovi
+
+test: test-deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DREVOVI_SANITIZE=ON -DREVOVI_FUZZ=ON -DREVOVI_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test; \
+	else echo "No emscripten or chromium here: the browser test is skipped."; fi
+
+bench: build
+	./$(BUILD)/tools/evaluator_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -1,0 +1,9 @@
+# One place for warnings and sanitizers; every target of the project goes through it.
+function(revovi_target_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(REVOVI_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()

@@ -1,0 +1,60 @@
+// revovi: the machine in a desktop window, or headless for tests and scripts.
+#include <iostream>
+
+#include "app/options.h"
+#include "app/run.h"
+#include "display/cp437.h"
+#include "platform/desktop/desktop.h"
+#include "platform/headless.h"
+
+namespace {
+
+// After a normal end the closing text also goes to standard output, since
+// the window that showed it is gone.
+void PrintTextScreen(const revovi::TextScreen& text) {
+  int last = text.rows - 1;
+  auto blank = [&](int row) {
+    for (int x = 0; x < revovi::TextScreen::kColumns; ++x)
+      if (text.At(x, row) != ' ' && text.At(x, row) != 0) return false;
+    return true;
+  };
+  while (last >= 0 && blank(last)) --last;
+  for (int row = 0; row <= last; ++row) {
+    std::string line;
+    for (int x = 0; x < revovi::TextScreen::kColumns; ++x) line += static_cast<char>(text.At(x, row));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::cout << revovi::Cp437ToUtf8(line) << '\n';
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  revovi::Options options;
+  std::string error;
+  if (!revovi::ParseOptions(argc, argv, options, &error)) {
+    std::cerr << "revovi: " << error << "\n\n" << revovi::kUsage;
+    return 2;
+  }
+  if (options.help) {
+    std::cout << revovi::kUsage;
+    return 0;
+  }
+  if (options.headless) {
+    revovi::HeadlessPlatform platform(options.seed, options.keys);
+    platform.SetDataFolders(revovi::DataFolders(options, argv[0]));
+    return revovi::RunOnPlatform(platform, options);
+  }
+  auto platform = revovi::CreateDesktopPlatform({options.scale, options.fullscreen}, &error);
+  if (!platform) {
+    std::cerr << "revovi: " << error << '\n';
+    return 1;
+  }
+  platform->SetDataFolders(revovi::DataFolders(options, argv[0]));
+  const int code = revovi::RunOnPlatform(*platform, options);
+  const bool textMode = !platform->InGraphicsMode();
+  const revovi::TextScreen text = platform->Text();
+  platform.reset();  // the window closes
+  if (code == 0 && textMode) PrintTextScreen(text);
+  return code;
+}

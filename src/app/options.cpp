@@ -1,0 +1,104 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "platform/keys.h"
+
+namespace revovi {
+
+const char* const kUsage =
+    "usage: revovi [--scale N] [--fullscreen] [--data DIR]\n"
+    "       revovi --headless [--keys TEXT | --keys-file FILE] [--seed N]\n"
+    "              [--trace FILE] [--screenshot FILE.png] [--data DIR]\n"
+    "\n"
+    "  --scale N          start the window at N times 320x240 (1..16)\n"
+    "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
+    "  --data DIR         where the picture files are (default: the current\n"
+    "                     directory, then the game's own data folder)\n"
+    "  --headless         no window, no sound, a virtual clock\n"
+    "  --keys TEXT        keys typed at the start; \\e Esc, \\b Backspace,\n"
+    "                     \\n Enter, \\\\ a backslash\n"
+    "  --keys-file FILE   the same notation from a file (line ends skipped)\n"
+    "  --seed N           the time of day at start (default 0)\n"
+    "  --trace FILE       write the event trace\n"
+    "  --screenshot FILE  write the screen at the end as a PNG\n";
+
+namespace {
+
+bool ParseNumber(std::string_view text, long min, long max, long& out) {
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= min && out <= max;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* error) {
+  bool keysGiven = false;
+  bool headlessOnly = false;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--scale") {
+      long n = 0;
+      if (!value(v) || !ParseNumber(v, 1, 16, n)) return fail("--scale takes a whole number from 1 to 16");
+      o.scale = static_cast<int>(n);
+    } else if (arg == "--seed") {
+      long n = 0;
+      if (!value(v) || !ParseNumber(v, 0, 4294967295L, n))
+        return fail("--seed takes a whole number from 0 to 4294967295");
+      o.seed = static_cast<uint32_t>(n);
+      headlessOnly = true;
+    } else if (arg == "--keys") {
+      if (!value(v)) return fail("--keys takes the keys as text");
+      if (keysGiven) return fail("give --keys or --keys-file once");
+      if (!ParseKeyText(v, o.keys, error)) return false;
+      keysGiven = headlessOnly = true;
+    } else if (arg == "--keys-file") {
+      if (!value(v)) return fail("--keys-file takes a file name");
+      if (keysGiven) return fail("give --keys or --keys-file once");
+      std::ifstream in{std::string(v), std::ios::binary};
+      if (!in) return fail("cannot read the keys file " + std::string(v));
+      std::stringstream text;
+      text << in.rdbuf();
+      if (!ParseKeyText(text.str(), o.keys, error, true)) return false;
+      keysGiven = headlessOnly = true;
+    } else if (arg == "--trace") {
+      if (!value(v) || v.empty()) return fail("--trace takes a file name");
+      o.tracePath = v;
+      headlessOnly = true;
+    } else if (arg == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot takes a file name");
+      o.screenshotPath = v;
+      headlessOnly = true;
+    } else if (arg == "--data") {
+      if (!value(v) || v.empty()) return fail("--data takes a folder");
+      o.dataDir = v;
+    } else {
+      return fail("unknown option " + std::string(arg));
+    }
+  }
+  if (headlessOnly && !o.headless)
+    return fail("--keys, --keys-file, --seed, --trace and --screenshot go with --headless");
+  return true;
+}
+
+}  // namespace revovi

@@ -1,0 +1,27 @@
+// The command line of revovi.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace revovi {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::vector<uint8_t> keys;
+  uint32_t seed = 0;
+  std::string tracePath;
+  std::string screenshotPath;
+  std::string dataDir;  // empty: the current directory, then the game's own data folder
+  int scale = 0;
+  bool fullscreen = false;
+};
+
+// False and *error for a bad option.
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string* error);
+
+extern const char* const kUsage;
+
+}  // namespace revovi

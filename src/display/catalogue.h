@@ -1,0 +1,29 @@
+// The game's built-in images and the sprite definitions that load them into a
+// sprite record, with each image's default position. Colours are indexes
+// into the table picture's palette.
+#pragma once
+
+#include <cstdint>
+
+namespace revovi {
+
+class Engine;
+
+void DefineCardBack(Engine& e, uint8_t n);      // 49x70 at (5,13)
+void DefineHeartPip(Engine& e, uint8_t n);      // 9x8
+void DefineDiamondPip(Engine& e, uint8_t n);    // 9x9
+void DefineSpadePip(Engine& e, uint8_t n);      // 9x8 at (15,90)
+void DefineClubPip(Engine& e, uint8_t n);       // 7x9
+void DefineAceEmblem(Engine& e, uint8_t n);     // 45x19
+void DefineHoldMarker(Engine& e, uint8_t n);    // 43x8
+void DefineJokerPicture(Engine& e, uint8_t n);  // 31x66 at (5,13)
+void DefineJackLabel(Engine& e, uint8_t n);     // 33x13
+void DefineQueenLabel(Engine& e, uint8_t n);    // 31x10
+void DefineKingLabel(Engine& e, uint8_t n);     // 41x7
+void DefineLogo(Engine& e, uint8_t n);          // 49x37 at (90,20)
+
+// Applies a definition to every sprite number from `first` up to 13, as the
+// game does before it draws `first`.
+void DefineRange(Engine& e, void (*define)(Engine&, uint8_t), uint8_t first);
+
+}  // namespace revovi

@@ -1,0 +1,26 @@
+// The machine: its platform, its display engine and its game state, handed
+// together to every procedure of the game. A test builds a fresh one with
+// `HeadlessPlatform p; Machine m(p);`.
+#pragma once
+
+#include "display/engine.h"
+#include "game/state.h"
+#include "platform/platform.h"
+
+namespace revovi {
+
+struct Machine {
+  explicit Machine(Platform& p) : platform(p), engine(p) {}
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Platform& platform;
+  Engine engine;
+  GameState state;
+};
+
+// Runs the whole program: engine start-up, the opening screens, the table and
+// shut-down. Returns the exit code; the platform's ProgramExit ends it.
+int RunMachine(Machine& m);
+
+}  // namespace revovi

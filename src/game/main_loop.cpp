@@ -1,0 +1,149 @@
+// Start-up, the table's key loop, one hand, the play-again question and
+// shut-down.
+#include "game/main_loop.h"
+
+#include "cards/dealing.h"
+#include "cards/hand_phases.h"
+#include "display/catalogue.h"
+#include "display/cp437.h"
+#include "game/machine.h"
+#include "game/money.h"
+#include "game/screens.h"
+#include "payout/paytable.h"
+#include "payout/settle.h"
+
+namespace revovi {
+
+namespace {
+
+constexpr uint8_t kKeyBackspace = 8;
+constexpr uint8_t kKeyEsc = 27;
+constexpr uint8_t kKeyBoss = '-';
+
+constexpr auto kPlayAgain = Cp437(" Haluatko pelata uusiksi , K/E ? ");
+
+// The closing text; the machine leaves its wording open.
+constexpr auto kClosing1 = Cp437("REVOVI - kiitos pelistä!");
+constexpr auto kClosing2 = Cp437("Pelaa vastuullisesti. Tervetuloa uudelleen.");
+
+void DrawUnitLabels(Machine& m) {
+  m.engine.DrawText("mk", 55, 2, 31);
+  m.engine.DrawText("mk", 175, 2, 31);
+  m.engine.DrawText("mk", 294, 2, 31);
+}
+
+}  // namespace
+
+int RunMachine(Machine& m) {
+  try {
+    MainProgram(m);
+  } catch (const ProgramExit& e) {
+    m.engine.EngineShutDown();
+    m.state.PicturePtr.reset();
+    m.state.ScreenPicturePtr.reset();
+    throw;
+  }
+  return 0;
+}
+
+void MainProgram(Machine& m) {
+  m.engine.EngineStartUp();
+  StartGame(m);
+  m.state.Bet = 1;
+  KeyLoop(m);
+}
+
+void SetUpTable(Machine& m) {
+  GameState& s = m.state;
+  Engine& e = m.engine;
+  if (s.QuitRequested) ShutDown(m);
+  for (int p = 1; p <= 5; ++p) s.Held[p] = 0;
+  s.JokerFromDraw = 0;
+  for (uint8_t n = 1; n <= 13; ++n) DefineCardBack(e, n);
+  for (int i = 0; i < 3; ++i) {
+    e.DrawSprite(1);
+    e.MoveSprite(1, 1, 1);
+  }
+  ShowMoney(m);
+  SetPayTable(m);
+  DefineLogo(e, 12);
+  DefineLogo(e, 13);
+  e.DrawSprite(12);
+  DrawUnitLabels(m);
+}
+
+void KeyLoop(Machine& m) {
+  GameState& s = m.state;
+  SetUpTable(m);
+  for (;;) {
+    if (s.Credits + s.Winnings == 0) AskPlayAgain(m);
+    if (s.QuitRequested) ShutDown(m);
+    s.LastKey = m.platform.WaitKey();
+    // Separate tests one after another, not a choice: each sees LastKey as the
+    // one before left it (a hand leaves its own last key there).
+    if (s.LastKey == 'p') CycleBet(m);
+    if (s.LastKey == 'j') {
+      ChargeBet(m);
+      PlayHand(m);
+    }
+    if (s.LastKey == kKeyBackspace) {
+      ReturnToMenu(m);
+      SetUpTable(m);
+    }
+    if (s.LastKey == kKeyBoss) {
+      BossScreen(m);
+      ShowPicture(m, "revovi2.dat");
+      SetUpTable(m);
+    }
+    if (s.LastKey == kKeyEsc) ShutDown(m);
+  }
+}
+
+void PlayHand(Machine& m) {
+  Engine& e = m.engine;
+  Platform& pf = m.platform;
+  e.FillBox(0, 12, 318, 100, 0);
+  e.SetSpritePos(1, 5, 80);
+  e.DrawSprite(1);
+  for (int i = 0; i < 4; ++i) {
+    e.MoveSprite(1, 54, 0);
+    e.DrawSprite(1);
+    pf.SpeakerOn(700);
+    pf.DelayMs(5);
+    pf.SpeakerOff();
+    pf.DelayMs(120);
+  }
+  DealHand(m);
+  RevealHand(m);
+  HoldPhase(m);
+  if (!m.state.QuitRequested) {
+    DrawPhase(m);
+    SettleHand(m);
+  }
+}
+
+void AskPlayAgain(Machine& m) {
+  GameState& s = m.state;
+  m.engine.FillBox(0, 0, 320, 200, 0);
+  do {
+    m.engine.DrawText(kPlayAgain, 0, 0, 100);
+    s.LastKey = m.platform.WaitKey();
+  } while (s.LastKey != 'k' && s.LastKey != 'e');
+  if (s.LastKey == 'k') {
+    ReturnToMenu(m);
+    SetUpTable(m);
+  } else {
+    ShutDown(m);
+  }
+}
+
+void ShutDown(Machine& m) {
+  Platform& pf = m.platform;
+  m.engine.SetVideoMode(m.engine.SavedVideoMode);
+  pf.ClearTextScreen();
+  pf.WriteLine(kClosing1);
+  pf.WriteLine(kClosing2);
+  pf.Exit(0);
+}
+
+}  // namespace revovi

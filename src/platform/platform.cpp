@@ -1,0 +1,160 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <new>
+
+#include "platform/vga_palette.h"
+
+namespace revovi {
+
+Platform::Platform() : rng_(0) { text_.Reset(25); }
+
+Platform::~Platform() = default;
+
+uint8_t Platform::WaitKey() {
+  Present();
+  PumpEvents(false);
+  while (keys_.empty()) PumpEvents(true);
+  const uint8_t key = keys_.front();
+  keys_.pop_front();
+  if (trace_) trace_->Key(NowMs(), key);
+  return key;
+}
+
+bool Platform::KeyAvailable() {
+  Present();
+  PumpEvents(false);
+  // A poll that finds nothing waits for the next event rather than spinning;
+  // the caller polls again at once, so nothing is missed.
+  if (keys_.empty()) PumpEvents(true);
+  return !keys_.empty();
+}
+
+void Platform::SpeakerOn(uint16_t hz) {
+  if (toneHz_ != 0) ToneEnded();
+  toneHz_ = hz;
+  toneStart_ = NowMs();
+  SpeakerChanged(hz);
+}
+
+void Platform::SpeakerOff() {
+  if (toneHz_ == 0) return;
+  ToneEnded();
+  toneHz_ = 0;
+  SpeakerChanged(0);
+}
+
+void Platform::ToneEnded() {
+  if (trace_) trace_->Tone(toneStart_, toneHz_, NowMs() - toneStart_);
+}
+
+void Platform::DelayMs(uint16_t ms) {
+  Present();
+  Sleep(ms);
+}
+
+uint16_t Platform::RandomBelow(uint16_t n) {
+  if (n <= 1) return 0;
+  // Rejection sampling: take the top of the 32-bit range that is a whole
+  // multiple of n, so every value is exactly equally likely.
+  const uint32_t limit = UINT32_MAX - (UINT32_MAX % n + 1) % n;
+  uint32_t r;
+  do {
+    r = static_cast<uint32_t>(rng_());
+  } while (r > limit);
+  return static_cast<uint16_t>(r % n);
+}
+
+void Platform::ReseedFromClock() { rng_.seed(TimeOfDayMs()); }
+
+std::string Platform::FormatNumber(long value, int width) {
+  std::string digits = std::to_string(value);
+  if (width > 0 && digits.size() < static_cast<std::size_t>(width))
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  return digits;
+}
+
+void Platform::ClearTextScreen() {
+  text_.Clear();
+  if (trace_) trace_->Clear(NowMs());
+}
+
+void Platform::WriteText(std::string_view cp437) {
+  text_.Write(cp437);
+  if (trace_) trace_->Text(NowMs(), cp437);
+}
+
+void Platform::WriteLine(std::string_view cp437) {
+  std::string line(cp437);
+  line += '\n';
+  WriteText(line);
+}
+
+void Platform::SetVideoMode(uint16_t mode) {
+  if (trace_) trace_->Mode(NowMs(), mode);
+  if (mode < 256) {
+    mode_ = static_cast<uint8_t>(mode);
+    if (mode_ == kGraphicsMode) {
+      window_.fill(0);
+      dac_ = DefaultVgaPalette();
+      dacIndex_ = 0;
+    } else {
+      text_.Reset(25);
+    }
+    return;
+  }
+  // A saved mode of 256 and more: text mode 3 with the adapter's 8x8 set
+  // loaded, which gives 50 rows on a VGA.
+  mode_ = kTextMode;
+  text_.Reset(50);
+}
+
+uint16_t Platform::GetVideoMode() const {
+  const int rowsMinusOne = text_.rows - 1;
+  const uint16_t high = (mode_ == kTextMode && rowsMinusOne >= 43) ? rowsMinusOne : 0;
+  return static_cast<uint16_t>(high << 8 | mode_);
+}
+
+void Platform::SetPaletteIndex(uint8_t index) { dacIndex_ = static_cast<uint16_t>(index * 3); }
+
+void Platform::WritePaletteData(std::span<const uint8_t> bytes) {
+  for (uint8_t b : bytes) {
+    dac_[dacIndex_] = b & 63;
+    dacIndex_ = static_cast<uint16_t>((dacIndex_ + 1) % dac_.size());
+  }
+}
+
+std::unique_ptr<uint8_t[]> Platform::Allocate(std::size_t size) {
+  if (size > kVisibleBytes) RunTimeError(kErrorHeapOverflow, "heap overflow");
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size]);
+  if (!block) RunTimeError(kErrorHeapOverflow, "heap overflow");
+  return block;
+}
+
+void Platform::Exit(int code) {
+  SpeakerOff();
+  OnExit(code);
+  throw ProgramExit{code, false};
+}
+
+void Platform::RunTimeError(int code, std::string_view what) {
+  SpeakerOff();
+  OnExit(code);  // a desktop backend closes its window first
+  std::cerr << "revovi: run-time error " << code << ": " << what << '\n';
+  throw ProgramExit{code, false};
+}
+
+std::string Platform::FindDataFile(std::string_view name) const {
+  namespace fs = std::filesystem;
+  if (dataFolders_.empty()) return std::string(name);
+  for (const auto& folder : dataFolders_) {
+    fs::path candidate = fs::path(folder) / std::string(name);
+    std::error_code ec;
+    if (fs::is_regular_file(candidate, ec)) return candidate.string();
+  }
+  return (fs::path(dataFolders_.front()) / std::string(name)).string();
+}
+
+}  // namespace revovi

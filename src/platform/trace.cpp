@@ -1,0 +1,44 @@
+#include "platform/trace.h"
+
+#include "display/cp437.h"
+
+namespace revovi {
+
+void Trace::Line(uint64_t ms, std::string_view rest) {
+  lines_ += std::to_string(ms);
+  lines_ += ' ';
+  lines_ += rest;
+  lines_ += '\n';
+}
+
+void Trace::Tone(uint64_t startMs, uint16_t hz, uint64_t lengthMs) {
+  Line(startMs, "tone " + std::to_string(hz) + " " + std::to_string(lengthMs));
+}
+void Trace::Key(uint64_t ms, uint8_t code) { Line(ms, "key " + std::to_string(code)); }
+void Trace::Mode(uint64_t ms, uint16_t mode) { Line(ms, "mode " + std::to_string(mode)); }
+void Trace::Clear(uint64_t ms) { Line(ms, "clear"); }
+void Trace::Text(uint64_t ms, std::string_view cp437) {
+  Line(ms, "text \"" + EscapeTraceText(cp437) + "\"");
+}
+void Trace::End(uint64_t ms) { Line(ms, "end"); }
+void Trace::Exit(uint64_t ms, int code) { Line(ms, "exit " + std::to_string(code)); }
+
+std::string EscapeTraceText(std::string_view cp437) {
+  std::string out;
+  for (char ch : cp437) {
+    const auto c = static_cast<uint8_t>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      // CR LF is one line end on the console; the trace shows it once.
+    } else {
+      out += Cp437ToUtf8(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace revovi
