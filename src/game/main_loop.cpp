@@ -73,30 +73,32 @@ void SetUpTable(Machine& m) {
 }
 
 void KeyLoop(Machine& m) {
-  GameState& s = m.state;
   SetUpTable(m);
-  for (;;) {
-    if (s.Credits + s.Winnings == 0) AskPlayAgain(m);
-    if (s.QuitRequested) ShutDown(m);
-    s.LastKey = m.platform.WaitKey();
-    // Separate tests one after another, not a choice: each sees LastKey as the
-    // one before left it (a hand leaves its own last key there).
-    if (s.LastKey == 'p') CycleBet(m);
-    if (s.LastKey == 'j') {
-      ChargeBet(m);
-      PlayHand(m);
-    }
-    if (s.LastKey == kKeyBackspace) {
-      ReturnToMenu(m);
-      SetUpTable(m);
-    }
-    if (s.LastKey == kKeyBoss) {
-      BossScreen(m);
-      ShowPicture(m, "revovi2.dat");
-      SetUpTable(m);
-    }
-    if (s.LastKey == kKeyEsc) ShutDown(m);
+  for (;;) TableStep(m);
+}
+
+void TableStep(Machine& m) {
+  GameState& s = m.state;
+  if (s.Credits + s.Winnings == 0) AskPlayAgain(m);
+  if (s.QuitRequested) ShutDown(m);
+  s.LastKey = m.platform.WaitKey();
+  // Separate tests one after another, not a choice: each sees LastKey as the
+  // one before left it (a hand leaves its own last key there).
+  if (s.LastKey == 'p') CycleBet(m);
+  if (s.LastKey == 'j') {
+    ChargeBet(m);
+    PlayHand(m);
   }
+  if (s.LastKey == kKeyBackspace) {
+    ReturnToMenu(m);
+    SetUpTable(m);
+  }
+  if (s.LastKey == kKeyBoss) {
+    BossScreen(m);
+    ShowPicture(m, "revovi2.dat");
+    SetUpTable(m);
+  }
+  if (s.LastKey == kKeyEsc) ShutDown(m);
 }
 
 void PlayHand(Machine& m) {

@@ -54,8 +54,9 @@ class Platform {
   void SpeakerOff();
   void DelayMs(uint16_t ms);
 
-  // Random numbers: exactly uniform over 0..n-1 (n >= 1).
-  uint16_t RandomBelow(uint16_t n);
+  // Random numbers: exactly uniform over 0..n-1 (n >= 1). Virtual only so a
+  // test can script the numbers.
+  virtual uint16_t RandomBelow(uint16_t n);
   void ReseedFromClock();
 
   // Decimal digits, '-' when negative, right-justified with spaces to width.

@@ -1,0 +1,175 @@
+// The platform services the game relies on: the key queue, the virtual
+// clock, tones and the trace, random numbers, number formatting, the text
+// console and the command line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+
+#include "app/options.h"
+#include "platform/headless.h"
+#include "display/cp437.h"
+#include "platform/keys.h"
+#include "platform/trace.h"
+#include "test_support.h"
+
+namespace revovi {
+namespace {
+
+TEST(KeyQueue, KeysComeBackInTheOrderTypedAndAvailableConsumesNothing) {
+  HeadlessPlatform p(0, {'a', 'B', 27});
+  p.DelayMs(100);  // typed while the game was busy
+  p.PushKey('7');
+  EXPECT_TRUE(p.KeyAvailable());
+  EXPECT_TRUE(p.KeyAvailable());
+  EXPECT_EQ(p.WaitKey(), 'a');
+  EXPECT_EQ(p.WaitKey(), 'B');
+  EXPECT_EQ(p.WaitKey(), 27);
+  EXPECT_EQ(p.WaitKey(), '7');
+  const ProgramExit end = test::ExpectExit([&] { p.WaitKey(); });
+  EXPECT_EQ(end.code, 0);
+  EXPECT_TRUE(end.keysRanOut);
+}
+
+TEST(KeyQueue, APollWithNoKeysLeftEndsAHeadlessRun) {
+  HeadlessPlatform p;
+  EXPECT_TRUE(test::ExpectExit([&] { p.KeyAvailable(); }).keysRanOut);
+}
+
+TEST(VirtualClock, DelaysAdvanceItAndTonesAreTracedWithStartAndLength) {
+  HeadlessPlatform p;
+  Trace trace;
+  p.SetTrace(&trace);
+  p.DelayMs(120);
+  p.SpeakerOn(700);
+  p.DelayMs(5);
+  p.SpeakerOn(400);  // a new pitch ends the tone before it
+  p.DelayMs(50);
+  p.SpeakerOff();
+  p.SpeakerOff();  // already silent: nothing more
+  p.PushKey('x');
+  p.WaitKey();
+  p.SetVideoMode(19);
+  p.ClearTextScreen();
+  p.WriteText(Cp437("C:\\DOS> \"ä\""));
+  p.WriteLine("");
+  EXPECT_EQ(p.NowMs(), 175u);
+  EXPECT_EQ(trace.Lines(),
+            "120 tone 700 5\n"
+            "125 tone 400 50\n"
+            "175 key 120\n"
+            "175 mode 19\n"
+            "175 clear\n"
+            "175 text \"C:\\\\DOS> \\\"ä\\\"\"\n"
+            "175 text \"\\n\"\n");
+}
+
+TEST(Random, EveryValueIsReachedAndNothingFallsOutsideTheRange) {
+  HeadlessPlatform p(1234);
+  p.ReseedFromClock();
+  for (uint16_t n : {1, 2, 3, 5, 14, 45, 100, 65535}) {
+    std::map<uint16_t, int> seen;
+    for (int i = 0; i < 20000; ++i) {
+      const uint16_t v = p.RandomBelow(n);
+      ASSERT_LT(v, n);
+      ++seen[v];
+    }
+    if (n <= 100) {
+      EXPECT_EQ(seen.size(), n) << "n = " << n;
+      // Within 6 standard deviations of 20000/n: never flakes, catches a bias
+      // such as a modulo of a small range.
+      for (auto [v, count] : seen) {
+        const double expected = 20000.0 / n;
+        EXPECT_NEAR(count, expected, 6 * std::sqrt(expected) + 1) << "n = " << n << " v = " << v;
+      }
+    }
+  }
+}
+
+TEST(Random, TheClockSeedMakesARunRepeatAndTimeChangesIt) {
+  auto draw = [](uint32_t seed, uint16_t delay) {
+    HeadlessPlatform p(seed);
+    p.DelayMs(delay);
+    p.ReseedFromClock();
+    std::array<uint16_t, 8> v{};
+    for (auto& x : v) x = p.RandomBelow(52);
+    return v;
+  };
+  EXPECT_EQ(draw(7, 0), draw(7, 0));
+  EXPECT_NE(draw(7, 0), draw(8, 0));
+  EXPECT_EQ(draw(7, 1), draw(8, 0));  // the seed is the time of day at start
+}
+
+TEST(FormatNumber, DigitsWithoutLeadingSpacesAtWidthZero) {
+  struct Case {
+    long value;
+    int width;
+    const char* text;
+  };
+  for (const Case& c : {Case{7, 0, "7"}, Case{120, 0, "120"}, Case{0, 0, "0"}, Case{-5, 0, "-5"},
+                        Case{32767, 0, "32767"}, Case{42, 5, "   42"}, Case{123456, 3, "123456"}})
+    EXPECT_EQ(Platform::FormatNumber(c.value, c.width), c.text) << c.value << "," << c.width;
+}
+
+TEST(TextConsole, WritesAtTheCursorWrapsAndScrollsAtTheBottom) {
+  HeadlessPlatform p;
+  p.WriteText("C:\\DOS>");
+  EXPECT_EQ(p.Text().cursorX, 7);
+  EXPECT_EQ(p.Text().cursorY, 0);
+  for (int i = 0; i < 30; ++i) p.WriteLine(std::to_string(i));
+  EXPECT_EQ(p.Text().cursorY, 24);
+  EXPECT_EQ(p.Text().At(0, 23), '2');  // "29" on the last written row
+  EXPECT_EQ(p.Text().At(1, 23), '9');
+  p.ClearTextScreen();
+  EXPECT_EQ(p.Text().At(0, 23), ' ');
+  EXPECT_EQ(p.Text().cursorX + p.Text().cursorY, 0);
+}
+
+TEST(KeyText, EscapesAndErrors) {
+  std::vector<uint8_t> keys;
+  std::string error;
+  ASSERT_TRUE(ParseKeyText("aZ\\e\\b\\n\\\\-", keys, &error));
+  EXPECT_EQ(keys, (std::vector<uint8_t>{'a', 'Z', 27, 8, 13, '\\', '-'}));
+  keys.clear();
+  ASSERT_TRUE(ParseKeyText("ab\ncd\r\n", keys, &error, true));
+  EXPECT_EQ(keys, (std::vector<uint8_t>{'a', 'b', 'c', 'd'}));
+  EXPECT_FALSE(ParseKeyText("a\\q", keys, &error));
+  EXPECT_NE(error.find("\\q"), std::string::npos);
+  EXPECT_FALSE(ParseKeyText("a\\", keys, &error));
+}
+
+TEST(CommandLine, GoodAndBadOptions) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {{"revovi"}, true},
+      {{"revovi", "--headless", "--keys", "ab\\e", "--seed", "42", "--trace", "t", "--screenshot", "s.png"}, true},
+      {{"revovi", "--scale", "3", "--fullscreen"}, true},
+      {{"revovi", "--scale", "0"}, false},
+      {{"revovi", "--scale", "x"}, false},
+      {{"revovi", "--seed", "-1", "--headless"}, false},
+      {{"revovi", "--keys", "a"}, false},  // keys only go with --headless
+      {{"revovi", "--headless", "--keys"}, false},
+      {{"revovi", "--bogus"}, false},
+      {{"revovi", "--headless", "--keys-file", "/nonexistent/keys"}, false},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_EQ(ParseOptions(static_cast<int>(c.args.size()), c.args.data(), o, &error), c.ok)
+        << c.args.back() << ": " << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+  Options o;
+  const char* args[] = {"revovi", "--headless", "--keys", "a\\e", "--seed", "42"};
+  ASSERT_TRUE(ParseOptions(6, args, o, nullptr));
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.keys, (std::vector<uint8_t>{'a', 27}));
+}
+
+}  // namespace
+}  // namespace revovi

@@ -1,0 +1,96 @@
+// Small helpers shared by the tests: a fresh machine on a headless platform,
+// scripted random numbers, and golden pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/machine.h"
+#include "platform/headless.h"
+#include "platform/screen_image.h"
+
+namespace revovi::test {
+
+// A headless platform whose random numbers can be scripted: queued values are
+// returned first, then the seeded generator takes over.
+class ScriptedPlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+
+  std::deque<uint16_t> randoms;
+  int randomCalls = 0;
+
+  uint16_t RandomBelow(uint16_t n) override {
+    ++randomCalls;
+    if (randoms.empty()) return HeadlessPlatform::RandomBelow(n);
+    const uint16_t v = randoms.front();
+    randoms.pop_front();
+    EXPECT_LT(v, n) << "a scripted random number out of range";
+    return static_cast<uint16_t>(v % n);
+  }
+
+  void Keys(std::string_view keys) {
+    for (char c : keys) PushKey(static_cast<uint8_t>(c));
+  }
+};
+
+// A machine with its engine started, in graphics mode, with the table's
+// money: what the table set-up expects after the money screen.
+struct TableFixture {
+  explicit TableFixture(uint32_t seed = 0) : platform(seed), m(platform) {
+    platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+    m.engine.EngineStartUp();
+    m.engine.SetVideoMode(kGraphicsMode);
+  }
+  ~TableFixture() { m.engine.EngineShutDown(); }
+
+  uint8_t Pixel(int x, int y) const { return platform.VideoWindow()[y * 320 + x]; }
+
+  ScriptedPlatform platform;
+  Machine m;
+};
+
+// Runs `body`, which must end the program; returns the exit code.
+template <typename F>
+ProgramExit ExpectExit(F&& body) {
+  try {
+    body();
+  } catch (const ProgramExit& e) {
+    return e;
+  }
+  ADD_FAILURE() << "the program did not end";
+  return ProgramExit{-1, false};
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Compares the screen with a committed indexed PNG under tests/golden/.
+// REVOVI_UPDATE_GOLDENS=1 rewrites the golden instead (look at it first).
+inline void ExpectGolden(const Platform& platform, const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path golden = fs::path(REVOVI_SOURCE_DIR) / "tests" / "golden" / (name + ".png");
+  const fs::path actual = fs::path(REVOVI_BINARY_DIR) / "golden-actual" / (name + ".png");
+  fs::create_directories(actual.parent_path());
+  std::string error;
+  ASSERT_TRUE(WriteIndexedPng(actual.string(), CaptureScreen(platform), &error)) << error;
+  if (const char* update = std::getenv("REVOVI_UPDATE_GOLDENS"); update && std::string(update) == "1") {
+    fs::create_directories(golden.parent_path());
+    fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
+    return;
+  }
+  ASSERT_TRUE(fs::exists(golden)) << "no golden " << golden << "; run with REVOVI_UPDATE_GOLDENS=1 after a look at "
+                                  << actual;
+  EXPECT_TRUE(ReadFile(golden) == ReadFile(actual))
+      << "the screen differs from " << golden << "; see " << actual;
+}
+
+}  // namespace revovi::test
