@@ -1,39 +1,43 @@
-// Placeholder images until the catalogue is drawn.
+// The sprite definitions: each fills a record with one built-in image, its
+// size and its default position; OldX and OldY are left alone.
 #include "display/catalogue.h"
 
-#include <array>
-
+#include "display/catalogue_images.h"
 #include "display/engine.h"
 
 namespace revovi {
 
 namespace {
-std::array<uint8_t, 49 * 70> kBlank{};
 
-void Define(Engine& e, uint8_t n, int16_t x, int16_t y, uint16_t w, uint16_t h) {
+template <uint16_t W, uint16_t H, std::size_t N>
+void Define(Engine& e, uint8_t n, int16_t x, int16_t y, const std::array<uint8_t, N>& image) {
+  static_assert(std::size_t{W} * H == N, "image size and sprite size differ");
   Sprite& s = e.SpriteRecord(n);
   s.X = x;
   s.Y = y;
-  s.Width = w;
-  s.Height = h;
-  s.Pixels = kBlank.data();
+  s.Width = W;
+  s.Height = H;
+  s.Pixels = image.data();
   s.TransparentColour = -1;
   s.OrMode = 0;
 }
+
+const CatalogueImages& kImages = kCatalogueImages;
+
 }  // namespace
 
-void DefineCardBack(Engine& e, uint8_t n) { Define(e, n, 5, 13, 49, 70); }
-void DefineHeartPip(Engine& e, uint8_t n) { Define(e, n, 0, 0, 9, 8); }
-void DefineDiamondPip(Engine& e, uint8_t n) { Define(e, n, 0, 0, 9, 9); }
-void DefineSpadePip(Engine& e, uint8_t n) { Define(e, n, 15, 90, 9, 8); }
-void DefineClubPip(Engine& e, uint8_t n) { Define(e, n, 0, 0, 7, 9); }
-void DefineAceEmblem(Engine& e, uint8_t n) { Define(e, n, 0, 0, 45, 19); }
-void DefineHoldMarker(Engine& e, uint8_t n) { Define(e, n, 0, 0, 43, 8); }
-void DefineJokerPicture(Engine& e, uint8_t n) { Define(e, n, 5, 13, 31, 66); }
-void DefineJackLabel(Engine& e, uint8_t n) { Define(e, n, 0, 0, 33, 13); }
-void DefineQueenLabel(Engine& e, uint8_t n) { Define(e, n, 0, 0, 31, 10); }
-void DefineKingLabel(Engine& e, uint8_t n) { Define(e, n, 0, 0, 41, 7); }
-void DefineLogo(Engine& e, uint8_t n) { Define(e, n, 90, 20, 49, 37); }
+void DefineCardBack(Engine& e, uint8_t n) { Define<49, 70>(e, n, 5, 13, kImages.CardBack); }
+void DefineHeartPip(Engine& e, uint8_t n) { Define<9, 8>(e, n, 0, 0, kImages.HeartPip); }
+void DefineDiamondPip(Engine& e, uint8_t n) { Define<9, 9>(e, n, 0, 0, kImages.DiamondPip); }
+void DefineSpadePip(Engine& e, uint8_t n) { Define<9, 8>(e, n, 15, 90, kImages.SpadePip); }
+void DefineClubPip(Engine& e, uint8_t n) { Define<7, 9>(e, n, 0, 0, kImages.ClubPip); }
+void DefineAceEmblem(Engine& e, uint8_t n) { Define<45, 19>(e, n, 0, 0, kImages.AceEmblem); }
+void DefineHoldMarker(Engine& e, uint8_t n) { Define<43, 8>(e, n, 0, 0, kImages.HoldMarker); }
+void DefineJokerPicture(Engine& e, uint8_t n) { Define<31, 66>(e, n, 5, 13, kImages.JokerPicture); }
+void DefineJackLabel(Engine& e, uint8_t n) { Define<33, 13>(e, n, 0, 0, kImages.JackLabel); }
+void DefineQueenLabel(Engine& e, uint8_t n) { Define<31, 10>(e, n, 0, 0, kImages.QueenLabel); }
+void DefineKingLabel(Engine& e, uint8_t n) { Define<41, 7>(e, n, 0, 0, kImages.KingLabel); }
+void DefineLogo(Engine& e, uint8_t n) { Define<49, 37>(e, n, 90, 20, kImages.Logo); }
 
 void DefineRange(Engine& e, void (*define)(Engine&, uint8_t), uint8_t first) {
   for (int n = first; n <= 13; ++n) define(e, static_cast<uint8_t>(n));

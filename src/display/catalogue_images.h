@@ -1,0 +1,28 @@
+// The pixels of the game's twelve built-in images, one after another in one
+// constant block. Colours are indexes into the table palette.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace revovi {
+
+struct CatalogueImages {
+  std::array<uint8_t, 49 * 70> CardBack;
+  std::array<uint8_t, 9 * 8> HeartPip;
+  std::array<uint8_t, 9 * 9> DiamondPip;
+  std::array<uint8_t, 9 * 8> SpadePip;
+  std::array<uint8_t, 7 * 9> ClubPip;
+  std::array<uint8_t, 45 * 19> AceEmblem;
+  std::array<uint8_t, 43 * 8> HoldMarker;
+  std::array<uint8_t, 31 * 66> JokerPicture;
+  std::array<uint8_t, 33 * 13> JackLabel;
+  std::array<uint8_t, 31 * 10> QueenLabel;
+  std::array<uint8_t, 41 * 7> KingLabel;
+  std::array<uint8_t, 49 * 37> Logo;
+};
+static_assert(sizeof(CatalogueImages) == 9802, "the twelve images are 9,802 bytes");
+
+extern const CatalogueImages kCatalogueImages;
+
+}  // namespace revovi
