@@ -1,0 +1,67 @@
+// Golden pictures of card faces at every position and of the table after a
+// deal. The goldens are indexed PNGs under tests/golden/;
+// REVOVI_UPDATE_GOLDENS=1 rewrites them after a look.
+#include <gtest/gtest.h>
+
+#include "cards/faces.h"
+#include "display/table_palette.h"
+#include "game/main_loop.h"
+#include "test_support.h"
+
+namespace revovi {
+namespace {
+
+using test::TableFixture;
+
+struct FaceRow {
+  const char* name;
+  std::array<std::pair<uint8_t, uint8_t>, 5> cards;  // (suit, rank) for positions 1..5
+};
+
+// Every rank, every suit, and each card whose place depends on the position
+// (the "10" label, the jack's club, the court words, the joker) at all five.
+const FaceRow kRows[] = {
+    {"faces-aces-and-courts", {{{1, 1}, {2, 1}, {3, 11}, {4, 12}, {1, 13}}}},
+    {"faces-numbers-low", {{{4, 2}, {3, 3}, {2, 4}, {1, 5}, {4, 6}}}},
+    {"faces-numbers-high", {{{1, 7}, {2, 8}, {3, 9}, {4, 10}, {4, 1}}}},
+    {"faces-tens", {{{1, 10}, {2, 10}, {3, 10}, {4, 10}, {1, 10}}}},
+    {"faces-jacks-of-clubs", {{{4, 11}, {4, 11}, {4, 11}, {4, 11}, {4, 11}}}},
+    {"faces-kings-queens", {{{2, 13}, {3, 13}, {4, 13}, {2, 12}, {3, 12}}}},
+};
+
+TEST(FacesGolden, EveryFaceAtEveryPosition) {
+  for (const FaceRow& row : kRows) {
+    TableFixture f;
+    f.m.engine.SetPalette(kTablePalette);
+    for (int p = 1; p <= 5; ++p) {
+      const auto [suit, rank] = row.cards[static_cast<std::size_t>(p - 1)];
+      DrawCardFace(f.m, p, suit, rank);
+    }
+    test::ExpectGolden(f.platform, row.name);
+  }
+  TableFixture f;
+  f.m.engine.SetPalette(kTablePalette);
+  for (int p = 1; p <= 5; ++p) DrawJokerFace(f.m, p);
+  test::ExpectGolden(f.platform, "faces-jokers");
+}
+
+TEST(FacesGolden, NoFaceForRanksOutsideTheCards) {
+  for (uint8_t rank : {0, 14, 99, 100, 101, 255}) {
+    TableFixture f;
+    f.m.engine.FillBox(0, 0, 319, 199, 42);
+    DrawCardFace(f.m, 3, 1, rank);
+    for (int i = 0; i < 64000; ++i) ASSERT_EQ(f.platform.VideoWindow()[i], 42) << "rank " << int(rank);
+  }
+}
+
+TEST(FacesGolden, TheTableAfterADeal) {
+  test::ScriptedPlatform platform(31);
+  platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+  Machine m(platform);
+  platform.Keys("xaf" "ppppj" "25");  // bet 5, deal, hold two
+  test::ExpectExit([&] { RunMachine(m); });
+  test::ExpectGolden(platform, "table-after-deal");
+}
+
+}  // namespace
+}  // namespace revovi
