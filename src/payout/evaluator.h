@@ -19,11 +19,14 @@ enum HandClass : uint8_t {
   kFiveOfAKind = 7,
 };
 
-// The class of five cards (rank 1..13 or 100 for the joker, suit 1..4).
+// The class of five cards (rank 1..13 or 100 for the joker, suit 1..4; at
+// most one joker, no card twice). The joker's suit byte is not looked at.
+// Other hands have no defined class, but any bytes are safe to pass.
 HandClass ClassifyHand(const uint8_t rank[5], const uint8_t suit[5]);
 
-// Sets WinPending and WinAmount (the class) for a win, then CountUpWin.
-void EvaluateHand(Machine& m, uint8_t r1, uint8_t s1, uint8_t r2, uint8_t s2, uint8_t r3, uint8_t s3,
-                  uint8_t r4, uint8_t s4, uint8_t r5, uint8_t s5, uint8_t bet);
+// The joker's rules when a rank is 100, else the plain ones. A win sets
+// WinPending and WinAmount (the class); then CountUpWin, win or not.
+void EvaluateHand(Machine& m, uint8_t r1, uint8_t s1, uint8_t r2, uint8_t s2, uint8_t r3, uint8_t s3, uint8_t r4,
+                  uint8_t s4, uint8_t r5, uint8_t s5, uint8_t bet);
 
 }  // namespace revovi

@@ -1,0 +1,146 @@
+// revovi-analyze as a user runs it: input on stdin, classes or errors on
+// stdout line for line, a summary on stderr, and the exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "test_support.h"
+
+namespace revovi {
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// Runs `revovi-analyze ARGS < input`; a "|" in args starts another run of the
+// tool that reads the one before.
+Result RunTool(const std::string& args, const std::string& input = "") {
+  namespace fs = std::filesystem;
+  const fs::path tool = fs::path(REVOVI_BINARY_DIR) / "revovi-analyze";
+  EXPECT_TRUE(fs::exists(tool)) << "build revovi-analyze first: " << tool;
+  // ctest runs the tests of this file side by side: a folder for each.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / (std::string("revovi-analyze-") + test->test_suite_name() + "." + test->name());
+  fs::create_directories(dir);
+  const fs::path in = dir / "in", out = dir / "out", err = dir / "err";
+  std::ofstream(in, std::ios::binary) << input;
+  std::ofstream(err, std::ios::binary).flush();
+  std::string command;
+  for (std::size_t from = 0;;) {
+    const std::size_t bar = args.find('|', from);
+    if (from != 0) command += " | ";
+    command += "'" + tool.string() + "' " + args.substr(from, bar - from) + " 2>> '" + err.string() + "'";
+    if (from == 0) command += " < '" + in.string() + "'";
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  command += " > '" + out.string() + "'";
+  const int status = std::system(command.c_str());
+  Result r;
+  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  r.out = test::ReadFile(out);
+  r.err = test::ReadFile(err);
+  return r;
+}
+
+TEST(AnalyzeClassify, AnswersEveryLineInPlaceAndFailsAtTheEndOnABadOne) {
+  struct Line {
+    const char* in;
+    const char* out;
+  };
+  const Line lines[] = {
+      {"1 1 2 1 3 1 4 1 5 1", "6"},
+      {"10 1 11 2 12 3 13 4 1 1", "2"},
+      {"  2 3\t5 3 9 3 11 3 13 3  ", "3"},
+      {"7 1 7 2 100 4 7 3 7 4", "7"},
+      {"1 1 1 2 5 3 8 4 13 1", "0"},
+      {"1 1 2 1 3 1 4 1", "error: line 6: expected 10 numbers, found 8"},
+      {"1 1 2 1 3 1 4 1 5 1 6", "error: line 7: expected 10 numbers, found 11"},
+      {"", "error: line 8: blank line; expected 10 numbers"},
+      {"1 1 2 x 3 1 4 1 5 1", "error: line 9: 'x' is not a number"},
+      {"1 1 2 -1 3 1 4 1 5 1", "error: line 10: '-1' is not a number"},
+      {"1 1 2 1 14 1 4 1 5 1", "error: line 11: card 3: rank 14 is not 1..13 or 100 (the joker)"},
+      {"1 1 2 1 0 1 4 1 5 1", "error: line 12: card 3: rank 0 is not 1..13 or 100 (the joker)"},
+      {"1 1 2 1 3 1 4 0 5 1", "error: line 13: card 4: suit 0 is not 1..4"},
+      {"1 1 2 1 3 1 4 1 5 99999999999999", "error: line 14: card 5: suit 99999999999999 is not 1..4"},
+      {"100 1 2 1 3 1 100 2 5 1", "error: line 15: two jokers (cards 1 and 4)"},
+      {"9 2 2 1 3 1 9 2 5 1", "error: line 16: cards 1 and 4 are the same card (rank 9, suit 2)"},
+      {"5 1 6 2 100 3 8 4 9 1", "2"},
+  };
+  std::string input, expected;
+  for (const Line& l : lines) {
+    input += std::string(l.in) + "\n";
+    expected += std::string(l.out) + "\n";
+  }
+  const Result r = RunTool("classify", input);
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.err, "revovi-analyze classify: 11 of 17 lines are not valid hands\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST(AnalyzeClassify, ValidInputEndsWithZeroWhateverItsLineEndings) {
+  const struct {
+    const char* input;
+    const char* output;
+  } cases[] = {
+      {"", ""},
+      {"1 1 2 1 3 1 4 1 5 1", "6\n"},  // no newline after the last line
+      {"1 1 2 1 3 1 4 1 5 1\r\n13 1 13 2 13 3 13 4 2 2\r\n", "6\n5\n"},
+      {"000001 1 2 1 3 1 4 1 5 1\n", "6\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTool("classify", c.input);
+    EXPECT_EQ(r.out, c.output) << c.input;
+    EXPECT_EQ(r.err, "") << c.input;
+    EXPECT_EQ(r.exitCode, 0) << c.input;
+  }
+}
+
+// The generated hands are every hand once: their classes add up to the
+// totals of five cards and of four cards with the joker together.
+TEST(AnalyzeClassify, EveryGeneratedHandIsValidAndTheClassesAddUp) {
+  const Result r = RunTool("hands | classify");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  int totals[8] = {};
+  for (std::size_t i = 0; i < r.out.size(); i += 2) {
+    ASSERT_EQ(r.out[i + 1], '\n');
+    ++totals[r.out[i] - '0'];
+  }
+  const int expected[8] = {2'400'780 + 169'848, 178'464 + 82'368, 10'200 + 10'332, 5'112 + 2'820,
+                           3'744 + 2'808,       624 + 2'496,      36 + 40,         13};
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(totals[c], expected[c]) << "class " << c;
+}
+
+TEST(Analyze, UsageAndUnknownCommands) {
+  const struct {
+    const char* args;
+    int exitCode;
+    const char* inOut;  // expected in stdout, or in stderr when empty
+    const char* inErr;
+  } cases[] = {
+      {"", 2, "", "usage: revovi-analyze COMMAND"},
+      {"--help", 0, "usage: revovi-analyze COMMAND", ""},
+      {"sort", 2, "", "unknown command 'sort'"},
+      {"classify extra", 2, "", "unexpected argument 'extra'"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTool(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+    EXPECT_NE(r.out.find(c.inOut), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_NE(r.err.find(c.inErr), std::string::npos) << c.args << ": " << r.err;
+    if (c.exitCode == 2) {
+      EXPECT_EQ(r.out, "") << c.args;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace revovi

@@ -1,0 +1,165 @@
+// classify: one hand a line in, its class (or what is wrong with the line)
+// out. Reads all of standard input at once, parses by hand and writes in
+// large blocks: several million lines a second.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "commands.h"
+#include "game/state.h"
+#include "payout/evaluator.h"
+#include "stream_io.h"
+
+namespace revovi::analyze {
+namespace {
+
+constexpr int kNumbers = 10;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A token as it may be quoted in a message: cut short, odd bytes escaped.
+std::string Quote(std::string_view token) {
+  std::string q = "'";
+  const std::size_t shown = token.size() > 20 ? 20 : token.size();
+  for (std::size_t i = 0; i < shown; ++i) {
+    const auto c = static_cast<unsigned char>(token[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      q += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      q += hex;
+    }
+  }
+  if (shown < token.size()) q += "...";
+  return q + "'";
+}
+
+// What is wrong with a line that ParseHand turned down.
+std::string WhatIsWrong(std::string_view line) {
+  std::string_view tokens[kNumbers];
+  uint8_t rank[5], suit[5];
+  unsigned value[kNumbers] = {};
+  int count = 0;
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  for (;;) {
+    while (i < n && IsSpace(line[i])) ++i;
+    if (i == n) break;
+    const std::size_t start = i;
+    unsigned v = 0;
+    bool digits = true;
+    for (; i < n && !IsSpace(line[i]); ++i) {
+      const unsigned d = static_cast<unsigned char>(line[i]) - unsigned{'0'};
+      digits &= d <= 9;
+      v = v > 100000 ? v : v * 10 + d;  // big enough to be out of range, never overflows
+    }
+    const std::string_view token = line.substr(start, i - start);
+    if (!digits) return Quote(token) + " is not a number";
+    if (count < kNumbers) {
+      tokens[count] = token;
+      value[count] = v;
+    }
+    ++count;
+  }
+  if (count == 0) return "blank line; expected 10 numbers";
+  if (count != kNumbers) return "expected 10 numbers, found " + std::to_string(count);
+
+  int joker = 0;
+  for (int c = 0; c < 5; ++c) {
+    const unsigned r = value[2 * c], s = value[2 * c + 1];
+    const std::string card = "card " + std::to_string(c + 1);
+    if (!((r >= 1 && r <= 13) || r == kJokerRank))
+      return card + ": rank " + std::string(tokens[2 * c]) + " is not 1..13 or 100 (the joker)";
+    if (s < 1 || s > 4) return card + ": suit " + std::string(tokens[2 * c + 1]) + " is not 1..4";
+    rank[c] = static_cast<uint8_t>(r);
+    suit[c] = static_cast<uint8_t>(s);
+    if (r == kJokerRank) {
+      if (joker != 0) return "two jokers (cards " + std::to_string(joker) + " and " + std::to_string(c + 1) + ")";
+      joker = c + 1;
+    }
+  }
+  for (int a = 0; a < 5; ++a) {
+    for (int b = a + 1; b < 5; ++b) {
+      if (rank[a] == rank[b] && suit[a] == suit[b] && rank[a] != kJokerRank) {
+        return "cards " + std::to_string(a + 1) + " and " + std::to_string(b + 1) + " are the same card (rank " +
+               std::to_string(rank[a]) + ", suit " + std::to_string(suit[a]) + ")";
+      }
+    }
+  }
+  return {};
+}
+
+// Parses one line into rank/suit; false when it is not a valid hand. The
+// common case is checked here without building any text.
+bool ParseHand(std::string_view line, uint8_t rank[5], uint8_t suit[5]) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  unsigned value[kNumbers];
+  for (int k = 0; k < kNumbers; ++k) {
+    while (p != end && IsSpace(*p)) ++p;
+    unsigned v = 0;
+    const char* const start = p;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) v = v > 100000 ? v : v * 10 + static_cast<unsigned>(*p - '0');
+    if (p == start || (p != end && !IsSpace(*p))) return false;
+    value[k] = v;
+  }
+  while (p != end && IsSpace(*p)) ++p;
+  if (p != end) return false;
+  unsigned jokers = 0, cards = 0;
+  for (int c = 0; c < 5; ++c) {
+    const unsigned r = value[2 * c], s = value[2 * c + 1];
+    if (!((r >= 1 && r <= 13) || r == kJokerRank) || s < 1 || s > 4) return false;
+    rank[c] = static_cast<uint8_t>(r);
+    suit[c] = static_cast<uint8_t>(s);
+    jokers += r == kJokerRank;
+  }
+  if (jokers > 1) return false;
+  for (int a = 0; a < 5; ++a) {
+    for (int b = a + 1; b < 5; ++b) cards += rank[a] == rank[b] && suit[a] == suit[b] && rank[a] != kJokerRank;
+  }
+  return cards == 0;
+}
+
+}  // namespace
+
+int Classify(std::span<char* const> args) {
+  if (!NoArguments("classify", args)) return kExitUsage;
+  const std::optional<std::string> input = ReadStandardInput();
+  if (!input) return kExitFailed;
+  const std::string_view data = *input;
+
+  Output out;
+  std::string& buffer = out.Buffer();
+  long lineNumber = 0, invalid = 0;
+  for (std::size_t pos = 0; pos < data.size();) {
+    const char* const start = data.data() + pos;
+    const void* const newline = std::memchr(start, '\n', data.size() - pos);
+    // A last line may lack its newline.
+    const std::size_t length =
+        newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : data.size() - pos;
+    const std::string_view line(start, length);
+    ++lineNumber;
+    uint8_t rank[5], suit[5];
+    if (ParseHand(line, rank, suit)) {
+      buffer += static_cast<char>('0' + ClassifyHand(rank, suit));
+      buffer += '\n';
+    } else {
+      ++invalid;
+      const std::string wrong = WhatIsWrong(line);
+      buffer +=
+          "error: line " + std::to_string(lineNumber) + ": " + (wrong.empty() ? "not a valid hand" : wrong) + "\n";
+    }
+    out.MaybeFlush();
+    pos += length + 1;
+  }
+  const bool written = out.Finish();
+  if (invalid != 0) {
+    std::fprintf(stderr, "revovi-analyze classify: %ld of %ld lines are not valid hands\n", invalid, lineNumber);
+  }
+  return written && invalid == 0 ? kExitDone : kExitFailed;
+}
+
+}  // namespace revovi::analyze

@@ -1,0 +1,48 @@
+// hands: every final hand once, as classify reads them.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "commands.h"
+#include "game/state.h"
+#include "stream_io.h"
+
+namespace revovi::analyze {
+namespace {
+
+// "rank suit " for card 0..51 (rank card % 13 + 1, suit card / 13 + 1).
+std::array<std::string, 52> CardTexts() {
+  std::array<std::string, 52> t;
+  for (int card = 0; card < 52; ++card)
+    t[card] = std::to_string(card % 13 + 1) + " " + std::to_string(card / 13 + 1) + " ";
+  return t;
+}
+
+}  // namespace
+
+int Hands(std::span<char* const> args) {
+  if (!NoArguments("hands", args)) return kExitUsage;
+  const std::array<std::string, 52> card = CardTexts();
+  const std::string joker = std::to_string(kJokerRank) + " 1 ";
+  Output out;
+  std::string& b = out.Buffer();
+  const auto line = [&](int c1, int c2, int c3, int c4, const std::string& last) {
+    for (const int c : {c1, c2, c3, c4}) b += card[c];
+    b += last;
+    b.back() = '\n';
+    out.MaybeFlush();
+  };
+  for (int c1 = 0; c1 < 52; ++c1)
+    for (int c2 = c1 + 1; c2 < 52; ++c2)
+      for (int c3 = c2 + 1; c3 < 52; ++c3)
+        for (int c4 = c3 + 1; c4 < 52; ++c4)
+          for (int c5 = c4 + 1; c5 < 52; ++c5) line(c1, c2, c3, c4, card[c5]);
+  // Then four cards and the joker, last.
+  for (int c1 = 0; c1 < 52; ++c1)
+    for (int c2 = c1 + 1; c2 < 52; ++c2)
+      for (int c3 = c2 + 1; c3 < 52; ++c3)
+        for (int c4 = c3 + 1; c4 < 52; ++c4) line(c1, c2, c3, c4, joker);
+  return out.Finish() ? kExitDone : kExitFailed;
+}
+
+}  // namespace revovi::analyze
