@@ -1,0 +1,47 @@
+// The sound device behind the speaker: SDL audio feeding a SquareSynth from a
+// queue of time-stamped tone events.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/synth.h"
+
+namespace revovi {
+
+class SpeakerOutput {
+ public:
+  // Null and *error when there is no sound device.
+  static std::unique_ptr<SpeakerOutput> Open(std::string* error);
+  ~SpeakerOutput();
+  SpeakerOutput(const SpeakerOutput&) = delete;
+  SpeakerOutput& operator=(const SpeakerOutput&) = delete;
+
+  // The speaker sounds hz (0: silent) from timeNs on the steady clock.
+  void Tone(int64_t timeNs, uint16_t hz);
+  void SetMuted(bool muted) { muted_ = muted; }
+
+ private:
+  SpeakerOutput() = default;
+  static void Callback(void* self, Uint8* stream, int len);
+  void Fill(float* out, int count);
+
+  SDL_AudioDeviceID device_ = 0;
+  uint16_t lastHz_ = 0;  // the callback's own
+  std::mutex mutex_;
+  std::vector<std::pair<int64_t, uint16_t>> pending_;  // guarded by mutex_
+  std::vector<std::pair<int64_t, uint16_t>> taken_;    // the callback's own
+  StreamClock clock_{48000, 0, 0};
+  SquareSynth synth_{48000};
+  std::atomic<bool> muted_{false};
+};
+
+int64_t SteadyNowNs();
+
+}  // namespace revovi

@@ -1,0 +1,381 @@
+#include "platform/desktop/desktop_platform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+#include <thread>
+
+#include "platform/desktop/keymap.h"
+#include "platform/screen_image.h"
+
+namespace revovi {
+
+namespace {
+
+constexpr int kBlinkMs = 267;  // the text cursor's half period, as on a VGA
+constexpr uint32_t kCursorColour = 0xAAAAAA;
+
+// Whether the user named this video driver in SDL_VIDEODRIVER.
+bool DriverAskedFor(std::string_view driver) {
+  const char* env = std::getenv("SDL_VIDEODRIVER");
+  if (!env) return false;
+  std::string_view list(env);
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    if (name.size() == driver.size() &&
+        std::equal(name.begin(), name.end(), driver.begin(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+      return true;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateDesktopPlatform(const DesktopOptions& options, std::string* error) {
+  auto platform = std::make_unique<DesktopPlatform>();
+  if (!platform->Open(options, error)) return nullptr;
+  return platform;
+}
+
+bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  // A plain framebuffer keeps a window near 11 MiB where a GL context takes
+  // ten times that; SDL's own variables still override these.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("cannot open a window (") + SDL_GetError() +
+                "); run with --headless to play without one");
+  sdlStarted_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  for (const char* invisible : {"offscreen", "dummy"}) {
+    if (driver && std::strcmp(driver, invisible) == 0 && !DriverAskedFor(invisible))
+      return fail(std::string("no display to open a window on (SDL fell back to its invisible '") + invisible +
+                  "' video driver); run with --headless to play without a window, or set SDL_VIDEODRIVER=" +
+                  invisible + " to run unseen anyway");
+  }
+
+  int scale = options.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    scale = std::clamp(std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240), 1, 16);
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("REVOVI", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
+                             flags);
+  if (!window_)
+    return fail(std::string("cannot open a window (") + SDL_GetError() +
+                "); run with --headless to play without one");
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_StartTextInput();
+
+  std::string why;
+  speaker_ = SpeakerOutput::Open(&why);
+  if (!speaker_) std::cerr << "revovi: no sound device (" << why << "); playing silently\n";
+  return true;
+}
+
+DesktopPlatform::~DesktopPlatform() {
+  speaker_.reset();
+  CloseWindow();
+  if (sdlStarted_) SDL_Quit();
+}
+
+void DesktopPlatform::CloseWindow() {
+  if (canvas_) SDL_FreeSurface(canvas_);
+  canvas_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+uint64_t DesktopPlatform::NowMs() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
+}
+
+uint32_t DesktopPlatform::TimeOfDayMs() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return static_cast<uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
+}
+
+void DesktopPlatform::SpeakerChanged(uint16_t hz) {
+  if (speaker_) speaker_->Tone(SteadyNowNs(), hz);
+}
+
+void DesktopPlatform::OnExit(int) {
+  // Gone before a run-time error's message is printed.
+  CloseWindow();
+}
+
+bool DesktopPlatform::CursorVisible() const {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+  return (ms / kBlinkMs) % 2 == 0;
+}
+
+int DesktopPlatform::MsToBlink() const {
+  if (InGraphicsMode()) return -1;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+  return static_cast<int>(kBlinkMs - ms % kBlinkMs);
+}
+
+// ---- the picture ----
+
+void DesktopPlatform::Present() {
+  presentStart_ = Clock::now();
+  presentPending_ = true;
+  Draw();
+}
+
+void DesktopPlatform::Draw() {
+  if (!window_) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->w <= 0 || surface->h <= 0) return;
+
+  const bool graphics = InGraphicsMode();
+  const bool cursor = !graphics && CursorVisible();
+  const TextScreen& text = Text();
+  bool same = !dirty_ && graphics == shownGraphics_ && surface->w == shownW_ && surface->h == shownH_;
+  bool blinkOnly = false;
+  if (same && graphics) {
+    same = std::memcmp(shownPage_.data(), VideoWindow(), kVisibleBytes) == 0 && shownDac_ == Dac();
+  } else if (same) {
+    same = text.rows == shownText_.rows && text.cursorX == shownText_.cursorX &&
+           text.cursorY == shownText_.cursorY && text.cells == shownText_.cells;
+    blinkOnly = same && cursor != shownCursor_;
+    same = same && !blinkOnly;
+  }
+  if (same) return;
+
+  if (!blinkOnly) {
+    // The same picture a screenshot gets, through the palette.
+    const IndexedImage image = CaptureScreen(*this);
+    std::array<uint32_t, 256> colours;
+    for (int i = 0; i < 256; ++i) {
+      const auto c = [&](int k) {
+        return static_cast<uint32_t>(ExpandComponent(image.palette[static_cast<std::size_t>(i * 3 + k)]));
+      };
+      colours[static_cast<std::size_t>(i)] = c(0) << 16 | c(1) << 8 | c(2);
+    }
+    plain_.resize(image.pixels.size());
+    std::transform(image.pixels.begin(), image.pixels.end(), plain_.begin(), [&](uint8_t p) { return colours[p]; });
+    sourceW_ = image.width;
+    sourceH_ = image.height;
+  }
+  source_ = plain_;
+  const bool cursorShown = !graphics && text.cursorX >= 0 && text.cursorX < TextScreen::kColumns &&
+                           text.cursorY >= 0 && text.cursorY < text.rows;
+  const int cell = graphics ? 0 : sourceH_ / text.rows;
+  if (cursor && cursorShown) {
+    // An underline on the cell's last two scan lines, as DOS leaves it.
+    for (int line = cell - 2; line < cell; ++line) {
+      uint32_t* row =
+          source_.data() + static_cast<std::size_t>((text.cursorY * cell + line) * sourceW_ + text.cursorX * 8);
+      std::fill(row, row + 8, kCursorColour);
+    }
+  }
+
+  const Rect r = FitFourByThree(surface->w, surface->h);
+  scaler_.Configure(sourceW_, sourceH_, r.w, r.h);
+  // A blink redraws only the rows of the cursor's cell.
+  int rowBegin = 0, rowEnd = r.h;
+  if (blinkOnly) {
+    rowBegin = std::max(0, (text.cursorY * cell + cell - 3) * r.h / sourceH_ - 1);
+    rowEnd = std::min(r.h, ((text.cursorY + 1) * cell) * r.h / sourceH_ + 2);
+  }
+  const SDL_Rect borders[4] = {{0, 0, surface->w, r.y},
+                               {0, r.y + r.h, surface->w, surface->h - r.y - r.h},
+                               {0, r.y, r.x, r.h},
+                               {r.x + r.w, r.y, surface->w - r.x - r.w, r.h}};
+  for (const SDL_Rect& b : borders)
+    if (!blinkOnly && b.w > 0 && b.h > 0) SDL_FillRect(surface, &b, SDL_MapRGB(surface->format, 0, 0, 0));
+
+  const bool xrgb = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                    surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
+  if (xrgb) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* pixels = static_cast<uint32_t*>(surface->pixels);
+    const int pitch = surface->pitch / 4;
+    scaler_.Scale(source_.data(), pixels + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x, pitch, rowBegin, rowEnd);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else {
+    if (!canvas_ || canvas_->w != r.w || canvas_->h != r.h) {
+      if (canvas_) SDL_FreeSurface(canvas_);
+      canvas_ = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGB888);
+      if (!canvas_) return;
+    }
+    scaler_.Scale(source_.data(), static_cast<uint32_t*>(canvas_->pixels), canvas_->pitch / 4, rowBegin, rowEnd);
+    SDL_Rect from{0, rowBegin, r.w, rowEnd - rowBegin};
+    SDL_Rect dest{r.x, r.y + rowBegin, r.w, rowEnd - rowBegin};
+    SDL_BlitSurface(canvas_, &from, surface, &dest);
+  }
+  if (blinkOnly) {
+    const SDL_Rect band{r.x, r.y + rowBegin, r.w, rowEnd - rowBegin};
+    SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  } else {
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  dirty_ = false;
+  shownGraphics_ = graphics;
+  shownW_ = surface->w;
+  shownH_ = surface->h;
+  shownCursor_ = cursor;
+  if (graphics) {
+    shownPage_.assign(VideoWindow(), VideoWindow() + kVisibleBytes);
+    shownDac_ = Dac();
+  } else {
+    shownText_ = text;
+  }
+}
+
+// ---- events ----
+
+void DesktopPlatform::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // Closing the window ends the game as Esc at the table does.
+      throw ProgramExit{0, false};
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          dirty_ = true;
+          Draw();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& k = event.key.keysym;
+      const KeyDownResult r = TranslateKeyDown(k.sym, k.scancode, k.mod, event.key.repeat != 0);
+      dropText_ = r.dropText;
+      for (uint8_t b : r.bytes) PushKey(b);
+      switch (r.action) {
+        case WindowAction::ToggleFullscreen: {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          dirty_ = true;
+          Draw();
+          break;
+        }
+        case WindowAction::ToggleSound:
+          muted_ = !muted_;
+          if (speaker_) speaker_->SetMuted(muted_);
+          break;
+        case WindowAction::Screenshot:
+          SaveScreenshot();
+          break;
+        case WindowAction::None:
+          break;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (dropText_) {
+        dropText_ = false;
+        break;
+      }
+      for (uint8_t b : TranslateText(event.text.text)) PushKey(b);
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopPlatform::PumpEvents(bool block) {
+  presentPending_ = false;
+  if (!window_) {
+    if (block) throw ProgramExit{0, false};
+    return;
+  }
+  SDL_Event event;
+  bool any = false;
+  while (SDL_PollEvent(&event)) {
+    Handle(event);
+    any = true;
+  }
+  if (!block || any) return;
+  // Wait for the next event; in text mode wake for each blink of the cursor.
+  for (;;) {
+    const int blink = MsToBlink();
+    const int got = blink < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, blink);
+    if (got) {
+      Handle(event);
+      while (SDL_PollEvent(&event)) Handle(event);
+      return;
+    }
+    Draw();
+  }
+}
+
+void DesktopPlatform::Sleep(uint16_t ms) {
+  // The delay counts from the picture's present, which belongs to it.
+  const Clock::time_point begin = presentPending_ ? presentStart_ : Clock::now();
+  presentPending_ = false;
+  const Clock::time_point deadline = begin + std::chrono::milliseconds(ms);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  using namespace std::chrono_literals;
+  for (;;) {
+    const auto remaining = deadline - Clock::now();
+    if (remaining <= 0ns) break;
+    if (remaining > 10ms) {
+      // Wait on events until 8 ms remain, so keys are queued at once; an
+      // event wait may come back a few ms late, a short sleep does not.
+      int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(remaining - 8ms).count());
+      const int blink = MsToBlink();
+      if (blink >= 0) wait = std::min(wait, blink);
+      if (SDL_WaitEventTimeout(&event, std::max(1, wait))) {
+        Handle(event);
+        while (SDL_PollEvent(&event)) Handle(event);
+      } else if (blink >= 0) {
+        Draw();
+      }
+    } else if (remaining > 300us) {
+      std::this_thread::sleep_for(std::min<Clock::duration>(remaining - 250us, 1ms));
+      while (SDL_PollEvent(&event)) Handle(event);
+    } else {
+      std::this_thread::yield();  // the last fraction of a millisecond
+    }
+  }
+}
+
+// ---- window keys ----
+
+void DesktopPlatform::SaveScreenshot() {
+  namespace fs = std::filesystem;
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string name = std::string("revovi-") + stamp + ".png";
+  std::error_code ec;
+  for (int n = 2; fs::exists(name, ec); ++n) name = std::string("revovi-") + stamp + "-" + std::to_string(n) + ".png";
+  std::string error;
+  if (WriteIndexedPng(name, CaptureScreen(*this), &error))
+    std::cerr << "revovi: screenshot " << name << '\n';
+  else
+    std::cerr << "revovi: " << error << '\n';
+}
+
+}  // namespace revovi

@@ -1,0 +1,73 @@
+// The SDL window behind the desktop backend.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/audio.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/scaler.h"
+#include "platform/platform.h"
+
+namespace revovi {
+
+class DesktopPlatform : public Platform {
+ public:
+  // Call Open next; false and *error when no window can be had.
+  DesktopPlatform() = default;
+  ~DesktopPlatform() override;
+  bool Open(const DesktopOptions& options, std::string* error);
+
+  uint64_t NowMs() override;
+
+ protected:
+  void Present() override;
+  void PumpEvents(bool block) override;
+  void Sleep(uint16_t ms) override;
+  void SpeakerChanged(uint16_t hz) override;
+  uint32_t TimeOfDayMs() override;
+  void OnExit(int code) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void Handle(const SDL_Event& event);
+  void Draw();
+  bool CursorVisible() const;
+  // Milliseconds to the cursor's next blink in text mode, else -1.
+  int MsToBlink() const;
+  void SaveScreenshot();
+  void CloseWindow();
+
+  Clock::time_point start_ = Clock::now();
+  bool sdlStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<SpeakerOutput> speaker_;
+  bool muted_ = false;
+  bool dropText_ = false;  // the next text input came with a window key
+  bool presentPending_ = false;
+  Clock::time_point presentStart_{};
+
+  // What the window shows now, to redraw only when something changed.
+  bool dirty_ = true;
+  bool shownGraphics_ = false;
+  std::vector<uint8_t> shownPage_;
+  std::array<uint8_t, 768> shownDac_{};
+  TextScreen shownText_;
+  bool shownCursor_ = false;
+  int shownW_ = 0, shownH_ = 0;
+
+  SharpScaler scaler_;
+  std::vector<uint32_t> source_;  // the page or text screen as XRGB
+  std::vector<uint32_t> plain_;   // the text screen without its cursor
+  int sourceW_ = 0, sourceH_ = 0;
+  SDL_Surface* canvas_ = nullptr;  // when the window's format is not XRGB
+};
+
+}  // namespace revovi

@@ -1,0 +1,45 @@
+// Sharp bilinear scaling: each source pixel is first blown up by whole
+// numbers (nearest neighbour), and that image is scaled to the final size
+// by area (for a shrink of at most 2, the same as a linear pass, with exact
+// coverage). Every source row and column comes out the same size, with at
+// most one blended pixel at its edges. The whole-number image is never built:
+// its pixel p is source pixel p / factor.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace revovi {
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The largest rectangle of shape 4:3 centred in a window of w x h.
+Rect FitFourByThree(int windowW, int windowH);
+
+class SharpScaler {
+ public:
+  // Source of srcW x srcH pixels to a destination of dstW x dstH.
+  void Configure(int srcW, int srcH, int dstW, int dstH);
+  // XRGB pixels; dstPitch in pixels. Only destination rows [rowBegin,
+  // rowEnd) are written (all of them when rowEnd is -1).
+  void Scale(const uint32_t* src, uint32_t* dst, int dstPitch, int rowBegin = 0, int rowEnd = -1);
+
+  struct Tap {
+    int a, b;   // source pixels
+    int wb;     // weight of b, 0..256
+  };
+  const std::vector<Tap>& Columns() const { return columns_; }
+  const std::vector<Tap>& Rows() const { return rows_; }
+
+ private:
+  static std::vector<Tap> Taps(int src, int dst);
+
+  int srcW_ = 0, srcH_ = 0, dstW_ = 0, dstH_ = 0;
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  std::vector<uint32_t> wide_;  // every source row scaled across: srcH x dstW
+};
+
+}  // namespace revovi

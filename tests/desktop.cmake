@@ -1,0 +1,14 @@
+# The desktop backend: unit tests of its pure parts, and end-to-end tests of
+# the window under Xvfb (skipped when Xvfb or xdotool is missing).
+if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
+  add_executable(desktop_units ${CMAKE_CURRENT_LIST_DIR}/desktop_units.cpp)
+  target_link_libraries(desktop_units PRIVATE revovi_desktop GTest::gtest_main)
+  revovi_target_options(desktop_units)
+  gtest_discover_tests(desktop_units DISCOVERY_TIMEOUT 60)
+
+  foreach(check window close screenshot cursor sound no_display)
+    add_test(NAME desktop_e2e_${check}
+             COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/desktop/e2e.py ${check} $<TARGET_FILE:revovi>)
+    set_tests_properties(desktop_e2e_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  endforeach()
+endif()

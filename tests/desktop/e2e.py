@@ -1,0 +1,329 @@
+"""End-to-end checks of the desktop window under Xvfb, driven with xdotool.
+
+usage: e2e.py CHECK REVOVI
+CHECK is one of: window, close, screenshot, cursor, sound, no_display.
+Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+"""
+import ctypes
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "desktop"))
+import make_pictures  # noqa: E402
+import tone_runs  # noqa: E402
+
+SKIP = 77
+TOOLS = ["/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import"]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Display:
+    """A private Xvfb server."""
+
+    def __enter__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["/usr/bin/Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        with os.fdopen(read, "rb") as f:
+            while not number.endswith(b"\n"):
+                c = f.read(1)
+                if not c:
+                    raise Failure("Xvfb did not start")
+                number += c
+        self.name = ":" + number.decode().strip()
+        return self
+
+    def __exit__(self, *_):
+        self.server.terminate()
+        self.server.wait()
+
+
+class Game:
+    """revovi in a window on the display, with test pictures."""
+
+    def __init__(self, display, revovi, folder, env=None, args=()):
+        self.display = display
+        self.folder = folder
+        self.env = dict(os.environ, DISPLAY=display.name)
+        self.env.setdefault("SDL_AUDIODRIVER", "dummy")
+        self.env.update(env or {})
+        # Leaks inside the X and D-Bus libraries are not ours to report.
+        self.env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
+        pictures = os.path.join(folder, "pictures")
+        make_pictures.main_into(pictures)
+        self.out = open(os.path.join(folder, "stdout.txt"), "wb")
+        self.err = open(os.path.join(folder, "stderr.txt"), "wb")
+        self.process = subprocess.Popen([revovi, "--data", pictures, *args], cwd=folder, env=self.env,
+                                        stdout=self.out, stderr=self.err)
+        self.window = self.find_window()
+
+    def xdotool(self, *args):
+        return subprocess.run(["/usr/bin/xdotool", *args], env=self.env, capture_output=True, text=True,
+                              timeout=20)
+
+    def find_window(self):
+        deadline = time.time() + 15
+        while time.time() < deadline:
+            check(self.process.poll() is None, "revovi ended before its window showed: " + self.stderr())
+            found = self.xdotool("search", "--name", "^REVOVI$").stdout.split()
+            if found:
+                window = found[0]
+                self.xdotool("windowfocus", "--sync", window)
+                time.sleep(0.5)  # the first picture
+                return window
+            time.sleep(0.1)
+        raise Failure("no window titled REVOVI")
+
+    def key(self, *keys):
+        for k in keys:
+            self.xdotool("key", "--clearmodifiers", k)
+            time.sleep(0.15)
+
+    def capture(self):
+        """The window's pixels as (width, height, RGB bytes)."""
+        png = subprocess.run(["/usr/bin/import", "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,
+                             capture_output=True, timeout=20).stdout
+        size = subprocess.run(["/usr/bin/xdotool", "getwindowgeometry", self.window], env=self.env,
+                              capture_output=True, text=True).stdout
+        geometry = [line for line in size.splitlines() if "Geometry" in line][0].split()[-1]
+        w, h = (int(v) for v in geometry.split("x"))
+        check(len(png) == w * h * 3, "the window capture has %d bytes for %dx%d" % (len(png), w, h))
+        return w, h, png
+
+    def wait(self, timeout=10):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise Failure("revovi did not end")
+
+    def stdout(self):
+        if not self.out.closed:
+            self.out.flush()
+        with open(self.out.name, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def stderr(self):
+        if not self.err.closed:
+            self.err.flush()
+        with open(self.err.name, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.out.close()
+        self.err.close()
+
+
+def colours_in(capture):
+    _, _, rgb = capture
+    return len({rgb[i:i + 3] for i in range(0, len(rgb), 3 * 7)})
+
+
+def greys_only(capture):
+    _, _, rgb = capture
+    return all(rgb[i] == rgb[i + 1] == rgb[i + 2] for i in range(0, len(rgb), 3 * 5))
+
+
+def to_table(game):
+    game.key("a")  # the title passes on the key, the menu takes it: play
+    game.key("a")  # 1 markka
+    time.sleep(0.5)
+
+
+def check_window(game):
+    w, h, _ = shot = game.capture()
+    check(w >= 320 and h >= 240, "window of %dx%d" % (w, h))
+    check(colours_in(shot) > 8, "the title picture is blank")
+    # A wide window: the picture keeps 4:3 in the middle, black at the sides.
+    game.xdotool("windowsize", game.window, "1000", "400")
+    time.sleep(0.5)
+    w, h, rgb = game.capture()
+    check((w, h) == (1000, 400), "the window did not take 1000x400 but %dx%d" % (w, h))
+
+    def column_dark(x):
+        return all(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] == b"\0\0\0" for y in range(0, h, 7))
+
+    check(column_dark(0) and column_dark(230) and column_dark(999 - 230), "no black bars beside the picture")
+    check(not column_dark(240) and not column_dark(500) and not column_dark(755), "the picture is not in the middle")
+    to_table(game)
+    game.key("Escape")
+    check(game.wait() == 0, "Esc at the table: exit code %s" % game.process.returncode)
+    check("kiitos pelist\u00e4" in game.stdout(), "no closing text on stdout: " + game.stdout())
+
+
+def send_delete_window(display_name, window):
+    """Asks the window to close as a window manager does (WM_DELETE_WINDOW)."""
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    d = x.XOpenDisplay(display_name.encode())
+    check(d, "cannot open the display")
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.l[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x.XSendEvent(d, int(window), 0, 0, ctypes.byref(event))
+    x.XFlush(ctypes.c_void_p(d))
+    x.XCloseDisplay(ctypes.c_void_p(d))
+
+
+def check_close(game):
+    to_table(game)
+    send_delete_window(game.display.name, game.window)
+    check(game.wait() == 0, "closing the window: exit code %s" % game.process.returncode)
+
+
+def pngs(folder):
+    return sorted(glob.glob(os.path.join(folder, "revovi-*.png")))
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check(head[:8] == b"\x89PNG\r\n\x1a\n", path + " is not a PNG")
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def check_screenshot(game):
+    title = game.capture()
+    # F12 at the title: a picture, and the title still waits (F12 is no key).
+    game.key("F12")
+    game.key("F12")
+    time.sleep(0.3)
+    shots = pngs(game.folder)
+    check(len(shots) == 2, "two F12 presses gave %d files" % len(shots))
+    check(all(png_size(p) == (320, 200) for p in shots), "screenshots are not 320x200")
+    with open(shots[0], "rb") as a, open(shots[1], "rb") as b:
+        check(a.read() == b.read(), "F12 reached the game: the title went on")
+    # Alt+x and F10 do not reach the game either: the title stays.
+    game.key("alt+x", "F10", "F10")
+    time.sleep(0.3)
+    check(game.capture() == title, "a window key reached the game: the title went on")
+    game.key("a")
+    time.sleep(0.3)
+    check(game.capture() != title, "'a' at the title did not bring the menu")
+    game.key("F12")
+    time.sleep(0.3)
+    shots = pngs(game.folder)
+    check(len(shots) == 3, "the third screenshot overwrote one: %s" % shots)
+    with open(shots[0], "rb") as a, open(shots[-1], "rb") as b:
+        check(a.read() != b.read(), "the menu's screenshot shows the title")
+
+
+def check_cursor(game):
+    to_table(game)
+    game.key("minus")  # the boss screen: a DOS prompt in text mode
+    time.sleep(0.4)
+    frames = []
+    for _ in range(8):
+        frames.append(game.capture())
+        time.sleep(0.1)
+    check(all(greys_only(f) for f in frames), "the boss screen is not grey on black text")
+    if os.environ.get("REVOVI_E2E_KEEP"):
+        w, h, rgb = frames[0]
+        with open(os.environ["REVOVI_E2E_KEEP"], "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (w, h) + rgb)
+    check(colours_in(frames[0]) >= 2, "the boss screen is blank")
+    check(len({f[2] for f in frames}) >= 2, "the cursor does not blink")
+    game.key("minus", "Escape")
+    check(game.wait() == 0, "exit code %s" % game.process.returncode)
+
+
+def check_sound(game):
+    to_table(game)
+    game.key("j")  # four card backs, a 5 ms click each
+    time.sleep(1.5)
+    game.key("Escape")  # ends the hold phase and the game
+    check(game.wait() == 0, "exit code %s" % game.process.returncode)
+    runs = tone_runs.runs(game.env["SDL_DISKAUDIOFILE"])
+    clicks = [r for r in runs if 200 <= r[1] <= 280]
+    check(len(clicks) >= 4, "expected four 5 ms clicks, found runs %s" % runs[:10])
+    for start, length in clicks[:4]:
+        check(abs(length - 240) <= 5, "a 5 ms click lasts %d samples" % length)
+    # SDL's disk driver runs about 1% slower than real time; the synthesizer
+    # follows by moving its anchor at a tone's start, at most once in ~2 s, so
+    # one of the three pauses may be off by up to 20 ms, never two.
+    gaps = [b - (a + la) for (a, la), (b, _) in zip(clicks[:3], clicks[1:4])]
+    exact = [g for g in gaps if abs(g - 5760) <= 10]
+    check(len(exact) >= 2, "the 120 ms pauses between clicks are %s samples" % gaps)
+    check(all(abs(g - 5760) <= 1000 for g in gaps), "the 120 ms pauses between clicks are %s samples" % gaps)
+
+
+def check_no_display(revovi, folder):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
+    run = subprocess.run([revovi], cwd=folder, env=env, capture_output=True, text=True, timeout=30)
+    check(run.returncode == 1, "without a display: exit code %d" % run.returncode)
+    check("--headless" in run.stderr, "the message does not point at --headless: " + run.stderr)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    what, revovi = sys.argv[1], os.path.abspath(sys.argv[2])
+    with tempfile.TemporaryDirectory(prefix="revovi-desktop-") as folder:
+        try:
+            if what == "no_display":
+                check_no_display(revovi, folder)
+                print("ok")
+                return 0
+            missing = [t for t in TOOLS if not os.access(t, os.X_OK)]
+            if missing:
+                print("skipped: %s missing (apt-get install xvfb xdotool imagemagick)" % ", ".join(missing))
+                return SKIP
+            env = {}
+            if what == "sound":
+                env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": os.path.join(folder, "sound.raw")}
+            checks = {"window": check_window, "close": check_close, "screenshot": check_screenshot,
+                      "cursor": check_cursor, "sound": check_sound}
+            with Display() as display:
+                game = Game(display, revovi, folder, env)
+                try:
+                    checks[what](game)
+                finally:
+                    game.close()
+                    sys.stderr.write(game.stderr())
+        except Failure as e:
+            print("FAILED:", e)
+            return 1
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

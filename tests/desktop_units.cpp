@@ -1,0 +1,275 @@
+// The desktop backend's pure parts: the speaker synthesizer and its clock,
+// the key translation and the sharp-bilinear scaler.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/keymap.h"
+#include "platform/desktop/scaler.h"
+#include "platform/desktop/synth.h"
+
+namespace revovi {
+namespace {
+
+constexpr int kRate = 48000;
+
+struct Run {
+  int start, length;
+};
+
+// Runs of non-silent samples; a short zero inside a tone is not an end.
+std::vector<Run> Runs(const std::vector<float>& s) {
+  std::vector<Run> runs;
+  int start = -1, last = -1;
+  for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+    if (s[static_cast<std::size_t>(i)] != 0) {
+      if (start < 0) start = i;
+      last = i;
+    } else if (start >= 0 && i - last > 2) {
+      runs.push_back({start, last - start + 1});
+      start = -1;
+    }
+  }
+  if (start >= 0) runs.push_back({start, last - start + 1});
+  return runs;
+}
+
+std::vector<float> Render(SquareSynth& synth, int total, int chunk) {
+  std::vector<float> out(static_cast<std::size_t>(total));
+  for (int at = 0; at < total; at += chunk) synth.Render(out.data() + at, std::min(chunk, total - at));
+  return out;
+}
+
+TEST(SquareSynth, TonesLastTheirOwnLengthWhateverTheBuffer) {
+  struct Case {
+    int on, ms, chunk;
+  };
+  for (const Case c : {Case{1000, 5, 480}, Case{1234, 4, 480}, Case{470, 5, 64}, Case{100, 54, 1024}}) {
+    SquareSynth synth(kRate);
+    synth.Schedule(c.on, 700);
+    synth.Schedule(c.on + c.ms * kRate / 1000, 0);
+    const auto runs = Runs(Render(synth, 8000, c.chunk));
+    ASSERT_EQ(runs.size(), 1u) << c.on;
+    EXPECT_NEAR(runs[0].start, c.on, 1);
+    EXPECT_NEAR(runs[0].length, c.ms * kRate / 1000, 5) << c.ms << " ms in chunks of " << c.chunk;
+  }
+}
+
+TEST(SquareSynth, KeepsTheGapBetweenTonesAndFadesAtTheEdges) {
+  SquareSynth synth(kRate);
+  synth.Schedule(500, 700);
+  synth.Schedule(740, 0);   // 5 ms
+  synth.Schedule(980, 700);  // 5 ms later
+  synth.Schedule(1172, 0);  // 4 ms
+  const auto out = Render(synth, 4000, 480);
+  const auto runs = Runs(out);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_NEAR(runs[1].start - (runs[0].start + runs[0].length), 240, 2);
+  EXPECT_NEAR(runs[1].length, 192, 5);
+  // Ramps: the first and last samples of a tone are far below its peak.
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.05f);
+  EXPECT_LT(peak, 0.5f);
+  EXPECT_LT(std::abs(out[500]), peak * 0.2f);
+  EXPECT_LT(std::abs(out[739]), peak * 0.2f);
+}
+
+TEST(SquareSynth, LateOffFadesOutAndMuteSilences) {
+  SquareSynth synth(kRate);
+  synth.Schedule(0, 700);
+  auto first = Render(synth, 2000, 480);
+  synth.Schedule(100, 0);  // already past: takes effect at once
+  const auto after = Render(synth, 200, 200);
+  EXPECT_NE(after[0], 0.0f);
+  EXPECT_EQ(after[100], 0.0f);
+
+  SquareSynth muted(kRate);
+  muted.SetMuted(true);
+  muted.Schedule(0, 700);
+  const auto silent = Render(muted, 2000, 480);
+  EXPECT_TRUE(Runs(std::vector<float>(silent.begin() + 50, silent.end())).empty());
+}
+
+// Callbacks every 10 ms with jitter, on a sound card clock off by `drift`:
+// tones keep their lengths and no event arrives after its sample is due.
+TEST(StreamClock, PlacesEventsExactlyAndInTime) {
+  for (const double drift : {0.0, 0.0005, -0.0005, 0.02}) {
+    StreamClock clock(kRate, kRate * 45 / 1000, kRate * 15 / 1000);
+    int64_t position = 0;
+    uint32_t noise = 12345;
+    int64_t nextEventNs = 200'000'000;
+    bool on = false;
+    int checked = 0;
+    int64_t onSample = 0;
+    for (int cb = 0; cb < 3000; ++cb) {
+      noise = noise * 1103515245u + 12345u;
+      const double jitterMs = static_cast<double>(noise >> 16 & 0xFFF) / 4096.0 * 3.0;  // 0..3 ms late
+      const auto callbackNs = static_cast<int64_t>((cb * 10.0 / (1 + drift) + jitterMs) * 1e6);
+      // Events up to this callback are known to it.
+      clock.OnCallback(callbackNs, position);
+      while (nextEventNs < callbackNs) {
+        const int64_t s = clock.Place(nextEventNs, !on);
+        EXPECT_GE(s, position) << "late event, drift " << drift;
+        if (!on) onSample = s;
+        if (on && cb >= 1000) {  // once the card's rate is learnt
+          EXPECT_NEAR(s - onSample, 240, 1) << "5 ms tone, drift " << drift;
+          ++checked;
+        }
+        on = !on;
+        nextEventNs += on ? 5'000'000 : 37'000'000;
+      }
+      position += 480;
+    }
+    EXPECT_GT(checked, 100);
+  }
+}
+
+TEST(KeyMap, KeyPressesGiveControlCodesAndScanCodes) {
+  struct Case {
+    SDL_Keycode sym;
+    SDL_Scancode scan;
+    uint16_t mod;
+    std::vector<uint8_t> bytes;
+    WindowAction action;
+  };
+  const uint16_t num = KMOD_NUM;
+  const std::vector<Case> cases = {
+      {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 0, {8}, WindowAction::None},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, 0, {13}, WindowAction::None},
+      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, num, {13}, WindowAction::None},
+      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0, {27}, WindowAction::None},
+      {SDLK_TAB, SDL_SCANCODE_TAB, 0, {9}, WindowAction::None},
+      {SDLK_UP, SDL_SCANCODE_UP, 0, {0, 72}, WindowAction::None},
+      {SDLK_DOWN, SDL_SCANCODE_DOWN, 0, {0, 80}, WindowAction::None},
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, 0, {0, 75}, WindowAction::None},
+      {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 0, {0, 77}, WindowAction::None},
+      {SDLK_HOME, SDL_SCANCODE_HOME, 0, {0, 71}, WindowAction::None},
+      {SDLK_END, SDL_SCANCODE_END, 0, {0, 79}, WindowAction::None},
+      {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 0, {0, 73}, WindowAction::None},
+      {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 0, {0, 81}, WindowAction::None},
+      {SDLK_INSERT, SDL_SCANCODE_INSERT, 0, {0, 82}, WindowAction::None},
+      {SDLK_DELETE, SDL_SCANCODE_DELETE, 0, {0, 83}, WindowAction::None},
+      {SDLK_F1, SDL_SCANCODE_F1, 0, {0, 59}, WindowAction::None},
+      {SDLK_F9, SDL_SCANCODE_F9, 0, {0, 67}, WindowAction::None},
+      {SDLK_F11, SDL_SCANCODE_F11, 0, {0, 133}, WindowAction::None},
+      {SDLK_KP_8, SDL_SCANCODE_KP_8, 0, {0, 72}, WindowAction::None},  // keypad without Num Lock
+      {SDLK_KP_8, SDL_SCANCODE_KP_8, num, {}, WindowAction::None},     // the digit comes as text
+      {SDLK_a, SDL_SCANCODE_A, 0, {}, WindowAction::None},             // as text only
+      {SDLK_MINUS, SDL_SCANCODE_MINUS, 0, {}, WindowAction::None},
+      {SDLK_x, SDL_SCANCODE_X, KMOD_LALT, {}, WindowAction::None},
+      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_LALT, {}, WindowAction::None},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, {}, WindowAction::ToggleFullscreen},
+      {SDLK_F10, SDL_SCANCODE_F10, 0, {}, WindowAction::ToggleSound},
+      {SDLK_F12, SDL_SCANCODE_F12, 0, {}, WindowAction::Screenshot},
+  };
+  for (const Case& c : cases) {
+    const KeyDownResult r = TranslateKeyDown(c.sym, c.scan, c.mod, false);
+    EXPECT_EQ(r.bytes, c.bytes) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+    EXPECT_EQ(r.action, c.action) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+  }
+  // A held window key acts once; the text of an Alt or Ctrl press is dropped.
+  EXPECT_EQ(TranslateKeyDown(SDLK_F12, SDL_SCANCODE_F12, 0, true).action, WindowAction::None);
+  EXPECT_TRUE(TranslateKeyDown(SDLK_x, SDL_SCANCODE_X, KMOD_LALT, false).dropText);
+  EXPECT_TRUE(TranslateKeyDown(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, false).dropText);
+  EXPECT_FALSE(TranslateKeyDown(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, false).dropText);
+}
+
+TEST(KeyMap, TextBecomesCodePage437) {
+  struct Case {
+    std::string utf8;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"Z", {90}},         {"z", {122}},      {"-", {45}},       {"\xC3\xA4", {132}},  // ä
+      {"\xC3\x96", {153}},  // Ö
+      {"\xE2\x82\xAC", {}},  // € has no byte
+      {"a\xE2\x82\xAC" "b", {97, 98}},
+      {"\r", {}},  // control keys come from key presses only
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslateText(c.utf8), c.bytes) << c.utf8;
+}
+
+// How much of each source row lands in the output, in output rows.
+std::vector<double> Coverage(const std::vector<SharpScaler::Tap>& taps, int sources) {
+  std::vector<double> cover(static_cast<std::size_t>(sources), 0);
+  for (const auto& t : taps) {
+    cover[static_cast<std::size_t>(t.a)] += (256 - t.wb) / 256.0;
+    cover[static_cast<std::size_t>(t.b)] += t.wb / 256.0;
+  }
+  return cover;
+}
+
+TEST(SharpScaler, EverySourceRowComesOutTheSameHeight) {
+  struct Case {
+    int src, dst;
+  };
+  for (const Case c : {Case{200, 480}, Case{200, 720}, Case{200, 1080}, Case{400, 480}, Case{320, 1440},
+                       Case{200, 250}}) {
+    SharpScaler s;
+    s.Configure(c.src, c.src, c.dst, c.dst);
+    const auto cover = Coverage(s.Rows(), c.src);
+    const double each = static_cast<double>(c.dst) / c.src;
+    for (int r = 0; r < c.src; ++r)
+      ASSERT_NEAR(cover[static_cast<std::size_t>(r)], each, 0.02) << c.src << " to " << c.dst << ", row " << r;
+    // At most one blended output row between two source rows.
+    int blended = 0;
+    for (const auto& t : s.Rows()) blended += t.wb != 0;
+    EXPECT_LE(blended, c.src);
+  }
+}
+
+TEST(SharpScaler, WholeFactorsCopyPixelsUnblended) {
+  const int w = 4, h = 2;
+  const std::vector<uint32_t> src = {0x000000, 0xFFFFFF, 0x112233, 0x808080,
+                                     0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
+  SharpScaler s;
+  s.Configure(w, h, w * 3, h * 2);
+  std::vector<uint32_t> dst(static_cast<std::size_t>(w * 3 * h * 2), 0xDEAD);
+  s.Scale(src.data(), dst.data(), w * 3);
+  for (int y = 0; y < h * 2; ++y)
+    for (int x = 0; x < w * 3; ++x)
+      ASSERT_EQ(dst[static_cast<std::size_t>(y * w * 3 + x)], src[static_cast<std::size_t>(y / 2 * w + x / 3)]);
+}
+
+// A blink of the cursor redraws a band of rows: the same pixels a full
+// redraw gives there, and nothing outside it.
+TEST(SharpScaler, ABandOfRowsMatchesTheFullPicture) {
+  const int w = 64, h = 40, dw = 150, dh = 113;
+  std::vector<uint32_t> src(static_cast<std::size_t>(w * h));
+  for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  SharpScaler s;
+  s.Configure(w, h, dw, dh);
+  std::vector<uint32_t> full(static_cast<std::size_t>(dw * dh));
+  s.Scale(src.data(), full.data(), dw);
+  for (const auto& [begin, end] : {std::pair{0, 5}, std::pair{50, 61}, std::pair{100, 113}}) {
+    std::vector<uint32_t> band(full.size(), 0x1000000);
+    s.Scale(src.data(), band.data(), dw, begin, end);
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * dw + x);
+        ASSERT_EQ(band[i], y >= begin && y < end ? full[i] : 0x1000000u) << "row " << y << " of band " << begin;
+      }
+  }
+}
+
+TEST(SharpScaler, FitsFourByThreeCentred) {
+  struct Case {
+    int w, h;
+    Rect r;
+  };
+  for (const Case c : {Case{640, 480, {0, 0, 640, 480}}, Case{1280, 1024, {0, 32, 1280, 960}},
+                       Case{1920, 1080, {240, 0, 1440, 1080}}, Case{321, 240, {0, 0, 320, 240}}}) {
+    const Rect r = FitFourByThree(c.w, c.h);
+    EXPECT_EQ(r.w, c.r.w) << c.w << "x" << c.h;
+    EXPECT_EQ(r.h, c.r.h) << c.w << "x" << c.h;
+    EXPECT_EQ(r.x, c.r.x) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y, c.r.y) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
+}  // namespace revovi

@@ -1,0 +1,64 @@
+// Opens the desktop window and measures what the game relies on: how long
+// DelayMs(5) really waits, and a fixed run of speaker clicks (700 Hz for
+// 5 ms, 5 ms of silence, 700 Hz for 4 ms, then 120 ms) for the recording.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/desktop/desktop.h"
+
+int main(int argc, char** argv) {
+  const int scale = argc > 1 ? std::atoi(argv[1]) : 3;
+  std::string error;
+  auto platform = revovi::CreateDesktopPlatform({scale, false}, &error);
+  if (!platform) {
+    std::fprintf(stderr, "desktop_probe: %s\n", error.c_str());
+    return 1;
+  }
+  using Clock = std::chrono::steady_clock;
+  platform->SetVideoMode(revovi::kGraphicsMode);
+  platform->DelayMs(300);  // let the sound device settle
+
+  std::vector<double> waits;
+  for (int i = 0; i < 200; ++i) {
+    const auto t0 = Clock::now();
+    platform->DelayMs(5);
+    waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  const auto worst = std::max_element(waits.begin(), waits.end()) - waits.begin();
+  std::printf("slowest DelayMs(5): number %td of %zu\n", worst, waits.size());
+  std::sort(waits.begin(), waits.end());
+  double sum = 0;
+  for (double w : waits) sum += w;
+  std::printf("DelayMs(5) x%zu: mean %.4f ms, min %.4f, median %.4f, 99th %.4f, max %.4f\n", waits.size(),
+              sum / static_cast<double>(waits.size()), waits.front(), waits[waits.size() / 2],
+              waits[waits.size() * 99 / 100], waits.back());
+
+  // A changed page at every present: the cost of a full redraw.
+  std::vector<double> draws;
+  for (int i = 0; i < 100; ++i) {
+    platform->VideoWindow()[i * 321] ^= 0xFF;
+    const auto t0 = Clock::now();
+    platform->DelayMs(0);
+    draws.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(draws.begin(), draws.end());
+  std::printf("full redraw of a %dx%d window: median %.3f ms, max %.3f ms\n", 320 * scale, 240 * scale,
+              draws[draws.size() / 2], draws.back());
+
+  for (int i = 0; i < 8; ++i) {
+    platform->SpeakerOn(700);
+    platform->DelayMs(5);
+    platform->SpeakerOff();
+    platform->DelayMs(5);
+    platform->SpeakerOn(700);
+    platform->DelayMs(4);
+    platform->SpeakerOff();
+    platform->DelayMs(120);
+  }
+  platform->DelayMs(200);  // the last click leaves the device
+  return 0;
+}
