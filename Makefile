@@ -63,7 +63,38 @@ test: test-deps
 	else echo "No emscripten or chromium here: the browser test is skipped."; fi
 
 bench: build
-	./$(BUILD)/tools/evaluator_bench
+	./$(BUILD)/tools/bench/evaluator_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+
+# ---- web: the machine in a browser ------------------------------------------
+# make web:       the native build (it writes the pictures), then the browser
+#                 build into $(WEB_BUILD)/web with the pictures packed in.
+# make serve-web: serves it on http://127.0.0.1:$(WEB_PORT)/ for a person.
+# make web-test:  plays it in Debian's chromium and compares with the native
+#                 headless build.
+WEB_PORT   ?= 8000
+WEB_DATA   ?= $(BUILD)/data
+# Debian's emscripten optimizer needs acorn from the system's node modules.
+WEB_ENV    = NODE_PATH=/usr/share/nodejs
+
+.PHONY: web-test
+
+web: build
+	$(call install_missing,emscripten)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF -DREVOVI_DESKTOP=OFF \
+	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi
+
+serve-web: web
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_BUILD)/web
+
+web-test:
+	$(call install_missing,chromium)
+	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory npm-dep
+	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
+	REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspath $(BUILD))/revovi \
+	  REVOVI_DATA=$(abspath $(WEB_DATA)) node web/test/browser_test.mjs

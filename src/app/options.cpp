@@ -28,7 +28,7 @@ const char* const kUsage =
 
 namespace {
 
-bool ParseNumber(std::string_view text, long min, long max, long& out) {
+bool ParseNumber(std::string_view text, long long min, long long max, long long& out) {
   const auto* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && out >= min && out <= max;
@@ -58,12 +58,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--scale") {
-      long n = 0;
+      long long n = 0;
       if (!value(v) || !ParseNumber(v, 1, 16, n)) return fail("--scale takes a whole number from 1 to 16");
       o.scale = static_cast<int>(n);
     } else if (arg == "--seed") {
-      long n = 0;
-      if (!value(v) || !ParseNumber(v, 0, 4294967295L, n))
+      long long n = 0;
+      if (!value(v) || !ParseNumber(v, 0, 4294967295LL, n))
         return fail("--seed takes a whole number from 0 to 4294967295");
       o.seed = static_cast<uint32_t>(n);
       headlessOnly = true;

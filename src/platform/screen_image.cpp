@@ -1,6 +1,8 @@
 #include "platform/screen_image.h"
 
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -43,6 +45,13 @@ IndexedImage CaptureScreen(const Platform& platform) {
   return image;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no libpng and no use for screenshots.
+bool WriteIndexedPng(const std::string& path, const IndexedImage&, std::string* error) {
+  if (error) *error = path + ": this build writes no PNG files";
+  return false;
+}
+#else
 bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string* error) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
@@ -77,5 +86,6 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::st
   if (!ok && error) *error = path + ": cannot write the PNG";
   return ok;
 }
+#endif
 
 }  // namespace revovi

@@ -1,0 +1,128 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "display/cp437.h"
+#include "platform/screen_image.h"
+
+// The page's side, in library_revovi.js.
+extern "C" {
+void revovi_web_init();
+// Suspends until the page has a key (Asyncify import).
+void revovi_web_wait_key();
+// The next key from the page: a code point as typed, -scan code for a key
+// without a character, 0 when there is none.
+int revovi_web_take_key();
+// Tells the page which byte went into the key queue (its test reads them).
+void revovi_web_key_queued(int byte);
+void revovi_web_present(const uint8_t* rgba, int width, int height, int cursorX, int cursorY, int cellHeight);
+void revovi_web_speaker(int hz, double atMs);
+uint32_t revovi_web_time_of_day();
+void revovi_web_finished(int code);
+}
+
+namespace revovi {
+
+namespace {
+
+// A delay that the page overran by more than this starts a new timeline
+// instead of being made up by shorter delays later.
+constexpr double kMaxLagMs = 40;
+
+}  // namespace
+
+WebPlatform::WebPlatform(int64_t seed) : seed_(seed), startMs_(emscripten_get_now()), deadlineMs_(startMs_) {
+  revovi_web_init();
+}
+
+uint64_t WebPlatform::NowMs() { return static_cast<uint64_t>(emscripten_get_now() - startMs_); }
+
+double WebPlatform::EventTime() {
+  const double now = emscripten_get_now();
+  if (now - deadlineMs_ > kMaxLagMs) deadlineMs_ = now;
+  return deadlineMs_;
+}
+
+bool WebPlatform::SameAsShown() const {
+  if (!shown_ || shownGraphics_ != InGraphicsMode()) return false;
+  if (InGraphicsMode())
+    return std::memcmp(shownPixels_.data(), VideoWindow(), kVisibleBytes) == 0 && shownDac_ == Dac();
+  const TextScreen& t = Text();
+  return t.rows == shownText_.rows && t.cursorX == shownText_.cursorX && t.cursorY == shownText_.cursorY &&
+         t.cells == shownText_.cells;
+}
+
+void WebPlatform::Present() {
+  if (SameAsShown()) return;
+  const bool graphics = InGraphicsMode();
+  shown_ = true;
+  shownGraphics_ = graphics;
+  if (graphics) {
+    shownPixels_.assign(VideoWindow(), VideoWindow() + kVisibleBytes);
+    shownDac_ = Dac();
+  } else {
+    shownText_ = Text();
+  }
+  const IndexedImage image = CaptureScreen(*this);
+  rgba_.resize(image.pixels.size() * 4);
+  std::array<uint32_t, 256> colours{};
+  for (int i = 0; i < 256; ++i) {
+    const auto c = [&](int k) { return static_cast<uint32_t>(ExpandComponent(image.palette[i * 3 + k])); };
+    colours[i] = c(0) | c(1) << 8 | c(2) << 16 | 0xFF000000u;  // RGBA bytes, little-endian
+  }
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) std::memcpy(&rgba_[i * 4], &colours[image.pixels[i]], 4);
+  const int cellHeight = graphics ? 0 : image.height / Text().rows;
+  revovi_web_present(rgba_.data(), image.width, image.height, graphics ? -1 : Text().cursorX,
+                     graphics ? -1 : Text().cursorY, cellHeight);
+}
+
+void WebPlatform::PumpEvents(bool block) {
+  if (block) {
+    revovi_web_wait_key();
+    deadlineMs_ = emscripten_get_now();  // a key wait is not a delay to make up
+  }
+  const auto push = [this](int byte) {
+    PushKey(static_cast<uint8_t>(byte));
+    revovi_web_key_queued(byte);
+  };
+  for (int key; (key = revovi_web_take_key()) != 0;) {
+    if (key < 0) {
+      push(0);
+      push(-key);
+    } else if (key < 0x80) {
+      push(key);
+    } else {
+      // A character beyond ASCII as code page 437 has it (ä 132, ö 148); one
+      // that it lacks is no key.
+      const int byte = cp437_detail::ByteFor(static_cast<char32_t>(key));
+      if (byte >= 0) push(byte);
+    }
+  }
+}
+
+void WebPlatform::Sleep(uint16_t ms) {
+  sleptMs_ += ms;
+  // Sleep to the end of this delay on the game's timeline, so the timer's
+  // overshoot of one delay is taken off the next and the pace stays right.
+  const double deadline = EventTime() + ms;
+  deadlineMs_ = deadline;
+  const double wait = deadline - emscripten_get_now();
+  emscripten_sleep(wait > 0 ? static_cast<unsigned>(wait + 0.5) : 0);
+}
+
+void WebPlatform::SpeakerChanged(uint16_t hz) { revovi_web_speaker(hz, EventTime()); }
+
+uint32_t WebPlatform::TimeOfDayMs() {
+  if (seed_ >= 0) return static_cast<uint32_t>(static_cast<uint64_t>(seed_) + sleptMs_);
+  return revovi_web_time_of_day();
+}
+
+void WebPlatform::Finish(int code) {
+  Present();
+  revovi_web_finished(code);
+}
+
+}  // namespace revovi

@@ -1,0 +1,393 @@
+// The web build in a real browser (Debian's chromium through playwright-core):
+// plays title, menu, money, a hand with holds typed during the deal, a win,
+// the boss screen and the end, and compares the page's canvas after every
+// step with the native headless build's screenshot of the same keys and seed.
+// Also checks that a key wait in graphics mode leaves the page idle.
+//
+// Environment: REVOVI_WEB_DIR (default build-web/web), REVOVI_NATIVE (the
+// native revovi, default build/revovi), REVOVI_DATA (its picture folder,
+// default build/data: the one the web build packed).
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const webDir = path.resolve(process.env.REVOVI_WEB_DIR || path.join(root, 'build-web/web'));
+const native = path.resolve(process.env.REVOVI_NATIVE || path.join(root, 'build/revovi'));
+const dataDir = path.resolve(process.env.REVOVI_DATA || path.join(root, 'build/data'));
+const shotDir = fs.mkdtempSync(path.join(os.tmpdir(), 'revovi-web-'));
+
+for (const [what, p] of [['web build', path.join(webDir, 'revovi.js')], ['native build', native],
+                         ['picture folder', dataDir]]) {
+  if (!fs.existsSync(p)) {
+    console.error(`browser test: no ${what} at ${p} (make web builds both)`);
+    process.exit(1);
+  }
+}
+
+// ---- results ----
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) {
+    passed++;
+    console.log(`ok   ${name}`);
+  } else {
+    failed++;
+    console.log(`FAIL ${name}${detail ? ': ' + detail : ''}`);
+  }
+}
+
+// ---- the native reference ----
+// Keys in the --keys notation: \e Esc, \b Backspace, \n Enter, \\ backslash.
+function headlessShot(keys, seed) {
+  const file = path.join(shotDir, `shot-${seed}-${Buffer.from(keys).toString('hex') || 'none'}.png`);
+  if (!fs.existsSync(file)) {
+    execFileSync(native, ['--headless', '--data', dataDir, '--seed', String(seed), '--keys', keys,
+                          '--screenshot', file], { stdio: ['ignore', 'ignore', 'inherit'] });
+  }
+  return file;
+}
+
+function keyNames(keys) {
+  const names = [];
+  for (let i = 0; i < keys.length; i++) {
+    if (keys[i] !== '\\') {
+      names.push(keys[i]);
+      continue;
+    }
+    const c = keys[++i];
+    names.push({ e: 'Escape', b: 'Backspace', n: 'Enter', '\\': '\\' }[c]);
+  }
+  return names;
+}
+
+// ---- the page's server ----
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png' };
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://127.0.0.1');
+  let file;
+  if (url.pathname.startsWith('/shots/')) file = path.join(shotDir, path.basename(url.pathname));
+  else file = path.join(webDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
+  if (!file.startsWith(webDir) && !file.startsWith(shotDir)) file = '';
+  fs.readFile(file, (err, body) => {
+    if (err) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    res.end(body);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+
+// ---- the browser ----
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+         '--disable-sync', '--no-first-run'],
+});
+const page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
+const pageErrors = [];
+page.on('pageerror', (e) => pageErrors.push(String(e)));
+page.on('console', (m) => { if (m.type() === 'error') pageErrors.push(m.text()); });
+
+// Counts every timer, interval and animation frame callback the page runs,
+// and whether our keys had their browser default taken away.
+await page.addInitScript(() => {
+  const work = { timeouts: 0, intervals: 0, frames: 0 };
+  window.__work = work;
+  const st = window.setTimeout;
+  const si = window.setInterval;
+  const raf = window.requestAnimationFrame;
+  window.setTimeout = (f, ms, ...a) => st(() => { work.timeouts++; f(...a); }, ms);
+  window.setInterval = (f, ms, ...a) => si(() => { work.intervals++; f(...a); }, ms);
+  window.requestAnimationFrame = (f) => raf((t) => { work.frames++; f(t); });
+  window.__prevented = [];
+  window.addEventListener('keydown', (e) => { window.__prevented.push([e.key, e.defaultPrevented]); });
+});
+
+const cdp = await page.context().newCDPSession(page);
+await cdp.send('Performance.enable');
+
+const status = () => page.evaluate(() => ({ ...Module.revoviStatus }));
+// The game is blocked at a key wait with every typed key consumed.
+const settle = () => page.waitForFunction(() => Module.revoviStatus && Module.revoviStatus.waiting,
+                                          null, { polling: 20, timeout: 20000 });
+
+async function typeKeys(keys) {
+  for (const k of keyNames(keys)) await page.keyboard.press(k);
+}
+
+// Compares the canvas with a screenshot; `skip` is a rectangle left out.
+async function compare(name, keys, seed, skip = null) {
+  const shot = headlessShot(keys, seed);
+  const r = await page.evaluate(async ([url, skip]) => {
+    const blob = await (await fetch(url)).blob();
+    const bmp = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const oc = new OffscreenCanvas(bmp.width, bmp.height);
+    const octx = oc.getContext('2d');
+    octx.drawImage(bmp, 0, 0);
+    const want = octx.getImageData(0, 0, bmp.width, bmp.height).data;
+    const cv = document.getElementById('screen');
+    if (cv.width !== bmp.width || cv.height !== bmp.height)
+      return { diff: -1, size: `${cv.width}x${cv.height} against ${bmp.width}x${bmp.height}` };
+    const got = cv.getContext('2d').getImageData(0, 0, cv.width, cv.height).data;
+    let diff = 0;
+    let first = '';
+    for (let i = 0; i < got.length; i += 4) {
+      const x = (i / 4) % cv.width;
+      const y = Math.floor(i / 4 / cv.width);
+      if (skip && x >= skip.x && x < skip.x + skip.w && y >= skip.y && y < skip.y + skip.h) continue;
+      if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) {
+        if (!diff) first = `(${x},${y}) ${got.slice(i, i + 3)} against ${want.slice(i, i + 3)}`;
+        diff++;
+      }
+    }
+    return { diff, first };
+  }, [`${base}/shots/${path.basename(shot)}`, skip]);
+  check(`${name}: the canvas is the native screen`, r.diff === 0,
+        r.diff < 0 ? r.size : `${r.diff} pixels differ, first at ${r.first}`);
+}
+
+// The canvas pixels of a rectangle, as one string, to see a field change.
+const region = (x, y, w, h) => page.evaluate(([x, y, w, h]) =>
+  Array.from(document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data).join(','),
+  [x, y, w, h]);
+
+// Milliseconds of CPU used by the browser's processes (everything this test
+// started, less the test itself).
+function browserCpuMs() {
+  const stats = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const s = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = s.slice(s.lastIndexOf(')') + 2).split(' ');
+      stats.set(Number(d), { ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) });
+    } catch { /* gone */ }
+  }
+  const mine = new Set([process.pid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, s] of stats) if (!mine.has(pid) && mine.has(s.ppid)) { mine.add(pid); grew = true; }
+  }
+  mine.delete(process.pid);
+  let ticks = 0;
+  for (const pid of mine) ticks += stats.get(pid)?.ticks || 0;
+  return ticks * 1000 / 100;  // USER_HZ
+}
+
+async function taskSeconds() {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
+const audioStopped = () => page.waitForFunction(
+  () => ['none', 'suspended'].includes(Module.revoviStatus.audioState), null, { polling: 50, timeout: 3000 })
+  .catch(() => {});
+
+// The page does no work while the game waits for a key in graphics mode.
+async function idleCheck(where) {
+  await audioStopped();  // the last tone plays out, the audio clock stops
+  const w0 = await page.evaluate(() => ({ ...window.__work }));
+  const task0 = await taskSeconds();
+  const cpu0 = browserCpuMs();
+  const wall0 = Date.now();
+  await page.waitForTimeout(2000);
+  const cpu1 = browserCpuMs();
+  const wall1 = Date.now();
+  const task1 = await taskSeconds();
+  const w1 = await page.evaluate(() => ({ ...window.__work }));
+  const audio = (await status()).audioState;
+  check(`no timer, interval or animation frame runs at a key wait (${where})`,
+        w1.timeouts === w0.timeouts && w1.intervals === w0.intervals && w1.frames === w0.frames,
+        `${JSON.stringify(w0)} -> ${JSON.stringify(w1)}`);
+  check(`the audio clock is stopped at a key wait (${where})`, audio === 'none' || audio === 'suspended', audio);
+  console.log(`     idle at a key wait (${where}): page tasks ${((task1 - task0) * 1000).toFixed(1)} ms in `
+              + `${wall1 - wall0} ms; browser processes ${(cpu1 - cpu0).toFixed(0)} ms CPU `
+              + `(${((cpu1 - cpu0) / (wall1 - wall0) * 100).toFixed(1)} % of a core)`);
+}
+
+// A key that the US layout lacks, sent as the browser's own key event.
+async function pressCharacter(ch, code) {
+  const ev = { key: ch, code, text: ch, unmodifiedText: ch };
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...ev });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch, code });
+}
+
+// ---- the run ----
+// A seed whose hand (bet 3, holding 1, 3 and 5) wins, so 'v' collects.
+const handKeys = 'xacppj135j';
+let seed = 0;
+for (let s = 1; s <= 400 && !seed; s++) {
+  if (!fs.readFileSync(headlessShot(handKeys, s)).equals(fs.readFileSync(headlessShot(handKeys + 'v', s)))) seed = s;
+}
+check('a seed with a winning hand is found', seed > 0);
+if (!seed) seed = 1;
+
+try {
+  const t0 = Date.now();
+  await page.goto(`${base}/index.html?seed=${seed}`);
+  await settle();
+  const st0 = await status();
+  console.log(`     first picture ${st0.firstPictureMs.toFixed(0)} ms after the page began to load`
+              + ` (${Date.now() - t0} ms to the title's key wait)`);
+  await compare('title', '', seed);
+
+  await idleCheck('the title');
+
+  let keys = '';
+  const step = async (name, more) => {
+    await typeKeys(more);
+    keys += more;
+    await settle();
+    await compare(name, keys, seed);
+  };
+
+  await step('menu', 'x');
+  await step('money insertion', 'a');
+  const barBefore = await region(0, 0, 320, 11);
+  await step('table after 10 markka', 'c');
+  check('the table is shown after the money', barBefore !== (await region(0, 0, 320, 11)));
+
+  let bet = await region(43, 1, 20, 10);
+  await step('bet 2', 'p');
+  check('the bet field changes with p', bet !== (bet = await region(43, 1, 20, 10)));
+  await step('bet 3', 'p');
+  check('the bet field changes again', bet !== (await region(43, 1, 20, 10)));
+
+  // Holds typed while the cards are still being dealt are all acted on.
+  {
+    const credits = await region(150, 1, 31, 10);
+    await page.keyboard.press('j');
+    const busyAfterDeal = !(await status()).waiting;
+    for (const k of ['1', '3', '5']) await page.keyboard.press(k);
+    const busyAfterHolds = !(await status()).waiting;
+    check('the holds were typed during the deal', busyAfterDeal && busyAfterHolds);
+    keys += 'j135';
+    await settle();
+    await compare('hold phase with 1, 3 and 5 held (typed during the deal)', keys, seed);
+    check('the credits field shows the charged bet', credits !== (await region(150, 1, 31, 10)));
+  }
+
+  // The deal's clicks keep their length on the audio clock.
+  {
+    const st = await status();
+    const clicks = st.toneMs.filter((ms) => ms > 3 && ms < 7);
+    check('the audio context runs after the first key', st.audioState !== 'none');
+    check('the deal clicks are scheduled 5 ms long',
+          clicks.length >= 4 && clicks.every((ms) => Math.abs(ms - 5) < 0.5),
+          JSON.stringify(st.toneMs.slice(-12).map((ms) => ms.toFixed(2))));
+  }
+
+  await step('draw and the win question', 'j');
+  const winnings = await region(262, 1, 37, 10);
+  await step('collected win', 'v');
+  check('the winnings field shows the collected win', winnings !== (await region(262, 1, 37, 10)));
+  await idleCheck('the table, after a hand');
+
+  // A key that changes nothing on screen sends no new frame to the canvas.
+  {
+    const frames = (await status()).frames;
+    await step('an ignored key at the table', 'x');
+    check('an unchanged screen is not presented again', (await status()).frames === frames);
+    // The key restarted the audio clock; with nothing to play it stops again.
+    await audioStopped();
+    check('the audio clock stops again after a key that plays nothing', (await status()).audioState === 'suspended',
+          (await status()).audioState);
+  }
+
+  // The mute switch: sound off, kept for the next visit; keys still go to the game.
+  {
+    await page.click('#mute');
+    await page.keyboard.press('Enter');  // would toggle the switch again if it kept the focus
+    keys += '\\n';
+    await settle();
+    const st = await status();
+    const kept = await page.evaluate(() => localStorage.getItem('revovi-muted'));
+    check('the mute switch mutes and keeps the keys for the game',
+          st.muted === true && kept === '1' && st.bytes.at(-1) === 13, `${st.muted} ${kept} ${st.bytes.at(-1)}`);
+    await page.click('#mute');
+    check('the mute switch turns the sound back on', (await status()).muted === false);
+    await page.keyboard.press('F10');
+    const label = await page.textContent('#mute');
+    check('F10 is the sound switch too, and no key for the game',
+          (await status()).muted === true && label === 'Sound: off' && (await status()).bytes.at(-1) === 13,
+          label);
+    await page.keyboard.press('F10');
+  }
+
+  // The boss screen: text mode, "C:\DOS>" and a blinking cursor.
+  await typeKeys('-');
+  keys += '-';
+  await settle();
+  const cursor = { x: 7 * 8, y: 13, w: 8, h: 2 };
+  await compare('boss screen', keys, seed, cursor);
+  {
+    const seen = new Set();
+    for (let i = 0; i < 8 && seen.size < 2; i++) {
+      seen.add(await region(cursor.x, cursor.y, cursor.w, cursor.h));
+      await page.waitForTimeout(150);
+    }
+    check('the cursor blinks on the boss screen', seen.size === 2);
+  }
+  await step('back at the table', '-');
+
+  // Keys as typed reach the game's queue as code page 437 bytes; keys the
+  // table does not know are ignored, as on the machine.
+  {
+    await page.keyboard.press('Shift');
+    await page.keyboard.press('Alt+x');
+    await page.keyboard.press('Control+j');
+    await pressCharacter('ä', 'Quote');
+    await pressCharacter('Ö', 'Semicolon');
+    await page.keyboard.press('ArrowUp');
+    await settle();
+    const st = await status();
+    check('ä, Ö and an arrow reach the game as 132, 153 and 0 72; Shift, Alt+x and Ctrl+j as nothing',
+          JSON.stringify(st.bytes.slice(-5)) === '[45,132,153,0,72]', JSON.stringify(st.bytes.slice(-8)));
+  }
+  await step('menu after Backspace', '\\b');
+  {
+    const prevented = await page.evaluate(() => window.__prevented.slice(-10));
+    const took = (key) => prevented.find(([k]) => k === key)?.[1];
+    check('Backspace and the arrow lose their browser default; Shift, Alt+x and Ctrl+j keep it',
+          took('Backspace') === true && took('ArrowUp') === true && took('Shift') === false
+          && took('x') === false && took('j') === false,
+          JSON.stringify(prevented));
+  }
+
+  // 'q' in the menu ends the program: the closing text stays, the page stops.
+  await page.keyboard.press('q');
+  keys += 'q';
+  await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { polling: 50, timeout: 10000 });
+  check('the program ends with exit code 0', (await status()).exitCode === 0);
+  await compare('closing text', keys, seed);
+  {
+    const w0 = await page.evaluate(() => ({ ...window.__work }));
+    await page.waitForTimeout(1000);
+    const w1 = await page.evaluate(() => ({ ...window.__work }));
+    check('nothing runs after the end', JSON.stringify(w0) === JSON.stringify(w1),
+          `${JSON.stringify(w0)} -> ${JSON.stringify(w1)}`);
+  }
+} catch (e) {
+  check('the run completes', false, String(e && e.stack || e));
+}
+
+check('no errors on the page', pageErrors.length === 0, pageErrors.join(' | '));
+
+await browser.close();
+server.close();
+fs.rmSync(shotDir, { recursive: true, force: true });
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
