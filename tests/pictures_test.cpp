@@ -1,0 +1,312 @@
+// The picture files the build draws: each read by the game's own loader and
+// by an independent reader (PIL), the table picture held to the layout the
+// game draws on, and the writer's run-length coding on its edge cases.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "display/engine.h"
+#include "display/pcx.h"
+#include "display/table_palette.h"
+#include "pcx_writer.h"
+#include "platform/headless.h"
+#include "platform/screen_image.h"
+
+namespace revovi {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(REVOVI_BINARY_DIR) / "data";
+constexpr const char* kFiles[] = {"pok3.dat", "menu.dat", "ohje.dat", "ohje2.dat", "raha.dat", "revovi2.dat"};
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int Word(const std::vector<uint8_t>& f, std::size_t at) { return f[at] | f[at + 1] << 8; }
+
+struct Loaded {
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(kVisibleBytes, 0);
+  Palette colours{};
+};
+
+// Through the game: Engine::LoadPicture on a headless platform.
+Loaded LoadWithGame(const fs::path& folder, const std::string& name) {
+  HeadlessPlatform platform;
+  platform.SetDataFolders({folder.string()});
+  Engine engine(platform);
+  engine.EngineStartUp();
+  Loaded l;
+  try {
+    engine.LoadPicture(name, l.pixels.data(), l.colours);
+  } catch (const ProgramExit& e) {
+    ADD_FAILURE() << name << ": the loader stopped with code " << e.code;
+  }
+  engine.EngineShutDown();
+  return l;
+}
+
+bool HavePil() { return std::system("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1") == 0; }
+
+// PIL's reading of a PCX file: width, height, indexes, 8-bit palette.
+struct PilImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels, palette;
+};
+
+constexpr const char* kReaderScript = R"PY(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+im.load()
+assert im.format == "PCX" and im.mode == "P", (im.format, im.mode)
+w, h = im.size
+pal = bytes(im.getpalette()[:768])
+with open(sys.argv[2], "wb") as out:
+    out.write(bytes([w & 255, w >> 8, h & 255, h >> 8]) + im.tobytes() + pal)
+)PY";
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() / ("revovi-pictures-test-" + std::to_string(getpid()) + "-" +
+                                         std::to_string(counter_++));
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+PilImage ReadWithPil(const fs::path& file) {
+  TempDir tmp;
+  const fs::path script = tmp.path() / "read.py";
+  const fs::path out = tmp.path() / "out.bin";
+  std::ofstream(script) << kReaderScript;
+  const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' '" + out.string() + "'";
+  PilImage img;
+  if (std::system(command.c_str()) != 0) {
+    ADD_FAILURE() << "PIL cannot read " << file;
+    return img;
+  }
+  const std::vector<uint8_t> s = ReadBytes(out);
+  img.width = Word(s, 0);
+  img.height = Word(s, 2);
+  const auto n = static_cast<std::ptrdiff_t>(img.width * img.height);
+  img.pixels.assign(s.begin() + 4, s.begin() + 4 + n);
+  img.palette.assign(s.begin() + 4 + n, s.end());
+  return img;
+}
+
+// ---- The built pictures ---------------------------------------------------
+
+TEST(BuiltPictures, EachIsA320x200PcxTheGameAndPilReadAlike) {
+  const bool pil = HavePil();
+  for (const char* name : kFiles) {
+    SCOPED_TRACE(name);
+    const fs::path path = kData / name;
+    ASSERT_TRUE(fs::exists(path)) << path << " was not built";
+    const std::vector<uint8_t> f = ReadBytes(path);
+    ASSERT_GT(f.size(), kPcxMinFileSize);
+    EXPECT_LT(f.size() - kPcxMinFileSize, kPcxMaxDataSize + 1) << "image data the game cannot read";
+    EXPECT_EQ(f[0], 10);
+    EXPECT_EQ(f[1], 5);
+    EXPECT_EQ(f[2], 1);
+    EXPECT_EQ(f[3], 8);
+    EXPECT_EQ(f[65], 1);
+    EXPECT_EQ(Word(f, 4), 0);
+    EXPECT_EQ(Word(f, 6), 0);
+    EXPECT_EQ(Word(f, 8), 319);
+    EXPECT_EQ(Word(f, 10), 199);
+    EXPECT_EQ(Word(f, 66), 320);
+    EXPECT_EQ(f[f.size() - 769], 12);
+
+    const Loaded game = LoadWithGame(kData, name);
+    // The file's 8-bit palette is the 6-bit one scaled up, so the shift the
+    // game makes gives the designed colours back.
+    for (std::size_t i = 0; i < 768; ++i)
+      ASSERT_EQ(f[f.size() - 768 + i], ExpandComponent(game.colours[i])) << "palette byte " << i;
+    std::set<uint8_t> used(game.pixels.begin(), game.pixels.end());
+    EXPECT_GE(used.size(), 8u) << "a nearly blank picture";
+
+    if (!pil) continue;
+    const PilImage ref = ReadWithPil(path);
+    ASSERT_EQ(ref.width, 320);
+    ASSERT_EQ(ref.height, 200);
+    EXPECT_TRUE(ref.pixels == game.pixels) << "PIL and the game decode different pixels";
+    ASSERT_EQ(ref.palette.size(), 768u);
+    for (std::size_t i = 0; i < 768; ++i) ASSERT_EQ(ref.palette[i] >> 2, game.colours[i]) << "palette byte " << i;
+  }
+  if (!pil) GTEST_SKIP() << "/usr/bin/python3 has no PIL (apt-get install python3-pil): only the game read them";
+}
+
+TEST(BuiltPictures, MenuColour31IsDark) {
+  // The menu's colour 31 fills the screen when the menu is left.
+  const Loaded menu = LoadWithGame(kData, "menu.dat");
+  const int r = menu.colours[93], g = menu.colours[94], b = menu.colours[95];
+  EXPECT_LE(0.30 * r + 0.59 * g + 0.11 * b, 16.0) << r << "," << g << "," << b;
+  EXPECT_GT(r + g + b, 0) << "plain black";
+}
+
+class TablePicture : public testing::Test {
+ protected:
+  void SetUp() override { table_ = LoadWithGame(kData, "revovi2.dat"); }
+  uint8_t At(int x, int y) const { return table_.pixels[static_cast<std::size_t>(y * 320 + x)]; }
+  // Pixels in the box (corners included) that are not `colour`.
+  int Not(int colour, int x1, int y1, int x2, int y2) const {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) n += At(x, y) != colour;
+    return n;
+  }
+  Loaded table_;
+};
+
+TEST_F(TablePicture, HasTheTablePalette) { EXPECT_TRUE(table_.colours == kTablePalette); }
+
+TEST_F(TablePicture, TopBarIsColour111UnderEveryFieldAndEraseBox) {
+  static constexpr struct {
+    const char* what;
+    int x1, y1, x2, y2;
+  } kBoxes[] = {
+      {"bet digits and label", 43, 0, 78, 10},      {"credits erase box", 150, 1, 180, 9},
+      {"credits digits and label", 153, 0, 198, 10}, {"winnings erase box", 262, 1, 298, 10},
+      {"winnings count-up erase", 263, 0, 298, 9},   {"winnings digits and label", 268, 0, 317, 10},
+  };
+  for (const auto& b : kBoxes) EXPECT_EQ(Not(111, b.x1, b.y1, b.x2, b.y2), 0) << b.what;
+  // Captions only in the gaps between the fields.
+  int outside = 0;
+  for (int y = 0; y <= 10; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const bool gap = x <= 42 || (x >= 80 && x <= 149) || (x >= 200 && x <= 261);
+      if (!gap && At(x, y) != 111 && outside++ == 0) ADD_FAILURE() << "first at " << x << "," << y;
+    }
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(TablePicture, PlayAreaIsColour0WhereTheGameClears) {
+  // The game clears (0,12)-(318,100), (0,20)-(318,150), (0,30)-(318,160) and
+  // the message strip to 0 as it plays: the picture must look the same.
+  EXPECT_EQ(Not(0, 0, 11, 318, 160), 0);
+}
+
+// ---- The writer ---------------------------------------------------------
+
+// A 320-wide image of `rows` rows from a pixel function.
+template <typename F>
+std::vector<uint8_t> Image(int rows, F f) {
+  std::vector<uint8_t> px(static_cast<std::size_t>(320 * rows));
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < 320; ++x) px[static_cast<std::size_t>(y * 320 + x)] = static_cast<uint8_t>(f(x, y));
+  return px;
+}
+
+Palette RampPalette() {
+  Palette p{};
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>((i * 7) % 64);
+  return p;
+}
+
+struct WriterCase {
+  const char* name;
+  std::vector<uint8_t> pixels;
+};
+
+std::vector<WriterCase> WriterCases() {
+  return {
+      // Lone bytes of 192 and above must go as runs of one.
+      {"lone high bytes", Image(3, [](int x, int y) { return (x + y) % 2 ? 192 + (x % 64) : x % 192; })},
+      // Runs of 64 and more are split at 63.
+      {"long runs", Image(2, [](int x, int) { return x < 64 ? 7 : x < 200 ? 250 : 191; })},
+      // A run at a row's end stops there although the next row goes on alike.
+      {"run over a row's end", Image(4, [](int x, int y) { return x >= 300 || (y > 0 && x < 20) ? 200 : y; })},
+      {"whole rows of one value", Image(3, [](int, int y) { return y == 1 ? 255 : 0; })},
+      // Every value, as many rows as stay within the game's 64 KB of data.
+      {"every value", Image(100, [](int x, int y) { return (x * 3 + y * 5) & 255; })},
+  };
+}
+
+TEST(PcxWriter, TheGameDecodesEveryEdgeCaseToTheSamePixels) {
+  const Palette pal = RampPalette();
+  for (const WriterCase& c : WriterCases()) {
+    SCOPED_TRACE(c.name);
+    const int rows = static_cast<int>(c.pixels.size() / 320);
+    const std::vector<uint8_t> file = pictures::EncodePcx(320, rows, c.pixels, pal);
+    // The game's decoder refuses a run crossing a row's end.
+    std::vector<uint8_t> buffer(kVisibleBytes, 0xA5);
+    Palette colours{};
+    const PcxResult r = DecodePcx(file, std::span<uint8_t, 64000>(buffer.data(), 64000), colours);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_TRUE(std::equal(c.pixels.begin(), c.pixels.end(), buffer.begin()));
+    EXPECT_TRUE(colours == pal);
+  }
+}
+
+TEST(PcxWriter, PilDecodesEveryEdgeCaseToTheSamePixels) {
+  if (!HavePil()) GTEST_SKIP() << "/usr/bin/python3 has no PIL (apt-get install python3-pil)";
+  TempDir tmp;
+  const Palette pal = RampPalette();
+  for (const WriterCase& c : WriterCases()) {
+    SCOPED_TRACE(c.name);
+    const int rows = static_cast<int>(c.pixels.size() / 320);
+    const std::vector<uint8_t> file = pictures::EncodePcx(320, rows, c.pixels, pal);
+    const fs::path path = tmp.path() / "case.pcx";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                 static_cast<std::streamsize>(file.size()));
+    const PilImage img = ReadWithPil(path);
+    ASSERT_EQ(img.width, 320);
+    ASSERT_EQ(img.height, rows);
+    EXPECT_TRUE(img.pixels == c.pixels);
+    ASSERT_EQ(img.palette.size(), 768u);
+    for (std::size_t i = 0; i < 768; ++i) ASSERT_EQ(img.palette[i], ExpandComponent(pal[i])) << "palette byte " << i;
+  }
+}
+
+TEST(PcxWriter, RowCodes) {
+  static const struct {
+    const char* name;
+    std::vector<uint8_t> row, codes;
+  } kCases[] = {
+      {"a lone low byte is itself", {5}, {5}},
+      {"a lone 192 needs a count", {192}, {193, 192}},
+      {"a pair is a run", {9, 9}, {194, 9}},
+      {"64 alike split at 63", std::vector<uint8_t>(64, 3), {255, 3, 3}},
+      {"a run of 65 high bytes", std::vector<uint8_t>(65, 200), {255, 200, 194, 200}},
+      {"neighbours differ", {1, 2, 255, 3}, {1, 2, 193, 255, 3}},
+  };
+  for (const auto& c : kCases) {
+    std::vector<uint8_t> out;
+    pictures::EncodePcxRow(c.row, out);
+    EXPECT_EQ(out, c.codes) << c.name;
+  }
+  // 320 of one value: five runs of 63 and one of 5.
+  std::vector<uint8_t> out;
+  pictures::EncodePcxRow(std::vector<uint8_t>(320, 0), out);
+  EXPECT_EQ(out.size(), 12u);
+}
+
+TEST(PcxWriter, RefusesWhatItCannotWrite) {
+  const Palette pal = RampPalette();
+  EXPECT_THROW(pictures::EncodePcx(320, 2, std::vector<uint8_t>(320, 0), pal), std::invalid_argument);
+  Palette bad = pal;
+  bad[5] = 64;
+  EXPECT_THROW(pictures::EncodePcx(320, 1, std::vector<uint8_t>(320, 0), bad), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace revovi

@@ -1,0 +1,131 @@
+// revovi-pictures OUTDIR: writes the game's six picture files into OUTDIR.
+// revovi-pictures --png DIR: writes each picture as a PNG (4:3, 640x480)
+// into DIR, read back through the game's own decoder, and two mocks of the
+// table with the game's own drawing on it (after the set-up, and a hand).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "mock.h"
+#include "pcx_writer.h"
+#include "pictures.h"
+#include "platform/screen_image.h"
+
+namespace revovi::pictures {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Usage() {
+  std::cerr << "usage: revovi-pictures OUTDIR\n"
+               "       revovi-pictures --png DIR\n";
+  return 2;
+}
+
+bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    std::cerr << "revovi-pictures: " << path.string() << ": cannot write\n";
+    return false;
+  }
+  return true;
+}
+
+bool MakeFolder(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir)) {
+    std::cerr << "revovi-pictures: " << dir.string() << ": cannot make the folder\n";
+    return false;
+  }
+  return true;
+}
+
+int WritePictures(const fs::path& dir) {
+  if (!MakeFolder(dir)) return 1;
+  for (const Picture& p : MakeAll())
+    if (!WriteFile(dir / p.fileName, EncodePcx(320, 200, p.pixels, p.palette))) return 1;
+  return 0;
+}
+
+// 320x200 shown on a 4:3 screen: 640x480, rows repeated 2 or 3 times.
+IndexedImage Enlarged(const IndexedImage& s) {
+  IndexedImage d;
+  d.width = 640;
+  d.height = 480;
+  d.palette = s.palette;
+  d.pixels.resize(640 * 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      d.pixels[static_cast<std::size_t>(y * 640 + x)] = s.pixels[static_cast<std::size_t>((y * 200 / 480) * 320 + x / 2)];
+  return d;
+}
+
+bool WritePng(const fs::path& path, const IndexedImage& image) {
+  std::string error;
+  if (!WriteIndexedPng(path.string(), Enlarged(image), &error)) {
+    std::cerr << "revovi-pictures: " << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+int WritePngs(const fs::path& dir) {
+  if (!MakeFolder(dir)) return 1;
+  const fs::path data = dir / ".pictures-data";
+  if (WritePictures(data) != 0) return 1;
+  int code = 0;
+  for (const Picture& p : MakeAll()) {
+    IndexedImage image;
+    std::string error;
+    if (!LoadThroughGame(data.string(), p.fileName, image, &error)) {
+      std::cerr << "revovi-pictures: " << error << '\n';
+      code = 1;
+      break;
+    }
+    const fs::path png = dir / (fs::path(p.fileName).stem().string() + ".png");
+    if (!WritePng(png, image)) {
+      code = 1;
+      break;
+    }
+  }
+  using Mock = bool (*)(const std::string&, IndexedImage&, std::string*);
+  static constexpr struct {
+    const char* name;
+    Mock mock;
+  } kMocks[] = {{"table-mock.png", MockTable}, {"hand-mock.png", MockHand}};
+  for (const auto& [name, mock] : kMocks) {
+    if (code != 0) break;
+    IndexedImage image;
+    std::string error;
+    if (!mock(data.string(), image, &error)) {
+      std::cerr << "revovi-pictures: " << error << '\n';
+      code = 1;
+    } else if (!WritePng(dir / name, image)) {
+      code = 1;
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(data, ec);
+  return code;
+}
+
+}  // namespace
+}  // namespace revovi::pictures
+
+int main(int argc, char** argv) {
+  using namespace revovi::pictures;
+  try {
+    if (argc == 2 && std::string_view(argv[1]).substr(0, 1) != "-") return WritePictures(argv[1]);
+    if (argc == 3 && std::string_view(argv[1]) == "--png") return WritePngs(argv[2]);
+    return Usage();
+  } catch (const std::exception& e) {
+    std::cerr << "revovi-pictures: " << e.what() << '\n';
+    return 1;
+  }
+}
