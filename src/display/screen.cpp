@@ -32,7 +32,11 @@ void Engine::FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t col
   const int width = x2 - x1 + 1;
   auto offset = static_cast<uint16_t>(y1 * 320 + x1);
   for (int y = y1; y <= y2; ++y) {
-    for (int i = 0; i < width; ++i) Poke(static_cast<uint16_t>(offset + i), colour);
+    if (width > 0 && offset + static_cast<std::size_t>(width) <= ActivePage.size) {
+      std::memset(ActivePage.data + offset, colour, static_cast<std::size_t>(width));
+    } else {
+      for (int i = 0; i < width; ++i) Poke(static_cast<uint16_t>(offset + i), colour);
+    }
     offset = static_cast<uint16_t>(offset + 320);
   }
 }

@@ -1,5 +1,7 @@
 // Numbered sprites: a one-way stamp onto the active page, in copy,
 // transparent or OR mode.
+#include <cstring>
+
 #include "display/engine.h"
 
 namespace revovi {
@@ -31,6 +33,12 @@ void Engine::DrawSprite(uint8_t n) {
   const bool copyMode = !orMode && s.TransparentColour < 0;
   const auto transparent = static_cast<uint8_t>(s.TransparentColour & 0xFF);
   for (int row = 0; row < s.Height; ++row) {
+    if (copyMode && offset + std::size_t{s.Width} <= ActivePage.size) {
+      std::memcpy(ActivePage.data + offset, src, s.Width);  // a whole row at once
+      src += s.Width;
+      offset = static_cast<uint16_t>(offset + 320);
+      continue;
+    }
     for (int i = 0; i < s.Width; ++i, ++src) {
       const auto at = static_cast<uint16_t>(offset + i);
       if (at >= ActivePage.size) continue;
