@@ -1,0 +1,73 @@
+// Golden replays: every folder under tests/replays holds the keys and the
+// seed of a headless session, and the trace and final screenshot it must
+// give. REVOVI_UPDATE_REPLAYS=1 rewrites the expected files (look first).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace revovi {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> Cases() {
+  std::vector<fs::path> cases;
+  for (const auto& entry : fs::directory_iterator(fs::path(REVOVI_SOURCE_DIR) / "tests" / "replays"))
+    if (entry.is_directory() && fs::exists(entry.path() / "keys")) cases.push_back(entry.path());
+  std::sort(cases.begin(), cases.end());
+  return cases;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+class Replay : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(Replay, TraceAndScreenMatch) {
+  const fs::path dir = GetParam();
+  const fs::path out = fs::path(REVOVI_BINARY_DIR) / "replays" / dir.filename();
+  fs::create_directories(out);
+  const std::string seed = Trimmed(test::ReadFile(dir / "seed"));
+  const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless --data " + REVOVI_BINARY_DIR +
+                              "/data --seed " + (seed.empty() ? "0" : seed) + " --keys-file '" +
+                              (dir / "keys").string() + "' --trace '" + (out / "trace").string() +
+                              "' --screenshot '" + (out / "screen.png").string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  const int code = WEXITSTATUS(status);
+  const std::string trace = test::ReadFile(out / "trace");
+  ASSERT_FALSE(trace.empty()) << command;
+  EXPECT_EQ(trace.substr(trace.rfind("exit ")), "exit " + std::to_string(code) + "\n");
+
+  if (const char* update = std::getenv("REVOVI_UPDATE_REPLAYS"); update && std::string(update) == "1") {
+    fs::copy_file(out / "trace", dir / "expected.trace", fs::copy_options::overwrite_existing);
+    fs::copy_file(out / "screen.png", dir / "expected.png", fs::copy_options::overwrite_existing);
+    return;
+  }
+  ASSERT_TRUE(fs::exists(dir / "expected.trace")) << "no expected trace; run with REVOVI_UPDATE_REPLAYS=1";
+  const std::string expected = test::ReadFile(dir / "expected.trace");
+  if (trace != expected) {
+    // Point at the first line that differs.
+    std::size_t line = 1, at = 0;
+    while (at < trace.size() && at < expected.size() && trace[at] == expected[at]) line += trace[at++] == '\n';
+    ADD_FAILURE() << dir.filename() << ": the trace differs from line " << line << "; see " << (out / "trace");
+  }
+  EXPECT_TRUE(test::ReadFile(out / "screen.png") == test::ReadFile(dir / "expected.png"))
+      << dir.filename() << ": the final screen differs; see " << (out / "screen.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Replay, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) {
+                           std::string name = info.param.filename().string();
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace revovi
