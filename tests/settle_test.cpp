@@ -18,6 +18,14 @@ const Hand kFullHouse = {{{1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}}};          // 
 const Hand kFourOfAKind = {{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {1, 9}}};        // class 5
 const Hand kStraightFlush = {{{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}}};      // class 6
 
+// The final hand as the draw leaves it: the dealt cards, none replaced.
+void Lay(GameState& s, const Hand& hand) {
+  for (int p = 1; p <= 5; ++p) {
+    s.DealtSuit[p] = hand[static_cast<std::size_t>(p - 1)].first;
+    s.DealtRank[p] = hand[static_cast<std::size_t>(p - 1)].second;
+  }
+}
+
 struct Settle : ::testing::Test {
   TableFixture f;
   Trace trace;
@@ -26,11 +34,8 @@ struct Settle : ::testing::Test {
   void SetUp() override { f.platform.SetTrace(&trace); }
 
   void Play(const Hand& hand, uint8_t bet, std::string_view keys) {
-    for (int p = 1; p <= 5; ++p) {
-      s.DealtSuit[p] = hand[static_cast<std::size_t>(p - 1)].first;
-      s.DealtRank[p] = hand[static_cast<std::size_t>(p - 1)].second;
-      s.Held[p] = 1;
-    }
+    Lay(s, hand);
+    for (int p = 1; p <= 5; ++p) s.Held[p] = 1;
     s.Bet = bet;
     s.Credits = 10;
     s.Winnings = 20;
@@ -73,10 +78,7 @@ TEST_F(Settle, ASevenLosesBothCalls) {
     TableFixture g;
     g.platform.randoms = {50, 1, 7};
     GameState& t = g.m.state;
-    for (int p = 1; p <= 5; ++p) {
-      t.DealtSuit[p] = kFlush[static_cast<std::size_t>(p - 1)].first;
-      t.DealtRank[p] = kFlush[static_cast<std::size_t>(p - 1)].second;
-    }
+    Lay(t, kFlush);
     t.Bet = 1;
     t.Winnings = 20;
     g.platform.Keys(call);
@@ -101,10 +103,7 @@ TEST_F(Settle, TheDoubleUpJokerFromBetThreeWinsBothCalls) {
     TableFixture g;
     g.platform.randoms = {50, 40};  // accepted; the joker chance hits
     GameState& t = g.m.state;
-    for (int p = 1; p <= 5; ++p) {
-      t.DealtSuit[p] = kFlush[static_cast<std::size_t>(p - 1)].first;
-      t.DealtRank[p] = kFlush[static_cast<std::size_t>(p - 1)].second;
-    }
+    Lay(t, kFlush);
     t.Bet = 3;
     t.Winnings = 0;
     g.platform.Keys(std::string("t") + call + "v");
@@ -140,10 +139,7 @@ TEST_F(Settle, SixtyDoubledTo120IsCollectedWithoutAsking) {
 
 TEST_F(Settle, WinningsStopAt32767) {
   s.Winnings = 32760;
-  for (int p = 1; p <= 5; ++p) {
-    s.DealtSuit[p] = kFullHouse[static_cast<std::size_t>(p - 1)].first;
-    s.DealtRank[p] = kFullHouse[static_cast<std::size_t>(p - 1)].second;
-  }
+  Lay(s, kFullHouse);
   s.Bet = 1;
   f.platform.Keys("v");
   SettleHand(f.m);
