@@ -6,7 +6,7 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   revovi_target_options(desktop_units)
   gtest_discover_tests(desktop_units DISCOVERY_TIMEOUT 60)
 
-  foreach(check window close screenshot cursor sound no_display)
+  foreach(check window close screenshot cursor sound no_display bad_picture)
     add_test(NAME desktop_e2e_${check}
              COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/desktop/e2e.py ${check} $<TARGET_FILE:revovi>)
     set_tests_properties(desktop_e2e_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)

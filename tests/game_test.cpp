@@ -2,6 +2,9 @@
 // key loop, the play-again question, the boss key and the ways out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "game/main_loop.h"
 #include "platform/trace.h"
 #include "test_support.h"
@@ -140,6 +143,31 @@ TEST(Game, KeysTypedDuringTheDealAreReadByTheHoldPhase) {
   Session r("xaf" "j12j" "v", kLosingHand);
   ASSERT_TRUE(r.end.keysRanOut);
   EXPECT_EQ(r.Count("tone 200 5"), 2);
+}
+
+TEST(Game, AMissingOrBrokenPictureStopsWithItsErrorNumber) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(REVOVI_BINARY_DIR) / "game-test-bad-pictures";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const char* name : {"pok3.dat", "menu.dat"})
+    fs::copy_file(fs::path(REVOVI_BINARY_DIR) / "data" / name, folder / name);
+  // The first help page: first broken (shorter than any picture), then missing.
+  for (int code : {100, 103}) {
+    if (code == 100)
+      std::ofstream(folder / "ohje.dat", std::ios::binary) << "not a picture";
+    else
+      fs::remove(folder / "ohje.dat");
+    test::ScriptedPlatform platform;
+    platform.SetDataFolders({folder.string()});
+    platform.Keys("xb");
+    Machine m(platform);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(test::ExpectExit([&] { RunMachine(m); }).code, code);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ohje.dat"), std::string::npos) << err;
+    EXPECT_TRUE(platform.InGraphicsMode()) << "no exit step restores the mode";
+  }
 }
 
 }  // namespace

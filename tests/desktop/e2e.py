@@ -291,6 +291,28 @@ def check_no_display(revovi, folder):
     check("--headless" in run.stderr, "the message does not point at --headless: " + run.stderr)
 
 
+def check_bad_picture(display, revovi, folder):
+    """A missing picture stops with 103 and a truncated one with 100, the
+    window closed and the message naming the file on stderr."""
+    env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy")
+    env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
+    empty = os.path.join(folder, "empty")
+    broken = os.path.join(folder, "broken")
+    os.makedirs(empty)
+    make_pictures.main_into(broken)
+    with open(os.path.join(broken, "pok3.dat"), "r+b") as f:
+        f.truncate(1000)
+    for data, code in ((empty, 103), (broken, 100)):
+        run = subprocess.run([revovi, "--data", data], cwd=folder, env=env, capture_output=True, text=True,
+                             timeout=30)
+        check(run.returncode == code, "a %s picture: exit code %d, not %d" % (os.path.basename(data), run.returncode,
+                                                                            code))
+        check("pok3.dat" in run.stderr, "the message does not name the file: " + run.stderr)
+        left = subprocess.run(["/usr/bin/xdotool", "search", "--name", "^REVOVI$"], env=env, capture_output=True,
+                              text=True).stdout.split()
+        check(not left, "a REVOVI window is left after the error")
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -306,6 +328,11 @@ def main():
             if missing:
                 print("skipped: %s missing (apt-get install xvfb xdotool imagemagick)" % ", ".join(missing))
                 return SKIP
+            if what == "bad_picture":
+                with Display() as display:
+                    check_bad_picture(display, revovi, folder)
+                print("ok")
+                return 0
             env = {}
             if what == "sound":
                 env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": os.path.join(folder, "sound.raw")}
