@@ -9,6 +9,7 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   foreach(check window close screenshot cursor sound no_display bad_picture)
     add_test(NAME desktop_e2e_${check}
              COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/desktop/e2e.py ${check} $<TARGET_FILE:revovi>)
-    set_tests_properties(desktop_e2e_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+    # Run alone: the window and sound checks measure real time.
+    set_tests_properties(desktop_e2e_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 RUN_SERIAL TRUE)
   endforeach()
 endif()
