@@ -6,7 +6,13 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   revovi_target_options(desktop_units)
   gtest_discover_tests(desktop_units DISCOVERY_TIMEOUT 60)
 
-  foreach(check window close screenshot cursor sound no_display bad_picture)
+  set(REVOVI_DESKTOP_CHECKS window close screenshot cursor no_display bad_picture)
+  # The sound check measures tones to the sample; a sanitizer build draws too
+  # slowly for its timing to mean anything, so it runs in the optimized build.
+  if(NOT REVOVI_SANITIZE)
+    list(APPEND REVOVI_DESKTOP_CHECKS sound)
+  endif()
+  foreach(check ${REVOVI_DESKTOP_CHECKS})
     add_test(NAME desktop_e2e_${check}
              COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/desktop/e2e.py ${check} $<TARGET_FILE:revovi>)
     # Run alone: the window and sound checks measure real time.
