@@ -33,8 +33,7 @@ TEST(RevealHand, ADealtJokerShowsFirstThenFiveClicks) {
   // have a label.
   TableFixture g;
   DrawJokerFace(g.m, 4);
-  for (int x = CardLeft(4); x <= CardLeft(4) + 48; ++x)
-    for (int y = 80; y <= 149; ++y) ASSERT_EQ(f.Pixel(x, y), g.Pixel(x, y)) << x << "," << y;
+  test::ExpectSameBox(f, g, CardLeft(4), 80, CardLeft(4) + 48, 149);
 }
 
 TEST(HoldPhase, DigitsToggleWithAClickAndJDrawsOnlyWithAHold) {

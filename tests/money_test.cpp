@@ -60,8 +60,7 @@ TEST(CycleBet, TheOldDigitIsErasedInTheBarColourAndTheNewOneDrawn) {
   TableFixture g;
   g.m.engine.FillBox(0, 0, 319, 10, 111);
   g.m.engine.DrawText("2", 43, 2, 31);
-  for (int y = 0; y <= 10; ++y)
-    for (int x = 43; x <= 60; ++x) ASSERT_EQ(f.Pixel(x, y), g.Pixel(x, y)) << x << "," << y;
+  test::ExpectSameBox(f, g, 43, 0, 60, 10);
 }
 
 TEST(ChargeBet, TakesTheBetFromCreditsFirstThenFromWinnings) {

@@ -87,8 +87,7 @@ TEST(CountUpWin, ABetThreeThreeOfAKindCountsSixBeepsThenShowsTheAmount) {
   TableFixture g;
   g.m.engine.FillBox(0, 151, 318, 160, 109);
   g.m.engine.DrawText("6", 55, 152, 100);
-  for (int x = 57; x <= 78; ++x)
-    for (int y = 152; y <= 159; ++y) ASSERT_EQ(f.Pixel(x, y), g.Pixel(x, y)) << x << "," << y;
+  test::ExpectSameBox(f, g, 57, 152, 78, 159);
 }
 
 TEST(CountUpWin, NoWinChangesNothing) {

@@ -56,6 +56,12 @@ struct TableFixture {
   Machine m;
 };
 
+// The box (x1, y1)-(x2, y2), corners included, is the same on both screens.
+inline void ExpectSameBox(const TableFixture& actual, const TableFixture& expected, int x1, int y1, int x2, int y2) {
+  for (int x = x1; x <= x2; ++x)
+    for (int y = y1; y <= y2; ++y) ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+}
+
 // Runs `body`, which must end the program; returns the exit code.
 template <typename F>
 ProgramExit ExpectExit(F&& body) {

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <string>
-#include <vector>
+#include <initializer_list>
 
 #include "display/catalogue.h"
 #include "game/machine.h"
@@ -35,26 +35,32 @@ struct Pip {
 };
 
 // Pips of the number cards, in drawing order: (offset from L, absolute y).
-const std::array<std::vector<Pip>, 11> kPips = [] {
-  std::array<std::vector<Pip>, 11> t;
-  const std::vector<Pip> four = {{10, 90}, {30, 90}, {10, 130}, {30, 130}};
-  const std::vector<Pip> nineSides = {{10, 88}, {10, 103}, {10, 118}, {10, 133},
-                                      {30, 88}, {30, 103}, {30, 118}, {30, 133}};
-  t[2] = {{20, 90}, {20, 130}};
-  t[3] = {{20, 90}, {20, 130}, {20, 110}};
-  t[4] = four;
-  t[5] = four;
-  t[5].push_back({20, 110});
-  t[6] = four;
-  t[6].insert(t[6].end(), {{10, 110}, {30, 110}});
-  t[7] = t[6];
-  t[7].push_back({20, 120});
-  t[8] = t[7];
-  t[8].push_back({20, 100});
-  t[9] = nineSides;
-  t[9].push_back({20, 111});
-  t[10] = nineSides;
-  t[10].insert(t[10].end(), {{20, 95}, {20, 125}});
+struct PipRow {
+  std::array<Pip, 10> pips{};
+  int count = 0;
+};
+
+constexpr std::array<PipRow, 11> kPips = [] {
+  std::array<PipRow, 11> t{};
+  auto add = [&](std::size_t rank, std::initializer_list<Pip> pips) {
+    for (Pip pip : pips) t[rank].pips[static_cast<std::size_t>(t[rank].count++)] = pip;
+  };
+  auto from = [&](std::size_t rank, std::size_t smaller) { t[rank] = t[smaller]; };
+  add(2, {{20, 90}, {20, 130}});
+  add(3, {{20, 90}, {20, 130}, {20, 110}});
+  add(4, {{10, 90}, {30, 90}, {10, 130}, {30, 130}});
+  from(5, 4);
+  add(5, {{20, 110}});
+  from(6, 4);
+  add(6, {{10, 110}, {30, 110}});
+  from(7, 6);
+  add(7, {{20, 120}});
+  from(8, 7);
+  add(8, {{20, 100}});
+  add(9, {{10, 88}, {10, 103}, {10, 118}, {10, 133}, {30, 88}, {30, 103}, {30, 118}, {30, 133}});
+  from(10, 9);
+  add(9, {{20, 111}});
+  add(10, {{20, 95}, {20, 125}});
   return t;
 }();
 
@@ -93,7 +99,11 @@ void DrawPips(Machine& m, int p, uint8_t suit, uint8_t rank) {
   const uint8_t sprite = DefinePip(m.engine, suit);
   if (!sprite) return;
   const int L = CardLeft(p);
-  for (const Pip& pip : kPips[rank]) DrawAt(m.engine, sprite, L + pip.dx, pip.y);
+  const PipRow& row = kPips[rank];
+  for (int i = 0; i < row.count; ++i) {
+    const Pip& pip = row.pips[static_cast<std::size_t>(i)];
+    DrawAt(m.engine, sprite, L + pip.dx, pip.y);
+  }
 }
 
 // Top right, then bottom left; diamonds and clubs sit one row higher at the

@@ -26,12 +26,6 @@ constexpr auto kPlayAgain = Cp437(" Haluatko pelata uusiksi , K/E ? ");
 constexpr auto kClosing1 = Cp437("REVOVI - kiitos pelistä!");
 constexpr auto kClosing2 = Cp437("Pelaa vastuullisesti. Tervetuloa uudelleen.");
 
-void DrawUnitLabels(Machine& m) {
-  m.engine.DrawText("mk", 55, 2, 31);
-  m.engine.DrawText("mk", 175, 2, 31);
-  m.engine.DrawText("mk", 294, 2, 31);
-}
-
 }  // namespace
 
 int RunMachine(Machine& m) {

@@ -42,6 +42,12 @@ void ShowMoney(Machine& m) {
   e.DrawText(s.CreditsText, 43, 2, 31);
 }
 
+void DrawUnitLabels(Machine& m) {
+  m.engine.DrawText("mk", 55, 2, 31);
+  m.engine.DrawText("mk", 175, 2, 31);
+  m.engine.DrawText("mk", 294, 2, 31);
+}
+
 void CycleBet(Machine& m) {
   GameState& s = m.state;
   const int16_t money = static_cast<int16_t>(s.Winnings + s.Credits);

@@ -9,6 +9,8 @@ namespace revovi {
 struct Machine;
 
 void ShowMoney(Machine& m);
+// The "mk" labels behind the bet, the credits and the winnings.
+void DrawUnitLabels(Machine& m);
 void CycleBet(Machine& m);
 void ChargeBet(Machine& m);
 // Credits for a key of the money screen ('a'..'f'); 0 for any other key.

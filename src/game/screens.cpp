@@ -93,9 +93,7 @@ void InsertMoney(Machine& m) {
   // The amount replaces what Credits held; it does not add to it.
   s.Credits = InsertedAmount(s.LastKey);
   ShowPicture(m, "revovi2.dat");
-  m.engine.DrawText("mk", 55, 2, 31);
-  m.engine.DrawText("mk", 175, 2, 31);
-  m.engine.DrawText("mk", 294, 2, 31);
+  DrawUnitLabels(m);
   s.Bet = 1;
   s.Winnings = 0;
 }

@@ -50,13 +50,13 @@ void ShowMessage(Machine& m, std::string_view word, std::string_view question) {
   DrawAmount(m, m.state.WinAmount, 55, 152, 100);
 }
 
-uint8_t WaitForKey(Machine& m, uint8_t a, uint8_t b) {
+// Reads keys until `a` or `b`, clearing JokerInHand after each.
+void WaitForKey(Machine& m, uint8_t a, uint8_t b) {
   GameState& s = m.state;
   do {
     s.LastKey = m.platform.WaitKey();
     s.JokerInHand = 0;
   } while (s.LastKey != a && s.LastKey != b);
-  return s.LastKey;
 }
 
 void BuildFinalHand(GameState& s) {

@@ -4,6 +4,7 @@
 #include "display/cp437.h"
 #include "game/machine.h"
 #include "game/main_loop.h"
+#include "game/money.h"
 #include "game/screens.h"
 #include "payout/paytable.h"
 #include "platform/headless.h"
@@ -42,11 +43,8 @@ bool LoadThroughGame(const std::string& dataDir, const std::string& fileName, In
 namespace {
 
 void SetUp(Machine& m) {
-  Engine& e = m.engine;
   ShowPicture(m, "revovi2.dat");
-  e.DrawText("mk", 55, 2, 31);
-  e.DrawText("mk", 175, 2, 31);
-  e.DrawText("mk", 294, 2, 31);
+  DrawUnitLabels(m);
   m.state.Credits = 100;
   m.state.Winnings = 0;
   m.state.Bet = 5;

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "cards/faces.h"
+#include "cards/hand_phases.h"
 #include "display/catalogue.h"
 #include "display/cp437.h"
 #include "display/engine.h"
 #include "display/table_palette.h"
 #include "game/machine.h"
+#include "game/money.h"
 #include "platform/headless.h"
 #include "platform/rom_font.h"
 #include "platform/screen_image.h"
@@ -78,21 +80,21 @@ constexpr Entry kEntries[] = {
     {"DefineSpadePip", DefineSpadePip},     {"DefineClubPip", DefineClubPip},
 };
 
-// A table as the game draws it: top bar, deck pile, logo, pay table, a hand
-// with two cards held and a win on the message line. No table picture is
+// A table as the game draws it: top bar, deck pile, logo, a hand with two
+// cards held and a win on the message line (the pay table, which a hand
+// clears, is in docs/pictures/table-mock.png). No table picture is
 // loaded, so the top bar's field names stand in for the picture's own.
 void DrawTable(Machine& m) {
   Engine& e = m.engine;
   e.FillBox(0, 0, 319, 10, 111);
   e.DrawText(Cp437("Panos"), -8, 2, 31);
-  e.DrawText(Cp437("3"), 43, 2, 31);
-  e.DrawText(Cp437("mk"), 55, 2, 31);
-  e.DrawText(Cp437("Luotto"), 90, 2, 31);
-  e.DrawText(Cp437("47"), 145, 2, 31);
-  e.DrawText(Cp437("mk"), 175, 2, 31);
+  e.DrawText(Cp437("Raha"), 90, 2, 31);
   e.DrawText(Cp437("Voitot"), 200, 2, 31);
-  e.DrawText(Cp437("120"), 260, 2, 31);
-  e.DrawText(Cp437("mk"), 294, 2, 31);
+  m.state.Credits = 47;
+  m.state.Winnings = 120;
+  m.state.Bet = 3;
+  ShowMoney(m);
+  DrawUnitLabels(m);
 
   DefineCardBack(e, 1);
   for (int i = 0; i < 3; ++i) {
@@ -102,18 +104,6 @@ void DrawTable(Machine& m) {
   DefineLogo(e, 12);
   e.DrawSprite(12);
 
-  static constexpr struct {
-    int y;
-    const char* name;
-    const char* amount;
-  } kRows[] = {{18, "Vitoset", "100"}, {27, "Värisuora", "75"}, {37, "Neloset", "50"},
-               {47, "Täyskäsi", "25"}, {57, "Väri", "20"},      {67, "Suora", "15"}};
-  for (const auto& r : kRows) {
-    e.DrawText(Utf8ToCp437(r.name), 180, static_cast<int16_t>(r.y), 31);
-    e.DrawText(r.amount, 265, static_cast<int16_t>(r.y), 31);
-    e.DrawText("mk", 290, static_cast<int16_t>(r.y), 31);
-  }
-
   DrawCardFace(m, 1, 1, 1);   // ace of hearts
   DrawCardFace(m, 2, 3, 13);  // king of spades
   DrawCardFace(m, 3, 2, 12);  // queen of diamonds
@@ -121,11 +111,8 @@ void DrawTable(Machine& m) {
   DrawJokerFace(m, 5);
 
   e.FillBox(0, 151, 318, 160, 109);
-  for (int p : {1, 3}) {
-    DefineRange(e, DefineHoldMarker, 7);
-    e.SetSpritePos(7, static_cast<int16_t>(CardLeft(p) + 3), 152);
-    e.DrawSprite(7);
-  }
+  ShowHoldMarker(m, 1);
+  ShowHoldMarker(m, 3);
   // The message line, shown here below the hold strip instead of on it.
   e.FillBox(0, 170, 318, 179, 109);
   e.DrawText(Cp437("Voitit"), 0, 171, 100);

@@ -150,15 +150,11 @@ void DesktopPlatform::Draw() {
   const bool graphics = InGraphicsMode();
   const bool cursor = !graphics && CursorVisible();
   const TextScreen& text = Text();
-  bool same = !dirty_ && graphics == shownGraphics_ && surface->w == shownW_ && surface->h == shownH_;
+  bool same = !dirty_ && surface->w == shownW_ && surface->h == shownH_ && shown_.Matches(*this);
   bool blinkOnly = false;
-  if (same && graphics) {
-    same = std::memcmp(shownPage_.data(), VideoWindow(), kVisibleBytes) == 0 && shownDac_ == Dac();
-  } else if (same) {
-    same = text.rows == shownText_.rows && text.cursorX == shownText_.cursorX &&
-           text.cursorY == shownText_.cursorY && text.cells == shownText_.cells;
-    blinkOnly = same && cursor != shownCursor_;
-    same = same && !blinkOnly;
+  if (same && !graphics) {
+    blinkOnly = cursor != shownCursor_;
+    same = !blinkOnly;
   }
   if (same) return;
 
@@ -232,16 +228,10 @@ void DesktopPlatform::Draw() {
   }
 
   dirty_ = false;
-  shownGraphics_ = graphics;
   shownW_ = surface->w;
   shownH_ = surface->h;
   shownCursor_ = cursor;
-  if (graphics) {
-    shownPage_.assign(VideoWindow(), VideoWindow() + kVisibleBytes);
-    shownDac_ = Dac();
-  } else {
-    shownText_ = text;
-  }
+  shown_.Take(*this);
 }
 
 // ---- events ----

@@ -14,6 +14,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/scaler.h"
 #include "platform/platform.h"
+#include "platform/shown_screen.h"
 
 namespace revovi {
 
@@ -56,10 +57,7 @@ class DesktopPlatform : public Platform {
 
   // What the window shows now, to redraw only when something changed.
   bool dirty_ = true;
-  bool shownGraphics_ = false;
-  std::vector<uint8_t> shownPage_;
-  std::array<uint8_t, 768> shownDac_{};
-  TextScreen shownText_;
+  ShownScreen shown_;
   bool shownCursor_ = false;
   int shownW_ = 0, shownH_ = 0;
 

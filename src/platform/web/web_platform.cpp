@@ -46,26 +46,10 @@ double WebPlatform::EventTime() {
   return deadlineMs_;
 }
 
-bool WebPlatform::SameAsShown() const {
-  if (!shown_ || shownGraphics_ != InGraphicsMode()) return false;
-  if (InGraphicsMode())
-    return std::memcmp(shownPixels_.data(), VideoWindow(), kVisibleBytes) == 0 && shownDac_ == Dac();
-  const TextScreen& t = Text();
-  return t.rows == shownText_.rows && t.cursorX == shownText_.cursorX && t.cursorY == shownText_.cursorY &&
-         t.cells == shownText_.cells;
-}
-
 void WebPlatform::Present() {
-  if (SameAsShown()) return;
+  if (shown_.Matches(*this)) return;
+  shown_.Take(*this);
   const bool graphics = InGraphicsMode();
-  shown_ = true;
-  shownGraphics_ = graphics;
-  if (graphics) {
-    shownPixels_.assign(VideoWindow(), VideoWindow() + kVisibleBytes);
-    shownDac_ = Dac();
-  } else {
-    shownText_ = Text();
-  }
   const IndexedImage image = CaptureScreen(*this);
   rgba_.resize(image.pixels.size() * 4);
   std::array<uint32_t, 256> colours{};

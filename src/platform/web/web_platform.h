@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/shown_screen.h"
 
 namespace revovi {
 
@@ -34,18 +35,13 @@ class WebPlatform : public Platform {
   // The time an event belongs to on the game's own timeline: the end of the
   // delay just waited for, unless the game has fallen behind it.
   double EventTime();
-  bool SameAsShown() const;
 
   int64_t seed_;
   uint64_t sleptMs_ = 0;
   double startMs_;
   double deadlineMs_;  // where the delays so far should have ended
   // What the canvas shows, to skip a Present that would change nothing.
-  bool shown_ = false;
-  bool shownGraphics_ = false;
-  std::vector<uint8_t> shownPixels_;
-  std::array<uint8_t, 768> shownDac_{};
-  TextScreen shownText_;
+  ShownScreen shown_;
   std::vector<uint8_t> rgba_;
 };
 
