@@ -5,6 +5,7 @@
 # program that finds its pictures finds them where it is installed or built.
 set -eu
 revovi=$1
+case $revovi in */*) revovi=$(realpath "$revovi") ;; esac
 shift
 replays=$(cd "$(dirname "$0")/../replays" && pwd)
 work=$(mktemp -d /tmp/revovi-replay.XXXXXX)
