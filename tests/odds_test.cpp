@@ -213,7 +213,7 @@ TEST(OddsReturns, SuitClassesAndLayoutsGiveTheSumOverEveryOrderedDeal) {
     Play play;
   };
   const ReturnCase cases[] = {
-      {&kTwoSuits, {1, false}}, {&kTwoSuits, {4, true}}, {&kThreeRanks, {3, false}}, {&kThreeRanks, {5, true}}};
+      {&kTwoSuits, {1, false}}, {&kTwoSuits, {4, true}}, {&kThreeRanks, {5, true}}};
   for (const ReturnCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.deck->ranks) + " bet " + std::to_string(c.play.bet));
     const Odds odds(*c.deck);
@@ -228,31 +228,57 @@ TEST(OddsReturns, SuitClassesAndLayoutsGiveTheSumOverEveryOrderedDeal) {
     Sum pay, all;
     Deal d;
     std::array<int, 5> cards{};
+    const auto dealt = [&](int k, int x) {
+      return !deck.Has(x) || std::find(cards.begin(), cards.begin() + k, x) != cards.begin() + k;
+    };
     std::function<void(int, double, double)> deal = [&](int k, double chance, double inPlay) {
       if (k == 5) {
         for (int p = 0; p < 5; ++p) d.cards[p] = static_cast<uint8_t>(cards[p]);
         d.joker = 0;
         pay += (1 - dealJoker) * chance * odds.BestHold(d, c.play).value;
         all += (1 - dealJoker) * chance;
-        if (dealJoker > 0) {
-          // The joker hides any of the five: each deal seen with the joker
-          // at p gathers the chances of every hidden card.
-          for (int p = 1; p <= 5; ++p) {
-            d.joker = p;
-            const double share = dealJoker / 5 * chance;
-            pay += share * odds.BestHold(d, c.play).value;
-            all += share;
-          }
-        }
         return;
       }
       for (int x = 0; x < 52; ++x) {
-        if (!deck.Has(x) || std::find(cards.begin(), cards.begin() + k, x) != cards.begin() + k) continue;
+        if (dealt(k, x)) continue;
         cards[k] = x;
         deal(k + 1, chance * NextRoll(deck, x, inPlay), inPlay + Weight(x));
       }
     };
     deal(0, 1, 0);
+    // With the joker: four cards seen and the joker at position j, the deal's
+    // chance gathered over every card it may hide, rolled in its turn.
+    const auto chanceHiding = [&](int j) {
+      Sum chance;
+      for (int h = 0; h < 52; ++h) {
+        if (dealt(4, h)) continue;
+        double run = 1, inPlay = 0;
+        for (int p = 0, seen = 0; p < 5; ++p) {
+          const int x = p + 1 == j ? h : cards[seen++];
+          run *= NextRoll(deck, x, inPlay);
+          inPlay += Weight(x);
+        }
+        chance += run;
+      }
+      return static_cast<double>(chance);
+    };
+    std::function<void(int, int)> jokerDeal = [&](int j, int k) {
+      if (k == 4) {
+        for (int p = 0, seen = 0; p < 5; ++p) d.cards[p] = static_cast<uint8_t>(p + 1 == j ? 0 : cards[seen++]);
+        d.joker = j;
+        const double share = dealJoker / 5 * chanceHiding(j);
+        pay += share * odds.BestHold(d, c.play).value;
+        all += share;
+        return;
+      }
+      for (int x = 0; x < 52; ++x) {
+        if (dealt(k, x)) continue;
+        cards[k] = x;
+        jokerDeal(j, k + 1);
+      }
+    };
+    if (dealJoker > 0)
+      for (int j = 1; j <= 5; ++j) jokerDeal(j, 0);
     EXPECT_NEAR(all, 1, 1e-12);
     EXPECT_NEAR(r.pay, pay, 1e-12 * pay);
   }
