@@ -3,7 +3,7 @@
 
 #include "app/options.h"
 #include "app/run.h"
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
 

@@ -1,6 +1,6 @@
 #include "platform/trace.h"
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 
 namespace revovi {
 

@@ -2,7 +2,7 @@
 // whole screen for a moment when the menu is left, so it is a dark blue.
 #include "canvas.h"
 #include "decor.h"
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "palette.h"
 #include "pictures.h"
 

@@ -2,7 +2,7 @@
 // 1, 5 and 10 mk, notes for 20, 50 and 100 mk.
 #include "canvas.h"
 #include "decor.h"
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "palette.h"
 #include "pictures.h"
 
