@@ -7,7 +7,7 @@ ASAN_BUILD ?= build-asan
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev
+PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
 TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
             python3-pil imagemagick xvfb xdotool
 WEB_DEPS  = emscripten chromium
@@ -85,7 +85,8 @@ web: build
 	$(call install_missing,emscripten)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF -DREVOVI_DESKTOP=OFF \
-	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
+	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA)) \
+	  -DREVOVI_WEB_TAP_REGIONS=$(abspath $(BUILD))/web-page/tap_regions.js
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi
 
 serve-web: web
