@@ -85,9 +85,8 @@ web: build
 	$(call install_missing,emscripten)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF -DREVOVI_DESKTOP=OFF \
-	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA)) \
-	  -DREVOVI_WEB_TAP_REGIONS=$(abspath $(BUILD))/web-page/tap_regions.js
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi
+	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi_web_sw
 
 serve-web: web
 	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"

@@ -6,11 +6,13 @@
 // default build/data: the one the web build packed).
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const webDir = path.resolve(process.env.REVOVI_WEB_DIR || path.join(root, 'build-web/web'));
@@ -68,20 +70,21 @@ export function keyNames(keys) {
 }
 
 // ---- the page's server ----
-// Serves the web build; `down` makes it drop every request, as a network
-// that is gone. `requests` lists the paths asked for.
+// Serves the web build as a web server would, with validators, so the
+// browser's HTTP cache revalidates (304) rather than downloads a file again.
+// `down` makes it drop every request, as a network that is gone; `sent`
+// lists what it sent: path, status, bytes, and bytes gzipped.
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
                 '.webmanifest': 'application/manifest+json' };
 export async function startServer() {
-  const served = { down: false, requests: [] };
+  const served = { down: false, sent: [] };
   const server = http.createServer((req, res) => {
     if (served.down) {
       req.socket.destroy();
       return;
     }
     const url = new URL(req.url, 'http://127.0.0.1');
-    served.requests.push(url.pathname);
     let file = path.join(webDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
     if (!file.startsWith(webDir + path.sep)) file = '';
     fs.readFile(file, (err, body) => {
@@ -90,9 +93,13 @@ export async function startServer() {
         res.end();
         return;
       }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-store' });
-      res.end(body);
+      const tag = `"${crypto.createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+      const fresh = req.headers['if-none-match'] === tag;
+      served.sent.push({ path: url.pathname, status: fresh ? 304 : 200, bytes: fresh ? 0 : body.length,
+                         gzipped: fresh ? 0 : zlib.gzipSync(body, { level: 9 }).length });
+      res.writeHead(fresh ? 304 : 200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                                         'Cache-Control': 'no-cache', ETag: tag });
+      res.end(fresh ? undefined : body);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
