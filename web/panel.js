@@ -65,7 +65,7 @@
   panel.addEventListener('pointerdown', function (e) {
     var el = e.target.closest('button');
     e.preventDefault();  // no focus, no text selection, no emulated mouse
-    if (!el || !el.dataset.key) return;
+    if (!el || !el.dataset.key || e.button !== 0) return;
     el.classList.add('down');
     buzz();
     send(Number(el.dataset.key));
@@ -79,7 +79,7 @@
   canvas.addEventListener('pointerdown', function (e) {
     e.preventDefault();
     var st = Module.revoviStatus;
-    if (!st) return;
+    if (!st || e.button !== 0) return;
     if (st.textMode) {
       send(45);
       return;

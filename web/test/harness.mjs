@@ -72,21 +72,23 @@ export function keyNames(keys) {
 // ---- the page's server ----
 // Serves the web build as a web server would, with validators, so the
 // browser's HTTP cache revalidates (304) rather than downloads a file again.
-// `down` makes it drop every request, as a network that is gone; `sent`
-// lists what it sent: path, status, bytes, and bytes gzipped.
+// `dir` is the folder served (another build, for a test of updates); `down`
+// makes it drop every request, as a network that is gone; `sent` lists what
+// it sent: path, status, bytes, and bytes gzipped.
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
                 '.webmanifest': 'application/manifest+json' };
 export async function startServer() {
-  const served = { down: false, sent: [] };
+  const served = { down: false, sent: [], dir: webDir };
   const server = http.createServer((req, res) => {
     if (served.down) {
       req.socket.destroy();
       return;
     }
     const url = new URL(req.url, 'http://127.0.0.1');
-    let file = path.join(webDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
-    if (!file.startsWith(webDir + path.sep)) file = '';
+    const dir = served.dir;
+    let file = path.join(dir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
+    if (!file.startsWith(dir + path.sep)) file = '';
     fs.readFile(file, (err, body) => {
       if (err) {
         res.writeHead(404);

@@ -6,11 +6,13 @@
 //
 // REVOVI_PAGE_SHOTS=<folder>: also writes the README's pictures of the page
 // there (page-phone.png, page-desktop.png).
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
 import { check, compare, finish, keyActs, launchBrowser, settle, startServer, status,
-         watchErrors } from './harness.mjs';
+         watchErrors, webDir } from './harness.mjs';
 
 const PHONE = { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 const shotsTo = process.env.REVOVI_PAGE_SHOTS ? path.resolve(process.env.REVOVI_PAGE_SHOTS) : '';
@@ -220,19 +222,27 @@ async function gestures() {
   const view = await page.evaluate(() => ({ scale: visualViewport.scale, x: scrollX, y: scrollY }));
   check('touch: a double tap on a button is two presses and no zoom',
         (await bytesSent(page)) === before + 2 && view.scale === 1, `${JSON.stringify(view)}`);
-  // A swipe up over the panel and a long press on a button.
+  // A swipe up over the panel.
   await touch('touchStart', bx, by);
   for (let dy = 10; dy <= 300; dy += 10) await touch('touchMove', bx, by - dy);
   await touch('touchEnd', bx, by - 300);
-  await touch('touchStart', bx, by);
-  await page.waitForTimeout(900);
-  await touch('touchEnd', bx, by);
   await page.waitForTimeout(200);
   const after = await page.evaluate(() => ({ scale: visualViewport.scale, x: scrollX, y: scrollY,
-                                             vy: visualViewport.offsetTop, sel: String(getSelection()) }));
-  check('touch: a swipe and a long press scroll, zoom and select nothing',
-        after.scale === 1 && after.x === 0 && after.y === 0 && after.vy === 0 && after.sel === '',
-        JSON.stringify(after));
+                                             vy: visualViewport.offsetTop }));
+  check('touch: a swipe over the panel scrolls and zooms nothing',
+        after.scale === 1 && after.x === 0 && after.y === 0 && after.vy === 0, JSON.stringify(after));
+  // The menu a long press (or a right click) would open stays shut, on the
+  // buttons and on the screen.
+  await page.evaluate(() => {
+    window.__menus = [];
+    window.addEventListener('contextmenu', (e) => window.__menus.push(e.defaultPrevented));
+  });
+  await page.mouse.click(bx, by, { button: 'right' });
+  const [sx, sy] = await centre(page, '#screen');
+  await page.mouse.click(sx, sy, { button: 'right' });
+  const menus = await page.evaluate(() => window.__menus);
+  check('touch: no context menu on the buttons or the screen',
+        menus.length === 2 && menus.every(Boolean), JSON.stringify(menus));
   await context.close();
 }
 
@@ -289,11 +299,85 @@ async function offline() {
   await context.close();
 }
 
+// ---- a new build ----
+// Build B: this build with page.js changed and its worker's digest and id to
+// match. Half of B: B's worker over this build's page.js, as a server whose
+// files are being replaced might give.
+function otherBuilds() {
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'revovi-builds-'));
+  const b = path.join(tmp, 'b');
+  const half = path.join(tmp, 'half');
+  fs.cpSync(webDir, b, { recursive: true });
+  fs.appendFileSync(path.join(b, 'page.js'), "self.revoviBuild = 'B';\n");
+  const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(b, 'page.js'))).digest('hex');
+  const sw = fs.readFileSync(path.join(b, 'sw.js'), 'utf8')
+    .replace(/const BUILD = '[0-9a-f]+'/, "const BUILD = '00000000000000bb'")
+    .replace(/('page\.js': ')[0-9a-f]{64}/, `$1${digest}`);
+  fs.writeFileSync(path.join(b, 'sw.js'), sw);
+  fs.cpSync(b, half, { recursive: true });
+  fs.copyFileSync(path.join(webDir, 'page.js'), path.join(half, 'page.js'));
+  return { tmp, b, half };
+}
+
+async function update() {
+  const builds = otherBuilds();
+  const context = await browser.newContext({ ...PHONE });
+  let page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const caches = () => page.evaluate(async () => (await caches.keys()).sort());
+  const first = await caches();
+  // The worker looks for an update, finds it, and either keeps it waiting
+  // (whole) or drops it (half).
+  const lookForUpdate = () => page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    await reg.update().catch(() => {});
+    for (let i = 0; i < 200 && reg.installing; i++) await new Promise((r) => setTimeout(r, 25));
+    return reg.waiting ? 'waiting' : 'none';
+  });
+
+  served.dir = builds.half;
+  const half = await lookForUpdate();
+  check('update: a new worker whose files do not all match is dropped, its cache with it',
+        half === 'none' && JSON.stringify(await caches()) === JSON.stringify(first),
+        `${half} ${JSON.stringify(await caches())}`);
+
+  // Two pages of the old build: reloading one of them, the other still
+  // holds the old build, so the reload is the old build, whole.
+  served.dir = builds.b;
+  const other = await context.newPage();
+  await other.goto(`${served.base}/index.html?seed=${seed}`);
+  const whole = await lookForUpdate();
+  await page.reload();
+  await settle(page);
+  const build = () => page.evaluate(() => self.revoviBuild || 'A');
+  check('update: the new build waits while a page of the old one is open; a reload is the old build whole',
+        whole === 'waiting' && (await build()) === 'A' && (await caches()).length === 2,
+        `${whole} ${await build()} ${JSON.stringify(await caches())}`);
+
+  await other.close();
+  await page.close();
+  page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await settle(page);
+  check('update: once the old build\'s pages are closed the new one takes over whole, the old cache gone',
+        (await build()) === 'B' && JSON.stringify(await caches()) === '["revovi-00000000000000bb"]',
+        `${await build()} ${JSON.stringify(await caches())}`);
+  await compare(page, 'update: the new build plays', '', seed);
+  check('update: no errors on the page', errors.length === 0, errors.join(' | '));
+  served.dir = webDir;
+  await context.close();
+  fs.rmSync(builds.tmp, { recursive: true, force: true });
+}
+
 try {
   await tapSession();
   for (const size of SIZES) await layout(size);
   await gestures();
   await offline();
+  await update();
 } catch (e) {
   check('the touch run completes', false, String(e && e.stack || e));
 }
