@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   }
   if (options.headless) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);
-    platform.SetDataFolders(revovi::DataFolders(options, argv[0]));
+    platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     return revovi::RunOnPlatform(platform, options);
   }
   auto platform = revovi::CreateDesktopPlatform({options.scale, options.fullscreen}, &error);
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     std::cerr << "revovi: " << error << '\n';
     return 1;
   }
-  platform->SetDataFolders(revovi::DataFolders(options, argv[0]));
+  platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
   const int code = revovi::RunOnPlatform(*platform, options);
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();
