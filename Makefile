@@ -5,14 +5,17 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WEB_BUILD  ?= build-web
+DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev
 TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
-            python3-pil imagemagick xvfb xdotool
+            python3-pil imagemagick xvfb xdotool $(DEB_DEPS) lintian desktop-file-utils \
+            appstream man-db devscripts
+DEB_DEPS  = debhelper fakeroot dpkg-dev
 WEB_DEPS  = emscripten chromium
 
-.PHONY: play test build deps test-deps web serve-web bench clean
+.PHONY: play test build deps test-deps web serve-web bench clean deb package-test
 
 # Installs the Debian packages in $(1) that are missing: apt-get, through sudo
 # when not root.
@@ -61,12 +64,30 @@ test: test-deps
 	@if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then \
 	  $(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test; \
 	else echo "No emscripten or chromium here: the browser test is skipped."; fi
+	$(MAKE) --no-print-directory package-test
 
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(DEB_BUILD)
+
+# ---- the Debian package -------------------------------------------------------
+# make deb:          builds revovi_VERSION_ARCH.deb into $(DEB_BUILD)/ from a
+#                    copy of this tree (dpkg-buildpackage writes beside it).
+# make package-test: checks the package, the menu entry, the metainfo and the
+#                    manual pages; as root also installs it with apt, plays a
+#                    replay from /tmp with the installed files and removes it.
+deb:
+	$(call install_missing,$(PLAY_DEPS) $(DEB_DEPS))
+	rm -rf $(DEB_BUILD)
+	mkdir -p $(DEB_BUILD)/revovi
+	tar -cf - --exclude='./build*' --exclude='./.git' --exclude=node_modules . | tar -C $(DEB_BUILD)/revovi -xf -
+	cd $(DEB_BUILD)/revovi && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -b -us -uc
+	@ls $(DEB_BUILD)/*.deb
+
+package-test: deb
+	tests/package/check.sh $(DEB_BUILD) $(BUILD)
 
 # ---- web: the machine in a browser ------------------------------------------
 # make web:       the native build (it writes the pictures), then the browser

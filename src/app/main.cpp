@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   }
   if (options.headless) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);
-    platform.SetDataFolders(revovi::DataFolders(options, argv[0]));
+    platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     platform.SetStopSignal(&signals.Caught());
     return revovi::RunOnPlatform(platform, options);
   }
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     std::cerr << "revovi: " << error << '\n';
     return 1;
   }
-  platform->SetDataFolders(revovi::DataFolders(options, argv[0]));
+  platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
   platform->SetStopSignal(&signals.Caught());
   signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
   const int code = revovi::RunOnPlatform(*platform, options);

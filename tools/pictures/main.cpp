@@ -2,6 +2,8 @@
 // revovi-pictures --png DIR: writes each picture as a PNG (4:3, 640x480)
 // into DIR, read back through the game's own decoder, and two mocks of the
 // table with the game's own drawing on it (after the set-up, and a hand).
+// revovi-pictures --icons DIR: writes the program's icon at every size as
+// DIR/hicolor/NxN/apps/revovi.png.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "icon.h"
 #include "mock.h"
 #include "pcx_writer.h"
 #include "pictures.h"
@@ -21,7 +24,8 @@ namespace fs = std::filesystem;
 
 int Usage() {
   std::cerr << "usage: revovi-pictures OUTDIR\n"
-               "       revovi-pictures --png DIR\n";
+               "       revovi-pictures --png DIR\n"
+               "       revovi-pictures --icons DIR\n";
   return 2;
 }
 
@@ -115,6 +119,21 @@ int WritePngs(const fs::path& dir) {
   return code;
 }
 
+int WriteIcons(const fs::path& dir) {
+  const RgbaImage master = MakeIconMaster();
+  for (int size : kIconSizes) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path folder = dir / "hicolor" / name / "apps";
+    if (!MakeFolder(folder)) return 1;
+    std::string error;
+    if (!WriteRgbaPng((folder / "revovi.png").string(), Shrink(master, size), &error)) {
+      std::cerr << "revovi-pictures: " << error << '\n';
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace revovi::pictures
 
@@ -123,6 +142,7 @@ int main(int argc, char** argv) {
   try {
     if (argc == 2 && std::string_view(argv[1]).substr(0, 1) != "-") return WritePictures(argv[1]);
     if (argc == 3 && std::string_view(argv[1]) == "--png") return WritePngs(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "--icons") return WriteIcons(argv[2]);
     return Usage();
   } catch (const std::exception& e) {
     std::cerr << "revovi-pictures: " << e.what() << '\n';

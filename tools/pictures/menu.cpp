@@ -22,7 +22,7 @@ Picture MakeMenu() {
   Sky(c);
   Marquee(c, 6);
   GlowBand(c, 14, 46, 18);
-  Heading(c, Cp437("PÄÄVALIKKO"), 18);
+  Heading(c, Cp437("PÄÄVALIKKO"), 22);
 
   struct Choice {
     const char* key;

@@ -18,8 +18,7 @@ void Coin(Canvas& c, int cx, int cy, std::string_view amount) {
                          .fillTop = Ramp(kGold, 8),
                          .fillBottom = Ramp(kGold, 2),
                          .highlight = Ramp(kGold, 31),
-                         .smooth = true,
-                         .spacing = 0};
+                         .narrowDigits = true};
   const int w = Canvas::LetteringWidth(amount, digits);
   c.DrawLettering(amount, cx - w / 2, cy - 7, digits);
 }
@@ -54,7 +53,7 @@ Picture MakeMoney() {
   Sky(c);
   Marquee(c, 6);
   GlowBand(c, 13, 45, 24);
-  Heading(c, Cp437("SYÖTÄ RAHAA"), 17);
+  Heading(c, Cp437("SYÖTÄ RAHAA"), 21);
   c.TextCentred(Cp437("Valitse summa näppäimellä a - f"), 49, Ramp(kGold, 30), kInk);
 
   struct Amount {
