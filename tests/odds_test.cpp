@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state.h"
+#include "machine/cards.h"
 #include "odds/odds.h"
 #include "payout/evaluator.h"
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <thread>
 
-#include "payout/paytable.h"
+#include "money/paytable.h"
 
 namespace revovi::odds {
 
