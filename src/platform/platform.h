@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/mt19937.h"
 #include "platform/text_screen.h"
 #include "platform/trace.h"
 #include "platform/vga_palette.h"
@@ -141,7 +141,7 @@ class Platform {
   void ToneEnded();
 
   std::deque<uint8_t> keys_;
-  std::mt19937 rng_;
+  Mt19937 rng_;
   TextScreen text_;
   std::array<uint8_t, kVideoWindowSize> window_{};
   Palette dac_{};
