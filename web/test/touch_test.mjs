@@ -103,6 +103,7 @@ async function tapSession() {
   await step('a tap on card 3 holds it', '3', at('revovi2.dat', '3'));
   await step('a tap on card 3 again releases it', '3', at('revovi2.dat', '3'));
   await step('the hold buttons 3 and 5 hold', '35', button(51), button(53));
+  if (shotsTo) await page.screenshot({ path: path.join(shotsTo, 'page-phone.png') });
   await step('the Jako button draws', 'j', button(106));
   await step('the Tuplaus button doubles', 't', button(116));
   await step(`the ${call === 's' ? 'Suuri' : 'Pieni'} button calls and wins`, call,
@@ -110,7 +111,6 @@ async function tapSession() {
   await step('the Voitonmaksu button collects', 'v', button(118));
   check('touch: each button press buzzes once', (await page.evaluate(() => window.__buzz)) === 9,
         String(await page.evaluate(() => window.__buzz)));
-  if (shotsTo) await page.screenshot({ path: path.join(shotsTo, 'page-phone.png') });
 
   // The boss screen: the panel goes out of sight, a tap on the prompt comes back.
   await tapButton(page, 45);
@@ -197,7 +197,11 @@ async function layout([name, width, height, touch]) {
     });
     check(`layout, ${name}: each hold button stands under its card`, off.length === 0, JSON.stringify(off));
   }
-  if (shotsTo && !touch) await page.screenshot({ path: path.join(shotsTo, 'page-desktop.png') });
+  if (shotsTo && !touch) {
+    for (const k of ['Enter', 'a', 'c', 'p', 'p', 'j', '1', '3', '5']) await page.keyboard.press(k);
+    await settle(page);
+    await page.screenshot({ path: path.join(shotsTo, 'page-desktop.png') });
+  }
   await context.close();
 }
 
