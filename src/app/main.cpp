@@ -6,7 +6,7 @@
 #include "app/run.h"
 #include "app/settings.h"
 #include "app/stop_signals.h"
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
 
