@@ -334,6 +334,11 @@ def start(display, revovi, folder, config, args=()):
     return Game(display, revovi, folder, {"XDG_CONFIG_HOME": config}, args)
 
 
+def own_lines(game):
+    """What revovi itself wrote to stderr (a sanitizer adds its own report)."""
+    return [line for line in game.stderr().splitlines() if line.startswith("revovi:")]
+
+
 def close_window(game):
     send_delete_window(game.display.name, game.window)
     check(game.wait() == 0, "closing the window: exit code %s" % game.process.returncode)
@@ -356,7 +361,7 @@ def check_settings(display, revovi, top):
     text = settings_file(config) or ""
     check("width = 800\nheight = 600" in text, "the size was not remembered: %r" % text)
     close_window(game)
-    check(game.stderr() == "", "warnings on a good run: " + game.stderr())
+    check(own_lines(game) == [], "warnings on a good run: %r" % own_lines(game))
 
     # Second run: that size and the sound off; F10 turns it on again.
     game = start(display, revovi, os.path.join(top, "2"), config)
@@ -383,7 +388,7 @@ def check_settings(display, revovi, top):
     check(size(game) != (800, 600), "a broken file's size was used")
     game.key("a")
     close_window(game)
-    lines = game.stderr().splitlines()
+    lines = own_lines(game)
     check(len(lines) == 1 and "settings.ini: line 2" in lines[0] and "default settings" in lines[0],
           "a broken file should give one warning line, not %r" % lines)
 
