@@ -59,6 +59,21 @@ std::map<int, int> Walk(const Roll& r, uint16_t* asked) {
 
 int JokerInHand(TableFixture& f, int) { return f.m.state.JokerInHand; }
 
+std::function<void(TableFixture&)> DealAt(uint8_t bet) {
+  return [bet](TableFixture& f) {
+    f.m.state.Bet = bet;
+    DealHand(f.m);
+  };
+}
+
+std::function<void(TableFixture&)> DrawAt(uint8_t bet, uint8_t jokerDealt) {
+  return [bet, jokerDealt](TableFixture& f) {
+    f.m.state.Bet = bet;
+    f.m.state.JokerInHand = jokerDealt;
+    DrawReplacements(f.m);
+  };
+}
+
 // A flush at `bet`, played to the double-up with `keys`.
 std::function<void(TableFixture&)> DoubleUp(uint8_t bet, std::string_view keys) {
   return [bet, keys](TableFixture& f) {
@@ -100,43 +115,14 @@ const Roll kRolls[] = {
        m[1] = 2;
        return m;
      }()},
-    {"deal_joker_bet_3",
-     1,
-     [](TableFixture& f) {
-       f.m.state.Bet = 3;
-       DealHand(f.m);
-     },
-     JokerInHand, 45, {{0, 44}, {1, 1}}},
-    {"deal_joker_bet_5",
-     1,
-     [](TableFixture& f) {
-       f.m.state.Bet = 5;
-       DealHand(f.m);
-     },
-     JokerInHand, 45, {{0, 44}, {1, 1}}},
+    {"deal_joker_bet_3", 1, DealAt(3), JokerInHand, 45, {{0, 44}, {1, 1}}},
+    {"deal_joker_bet_5", 1, DealAt(5), JokerInHand, 45, {{0, 44}, {1, 1}}},
     // Below bet 3 the first roll of a deal is already a card's suit.
-    {"deal_bet_2_no_joker",
-     1,
-     [](TableFixture& f) {
-       f.m.state.Bet = 2;
-       DealHand(f.m);
-     },
-     JokerInHand, 4, {{0, 4}}},
-    {"draw_joker_bet_3",
-     1,
-     [](TableFixture& f) {
-       f.m.state.Bet = 3;
-       DrawReplacements(f.m);
-     },
-     JokerInHand, 40, {{0, 39}, {1, 1}}},
-    {"draw_after_a_dealt_joker",
-     1,
-     [](TableFixture& f) {
-       f.m.state.Bet = 3;
-       f.m.state.JokerInHand = 1;
-       DrawReplacements(f.m);
-     },
-     [](TableFixture& f, int) { return int(f.m.state.JokerFromDraw); }, 4, {{0, 4}}},
+    {"deal_bet_2_no_joker", 1, DealAt(2), JokerInHand, 4, {{0, 4}}},
+    {"draw_joker_bet_3", 1, DrawAt(3, 0), JokerInHand, 40, {{0, 39}, {1, 1}}},
+    {"draw_joker_bet_2_none", 1, DrawAt(2, 0), JokerInHand, 4, {{0, 4}}},
+    {"draw_after_a_dealt_joker", 1, DrawAt(3, 1), [](TableFixture& f, int) { return int(f.m.state.JokerFromDraw); },
+     4, {{0, 4}}},
     {"joker_position", 1, [](TableFixture& f) { ChooseJokerPosition(f.m); },
      [](TableFixture& f, int) { return int(f.m.state.JokerPosition); }, 5, Each(0, 4)},
     // An ignored call asks for nothing more: the game waits for a key.
