@@ -98,11 +98,12 @@
   // No menu or callout on a long press anywhere on the machine.
   document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-  // The panel stays out of sight on the boss screen.
-  var shownBoss = false;
+  // The panel stays out of sight in text mode: the boss screen, and the
+  // closing text after the end.
+  var textMode = false;
   Module.onRevoviPresent = function (st) {
-    if (st.textMode === shownBoss) return;
-    shownBoss = st.textMode;
-    document.body.classList.toggle('boss', shownBoss);
+    if (st.textMode === textMode) return;
+    textMode = st.textMode;
+    document.body.classList.toggle('text-mode', textMode);
   };
 })();
