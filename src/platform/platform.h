@@ -104,9 +104,16 @@ class Platform {
   // Milliseconds since start on this backend's clock.
   virtual uint64_t NowMs() = 0;
 
-  // Queue a key as if typed (backends, tests).
+  // Queue a key byte for the game, unbounded (scripted keys, tests).
   void PushKey(uint8_t code) { keys_.push_back(code); }
   std::size_t QueuedKeys() const { return keys_.size(); }
+  // A key typed at the keyboard: one byte, or 0 and its scan code. The PC's
+  // keyboard buffer holds 15 keys and drops a key typed while it is full, so
+  // bashed keys cannot play hands on long after; false when dropped.
+  static constexpr std::size_t kTypeAheadKeys = 15;
+  bool TypeKey(std::span<const uint8_t> key);
+  // Keys waiting, a 0 and its scan code counted as one.
+  std::size_t KeysWaiting() const;
 
  protected:
   // Backend hooks. Present shows the current page or text screen; it is called

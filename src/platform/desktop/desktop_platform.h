@@ -44,6 +44,8 @@ class DesktopPlatform : public Platform {
   // Milliseconds to the cursor's next blink in text mode, else -1.
   int MsToBlink() const;
   void SaveScreenshot();
+  // Sets the title for the screen shown and the sound's state.
+  void ShowTitle();
   void CloseWindow();
 
   Clock::time_point start_ = Clock::now();
@@ -51,6 +53,7 @@ class DesktopPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SpeakerOutput> speaker_;
   bool muted_ = false;
+  const char* shownTitle_ = nullptr;
   bool dropText_ = false;  // the next text input came with a window key
   bool presentPending_ = false;
   Clock::time_point presentStart_{};
