@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
-#include "game/machine.h"
+#include "game/main_loop.h"
+#include "machine/machine.h"
 #include "platform/screen_image.h"
 #include "platform/trace.h"
 
@@ -43,8 +43,16 @@ std::vector<std::string> DataFolders(const Options& options, const DataPlaces& p
 }
 
 int RunOnPlatform(Platform& platform, const Options& options) {
+  auto report = [](const std::string& what) { std::cerr << "revovi: " << what << '\n'; };
   Trace trace;
-  if (!options.tracePath.empty()) platform.SetTrace(&trace);
+  if (!options.tracePath.empty()) {
+    std::string error;
+    if (!trace.WriteTo(options.tracePath, &error)) {
+      report(error);
+      return 1;
+    }
+    platform.SetTrace(&trace);
+  }
   int code = 0;
   {
     Machine m(platform);
@@ -56,7 +64,7 @@ int RunOnPlatform(Platform& platform, const Options& options) {
     if (!options.screenshotPath.empty()) {
       std::string error;
       if (!WriteIndexedPng(options.screenshotPath, CaptureScreen(platform), &error)) {
-        std::cerr << "revovi: " << error << '\n';
+        report("cannot write the screenshot " + error);
         code = code ? code : 1;
       }
     }
@@ -64,10 +72,9 @@ int RunOnPlatform(Platform& platform, const Options& options) {
   platform.SetTrace(nullptr);
   if (!options.tracePath.empty()) {
     trace.Exit(platform.NowMs(), code);
-    std::ofstream out(options.tracePath, std::ios::binary);
-    out << trace.Lines();
-    if (!out) {
-      std::cerr << "revovi: cannot write the trace " << options.tracePath << '\n';
+    std::string error;
+    if (!trace.Close(&error)) {
+      report(error);
       code = code ? code : 1;
     }
   }

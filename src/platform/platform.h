@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "platform/text_screen.h"
 #include "platform/trace.h"
+#include "platform/vga_palette.h"
 
 namespace revovi {
 
@@ -81,7 +83,7 @@ class Platform {
   // (6 bits each); the index steps on after every third byte.
   void SetPaletteIndex(uint8_t index);
   void WritePaletteData(std::span<const uint8_t> bytes);
-  const std::array<uint8_t, 768>& Dac() const { return dac_; }
+  const Palette& Dac() const { return dac_; }
   void SelectDisplayPage(uint8_t page) { displayPage_ = page; }
 
   // Heap: blocks of at most 64,000 bytes; a failed allocation stops the
@@ -97,12 +99,20 @@ class Platform {
   // Picture files: the name as the game gives it, searched in the folders
   // given here (the current directory first when none are set).
   void SetDataFolders(std::vector<std::string> folders) { dataFolders_ = std::move(folders); }
+  const std::vector<std::string>& DataFolders() const { return dataFolders_; }
   std::string FindDataFile(std::string_view name) const;
 
   // The trace of a run (tones, keys, modes, text); off unless set.
   void SetTrace(Trace* trace) { trace_ = trace; }
   // Milliseconds since start on this backend's clock.
   virtual uint64_t NowMs() = 0;
+
+  // A stop asked from outside, as a signal number (0: none), looked at in
+  // every wait: the run ends there with exit code 128 + the number.
+  void SetStopSignal(const std::atomic<int>* signal) { stopSignal_ = signal; }
+  // Called from another thread once the stop signal is set, so a backend
+  // blocked in a wait looks at it.
+  virtual void WakeForStop() {}
 
   // Queue a key byte for the game, unbounded (scripted keys, tests).
   void PushKey(uint8_t code) { keys_.push_back(code); }
@@ -131,15 +141,17 @@ class Platform {
   virtual void OnExit(int /*code*/) {}
 
   Trace* trace() { return trace_; }
+  bool StopAsked() const { return stopSignal_ && stopSignal_->load(std::memory_order_relaxed) != 0; }
 
  private:
+  void StopIfAsked();
   void ToneEnded();
 
   std::deque<uint8_t> keys_;
   std::mt19937 rng_;
   TextScreen text_;
   std::array<uint8_t, kVideoWindowSize> window_{};
-  std::array<uint8_t, 768> dac_{};
+  Palette dac_{};
   uint16_t dacIndex_ = 0;  // byte position: colour index * 3 + component
   uint8_t mode_ = kTextMode;
   uint8_t displayPage_ = 0;
@@ -147,6 +159,7 @@ class Platform {
   uint64_t toneStart_ = 0;
   std::vector<std::string> dataFolders_;
   Trace* trace_ = nullptr;
+  const std::atomic<int>* stopSignal_ = nullptr;
 };
 
 }  // namespace revovi

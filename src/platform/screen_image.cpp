@@ -2,8 +2,10 @@
 
 #ifndef __EMSCRIPTEN__
 #include <png.h>
+#include <sys/stat.h>
 #endif
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -59,32 +61,65 @@ bool WriteRgbPng(const std::string& path, int, int, const std::vector<uint32_t>&
 #else
 namespace {
 
+// libpng's errors end here instead of on stderr: the reason is kept and the
+// write given up.
+struct PngFailure {
+  int error = 0;  // errno at the failure
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp) {
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  if (failure->error == 0) failure->error = errno ? errno : EIO;
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
 // One PNG of 8-bit samples: `header` sets its header (and palette), `row(y)`
-// gives each row's bytes.
+// gives each of `height` rows.
 template <typename Header, typename Row>
 bool WritePng(const std::string& path, int height, Header header, Row row, std::string* error) {
+  auto fail = [&](int err) {
+    if (error) *error = path + ": " + std::strerror(err ? err : EIO);
+    return false;
+  };
   FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    if (error) *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  if (!file) return fail(errno);
+  // Only a file made here is taken away again: never a device such as /dev/full.
+  struct stat info {};
+  const bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+  PngFailure failure;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+  png_infop pngInfo = png ? png_create_info_struct(png) : nullptr;
+  auto giveUp = [&](int err) {
     std::fclose(file);
-    if (error) *error = path + ": cannot write the PNG";
-    return false;
+    if (regular) std::remove(path.c_str());
+    return fail(err);
+  };
+  if (!png || !pngInfo) {
+    png_destroy_write_struct(&png, &pngInfo);
+    return giveUp(ENOMEM);
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &pngInfo);
+    return giveUp(failure.error);
   }
   png_init_io(png, file);
-  header(png, info);
-  png_write_info(png, info);
+  header(png, pngInfo);
+  png_write_info(png, pngInfo);
   for (int y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  const bool ok = std::fclose(file) == 0;
-  if (!ok && error) *error = path + ": cannot write the PNG";
-  return ok;
+  png_destroy_write_struct(&png, &pngInfo);
+  errno = 0;
+  if (std::fflush(file) != 0) return giveUp(errno);
+  errno = 0;
+  const bool closed = std::fclose(file) == 0;
+  if (!closed) {
+    const int err = errno;
+    if (regular) std::remove(path.c_str());
+    return fail(err);
+  }
+  return true;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class DesktopPlatform : public Platform {
   bool Open(const DesktopOptions& options, std::string* error);
 
   uint64_t NowMs() override;
+  void WakeForStop() override;
 
  protected:
   void Present() override;

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "platform/screen_image.h"
 
 // The page's side, in library_revovi.js.
@@ -82,7 +82,7 @@ void WebPlatform::PumpEvents(bool block) {
     } else {
       // A character beyond ASCII as code page 437 has it (ä 132, ö 148); one
       // that it lacks is no key.
-      const int byte = cp437_detail::ByteFor(static_cast<char32_t>(key));
+      const int byte = Cp437Byte(static_cast<char32_t>(key));
       if (byte >= 0) type({static_cast<uint8_t>(byte)});
     }
   }
