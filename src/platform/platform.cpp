@@ -36,7 +36,7 @@ uint8_t Platform::WaitKey() {
 
 bool Platform::TypeKey(std::span<const uint8_t> key) {
   if (key.empty() || KeysWaiting() >= kTypeAheadKeys) return false;
-  keys_.insert(keys_.end(), key.begin(), key.end());
+  for (uint8_t byte : key) keys_.push_back(byte);
   return true;
 }
 
