@@ -105,11 +105,5 @@
   // No menu or callout on a long press anywhere on the machine.
   document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-  // The panel stays out of sight on the boss screen.
-  var shownBoss = false;
-  Module.onRevoviPresent = function (st) {
-    if (st.textMode === shownBoss) return;
-    shownBoss = st.textMode;
-    document.body.classList.toggle('boss', shownBoss);
-  };
+  // On the boss screen page.js hides the panel (the body's class "boss").
 })();
