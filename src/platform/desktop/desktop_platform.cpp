@@ -110,25 +110,34 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
                   invisible + " to run unseen anyway");
   }
 
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
   int scale = options.scale;
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, 1024, 768};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    scale = std::clamp(std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240), 1, 16);
+  if (scale <= 0) scale = std::clamp(std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240), 1, 16);
+  int width = 320 * scale, height = 240 * scale;
+  if (options.scale <= 0 && options.width > 0 && options.height > 0) {
+    // A remembered size, kept within the desktop it now opens on.
+    width = std::clamp(options.width, 320, std::max(320, usable.w));
+    height = std::clamp(options.height, 240, std::max(240, usable.h));
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
-                             flags);
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
   SDL_SetWindowMinimumSize(window_, 320, 240);
   SDL_StartTextInput();
 
+  windowW_ = width;
+  windowH_ = height;
+  changed_ = options.changed;
+
   std::string why;
   speaker_ = SpeakerOutput::Open(&why);
   if (!speaker_) std::cerr << "revovi: no sound device (" << why << "); playing silently\n";
+  muted_ = !options.soundOn;
+  if (speaker_) speaker_->SetMuted(muted_);
   return true;
 }
 
@@ -138,7 +147,22 @@ DesktopPlatform::~DesktopPlatform() {
   if (sdlStarted_) SDL_Quit();
 }
 
+void DesktopPlatform::Tell(const WindowChange& change) {
+  if (changed_) changed_(change);
+}
+
+void DesktopPlatform::TellSize() {
+  if (!sizePending_) return;
+  sizePending_ = false;
+  WindowChange c;
+  c.what = WindowChange::What::Size;
+  c.width = windowW_;
+  c.height = windowH_;
+  Tell(c);
+}
+
 void DesktopPlatform::CloseWindow() {
+  TellSize();
   if (canvas_) SDL_FreeSurface(canvas_);
   canvas_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -294,6 +318,13 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) &&
+              (event.window.data1 != windowW_ || event.window.data2 != windowH_)) {
+            windowW_ = event.window.data1;
+            windowH_ = event.window.data2;
+            sizePending_ = true;
+          }
+          [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -305,6 +336,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
+      TellSize();
       const SDL_Keysym& k = event.key.keysym;
       const KeyDownResult r = TranslateKeyDown(k.sym, k.scancode, k.mod, event.key.repeat != 0);
       dropText_ = r.dropText;
@@ -315,13 +347,22 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
           dirty_ = true;
           Draw();
+          WindowChange c;
+          c.what = WindowChange::What::Fullscreen;
+          c.fullscreen = !full;
+          Tell(c);
           break;
         }
-        case WindowAction::ToggleSound:
+        case WindowAction::ToggleSound: {
           muted_ = !muted_;
           if (speaker_) speaker_->SetMuted(muted_);
+          WindowChange c;
+          c.what = WindowChange::What::Sound;
+          c.soundOn = !muted_;
+          Tell(c);
           ShowTitle();
           break;
+        }
         case WindowAction::Screenshot:
           SaveScreenshot();
           break;

@@ -48,6 +48,9 @@ class DesktopPlatform : public Platform {
   // Sets the title for the screen shown and the sound's state.
   void ShowTitle();
   void CloseWindow();
+  void Tell(const WindowChange& change);
+  // A resize the player made, told once the size has settled.
+  void TellSize();
 
   Clock::time_point start_ = Clock::now();
   bool sdlStarted_ = false;
@@ -55,6 +58,9 @@ class DesktopPlatform : public Platform {
   std::unique_ptr<SpeakerOutput> speaker_;
   bool muted_ = false;
   const char* shownTitle_ = nullptr;
+  std::function<void(const WindowChange&)> changed_;
+  int windowW_ = 0, windowH_ = 0;  // the size out of fullscreen last told
+  bool sizePending_ = false;
   bool dropText_ = false;  // the next text input came with a window key
   bool presentPending_ = false;
   Clock::time_point presentStart_{};
