@@ -32,8 +32,10 @@ var Module = (function () {
     mute.blur();  // keys go to the game, not to the button
   });
 
-  // The boss screen is the only text screen the game waits on: while it
-  // shows, the tab says nothing of the game and the page's controls hide.
+  // Text mode is the boss screen while the game runs, and the closing text
+  // after the end: the panel hides in both (the body's class "text-mode").
+  // On the boss screen the tab says nothing of the game and the sound
+  // switch hides as well ("boss").
   var boss = false;
   function bossScreen(on) {
     if (on === boss) return;
@@ -41,12 +43,16 @@ var Module = (function () {
     document.title = on ? 'Komentokehote' : title;
     document.body.classList.toggle('boss', on);
   }
+  function textMode(on) {
+    document.body.classList.toggle('text-mode', on);
+    bossScreen(on);
+  }
 
   return {
     canvas: document.getElementById('screen'),
     revoviMuted: muted,
     onRevoviMuted: mutedNow,
-    onRevoviPresent: function (st) { bossScreen(st.textMode); },
+    onRevoviPresent: function (st) { textMode(st.textMode); },
     print: function (text) { console.log(text); },
     printErr: function (text) {
       console.error(text);

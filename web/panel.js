@@ -98,5 +98,6 @@
   // No menu or callout on a long press anywhere on the machine.
   document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-  // On the boss screen page.js hides the panel (the body's class "boss").
+  // In text mode (the boss screen, and the closing text after the end) the
+  // panel is out of sight: page.js sets the body's class "text-mode".
 })();

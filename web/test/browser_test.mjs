@@ -285,7 +285,7 @@ try {
     const finnish = /^(|Ladataan…( \d+ %)?|Ääni: päällä|Ääni: pois|Peli on päättynyt\. Lataa sivu uudelleen, niin voit pelata taas\.)$/;
     check('the page speaks Finnish', texts.every((t) => finnish.test(t)) && texts.includes('Ääni: pois')
           && texts.includes('Peli on päättynyt. Lataa sivu uudelleen, niin voit pelata taas.'), JSON.stringify(texts));
-    check('after the end the tab title and the controls are the page\'s again',
+    check('after the end the tab title and the sound switch are the page\'s again',
           await page.evaluate(() => document.title === 'REVOVI' && !document.body.classList.contains('boss')));
   }
   {

@@ -2,7 +2,8 @@
 // session by taps alone (the screen's own choices and cards, and the button
 // panel), every screen compared with the native headless build; the layout
 // at a phone's, a tablet's and a desktop's sizes; the first load's weight;
-// and play without a network after the first visit.
+// that the page can be installed; play without a network after the first
+// visit; and a new build taking over whole, never mixed with the old one.
 //
 // REVOVI_PAGE_SHOTS=<folder>: also writes the README's pictures of the page
 // there (page-phone.png, page-desktop.png).
@@ -275,6 +276,17 @@ async function offline() {
   const twice = sent.filter((r, i) => r.status === 200 && sent.some((q, j) => j < i && q.path === r.path));
   check('the service worker takes the files the page fetched from the browser\'s cache, not the network',
         twice.length === 0, JSON.stringify(twice.map((r) => r.path)));
+  // What the browser needs to offer to install it (a private window, as
+  // this one is, never may).
+  {
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const blocking = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+    check('the page can be installed: its manifest reads clean and nothing else stands in the way',
+          manifest.errors.length === 0 && blocking.length === 0,
+          JSON.stringify([manifest.errors, blocking]));
+  }
   check('the service worker keeps one cache, named for its build',
         build.keys.length === 1 && /^revovi-[0-9a-f]{16}$/.test(build.keys[0]), JSON.stringify(build.keys));
 
