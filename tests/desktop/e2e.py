@@ -297,7 +297,7 @@ def check_no_display(revovi, folder):
 def check_bad_picture(display, revovi, folder):
     """A missing picture stops with 103 and a truncated one with 100, the
     window closed and the message naming the file on stderr."""
-    env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=os.path.join(folder, "config"))
     env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
     empty = os.path.join(folder, "empty")
     broken = os.path.join(folder, "broken")
