@@ -18,7 +18,7 @@ TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev \
 DEB_DEPS  = debhelper fakeroot dpkg-dev
 WEB_DEPS  = emscripten chromium
 
-.PHONY: play test build deps test-deps web serve-web bench clean deb package-test
+.PHONY: play test build deps test-deps web serve-web bench clean goldens deb package-test
 
 # Installs the Debian packages in $(1) that are missing: apt-get, through sudo
 # when not root.
@@ -71,6 +71,11 @@ test: test-deps
 	  $(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test; \
 	else echo "No emscripten or chromium here: the browser test is skipped."; fi
 	$(MAKE) --no-print-directory package-test
+
+# Rewrites the golden pictures and the replays' expected files from this
+# build, all with one switch; look at the difference before committing it.
+goldens: build
+	cd $(BUILD) && REVOVI_UPDATE_GOLDENS=1 ctest -j $(JOBS)
 
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench

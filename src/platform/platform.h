@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/errors.h"
 #include "platform/pc.h"
 #include "platform/trace.h"
 
@@ -27,11 +28,6 @@ struct ProgramExit {
   int code = 0;
   bool keysRanOut = false;
 };
-
-// Run-time error numbers of the platform's error stop.
-inline constexpr int kErrorReadError = 100;
-inline constexpr int kErrorFileNotOpen = 103;
-inline constexpr int kErrorHeapOverflow = 203;
 
 // Decimal digits, '-' when negative, right-justified with spaces to width.
 std::string FormatNumber(long value, int width);
@@ -59,6 +55,12 @@ class Platform : public Pc, public Backend {
   void SpeakerOn(uint16_t hz);
   void SpeakerOff();
   void DelayMs(uint16_t ms);
+  // A tone of hz for ms, then silence.
+  void Tone(uint16_t hz, uint16_t ms) {
+    SpeakerOn(hz);
+    DelayMs(ms);
+    SpeakerOff();
+  }
 
   // Random numbers: exactly uniform over 0..n-1 (n >= 1).
   uint16_t RandomBelow(uint16_t n);
