@@ -213,4 +213,77 @@ void HandCounts::Complete(std::span<const uint8_t> cards, Completions& out) cons
   }
 }
 
+template <typename Count>
+PayCounts::Level PayCounts::Weigh(const HandCounts::Level<Count>& level, const std::array<double, kClasses>& pay) {
+  Level weighed;
+  weighed.extraAces = level.extraAces;
+  const std::size_t entries = level.counts.size() / kClasses;
+  weighed.sums.resize(entries);
+  for (std::size_t i = 0; i < entries; ++i) {
+    double sum = 0;
+    for (int c = 0; c < kClasses; ++c) sum += level.counts[i * kClasses + c] * pay[c];
+    weighed.sums[i] = sum;
+  }
+  return weighed;
+}
+
+PayCounts::PayCounts(const HandCounts& counts, const std::array<double, kClasses>& pay) : pay_(pay) {
+  plain_ = {Weigh(counts.plain0_, pay), Weigh(counts.plain1_, pay), Weigh(counts.plain2_, pay),
+            Weigh(counts.plain3_, pay), Weigh(counts.plain4_, pay)};
+  joker_ = {Weigh(counts.joker0_, pay), Weigh(counts.joker1_, pay), Weigh(counts.joker2_, pay),
+            Weigh(counts.joker3_, pay)};
+}
+
+void PayCounts::Fill(const uint8_t* sorted, int n, unsigned subset, bool joker,
+                     std::array<double, kAceCounts>& out) const {
+  out.fill(0);
+  uint8_t set[5];
+  int size = 0;
+  for (int i = 0; i < n; ++i)
+    if (subset >> i & 1) set[size++] = sorted[i];
+  const int aces = AcesIn(set, size);
+  const int levels = joker ? 4 : 5;
+  if (size < levels) {
+    const Level& level = joker ? joker_[size] : plain_[size];
+    const double* from = level.At(SetIndex(set, size));
+    for (int e = 0; e < level.extraAces && aces + e < kAceCounts; ++e) out[aces + e] = from[e];
+  } else if (size == levels) {
+    out[aces] = pay_[HandCounts::Classify({set, 5}, joker)];
+  }  // five real cards leave no room for the joker
+}
+
+void PayCounts::Complete(std::span<const uint8_t> cards, PayCompletions& out) const {
+  const int n = static_cast<int>(cards.size());
+  std::array<uint8_t, 5> order{0, 1, 2, 3, 4};
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0 && cards[order[j]] < cards[order[j - 1]]; --j) std::swap(order[j], order[j - 1]);
+  std::array<uint8_t, 5> sorted{};
+  for (int i = 0; i < n; ++i) sorted[i] = cards[order[i]];
+  const unsigned subsets = 1u << n;
+  PaySums plain, joker;
+  for (unsigned s = 0; s < subsets; ++s) {
+    Fill(sorted.data(), n, s, false, plain[s]);
+    Fill(sorted.data(), n, s, true, joker[s]);
+  }
+  // As for the counts: keep K, leave out every other card on the table.
+  for (int i = 0; i < n; ++i) {
+    const unsigned bit = 1u << i;
+    for (unsigned s = 0; s < subsets; ++s) {
+      if (s & bit) continue;
+      for (int a = 0; a < kAceCounts; ++a) {
+        plain[s][a] -= plain[s | bit][a];
+        joker[s][a] -= joker[s | bit][a];
+      }
+    }
+  }
+  for (unsigned s = 0; s < subsets; ++s) {
+    unsigned original = 0;
+    for (int i = 0; i < n; ++i)
+      if (s >> i & 1) original |= 1u << order[i];
+    out.plain[original] = plain[s];
+    out.joker[original] = joker[s];
+  }
+  for (unsigned s = subsets; s < 32; ++s) out.plain[s].fill(0), out.joker[s].fill(0);
+}
+
 }  // namespace revovi::odds
