@@ -84,6 +84,56 @@ void Size(Level& level, int extraAces, int setSize) {
   level.counts.assign(static_cast<std::size_t>(kChoose[52][setSize]) * extraAces * kClasses, 0);
 }
 
+void Subtract(ClassCounts& a, const ClassCounts& b) {
+  for (int x = 0; x < kAceCounts; ++x)
+    for (int c = 0; c < kClasses; ++c) a[x][c] -= b[x][c];
+}
+
+void Subtract(std::array<double, kAceCounts>& a, const std::array<double, kAceCounts>& b) {
+  for (int x = 0; x < kAceCounts; ++x) a[x] -= b[x];
+}
+
+// For the 4 or 5 cards on the table: `fill(sorted, n, subset, joker, sums)`
+// gives the sums over the hands holding a subset of the sorted cards; these
+// are narrowed to the hands that keep the subset and leave out every other
+// card on the table, and laid out by subset of the cards in their given
+// order (the subsets of more cards than there are stay zero).
+template <typename Sums, typename FillSubset>
+void CompleteSubsets(std::span<const uint8_t> cards, FillSubset&& fill, std::array<Sums, 32>& plainOut,
+                     std::array<Sums, 32>& jokerOut) {
+  const int n = static_cast<int>(cards.size());
+  std::array<uint8_t, 5> order{0, 1, 2, 3, 4};
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0 && cards[order[j]] < cards[order[j - 1]]; --j) std::swap(order[j], order[j - 1]);
+  std::array<uint8_t, 5> sorted{};
+  for (int i = 0; i < n; ++i) sorted[i] = cards[order[i]];
+  const unsigned subsets = 1u << n;
+  std::array<Sums, 32> plain, joker;
+  for (unsigned s = 0; s < subsets; ++s) {
+    fill(sorted.data(), n, s, false, plain[s]);
+    fill(sorted.data(), n, s, true, joker[s]);
+  }
+  // Keep K and leave out every other card on the table: the hands holding K,
+  // less those also holding one more card of the table, plus those holding
+  // two more, and so on.
+  for (int i = 0; i < n; ++i) {
+    const unsigned bit = 1u << i;
+    for (unsigned s = 0; s < subsets; ++s) {
+      if (s & bit) continue;
+      Subtract(plain[s], plain[s | bit]);
+      Subtract(joker[s], joker[s | bit]);
+    }
+  }
+  for (unsigned s = 0; s < subsets; ++s) {
+    unsigned original = 0;
+    for (int i = 0; i < n; ++i)
+      if (s >> i & 1) original |= 1u << order[i];
+    plainOut[original] = plain[s];
+    jokerOut[original] = joker[s];
+  }
+  for (unsigned s = subsets; s < 32; ++s) plainOut[s] = Sums{}, jokerOut[s] = Sums{};
+}
+
 }  // namespace
 
 int HandCounts::Classify(std::span<const uint8_t> cards, bool joker) {
@@ -174,43 +224,12 @@ void HandCounts::Fill(std::span<const uint8_t> sorted, unsigned subset, bool jok
 }
 
 void HandCounts::Complete(std::span<const uint8_t> cards, Completions& out) const {
-  const int n = static_cast<int>(cards.size());
-  std::array<uint8_t, 5> order{0, 1, 2, 3, 4};
-  for (int i = 1; i < n; ++i)
-    for (int j = i; j > 0 && cards[order[j]] < cards[order[j - 1]]; --j) std::swap(order[j], order[j - 1]);
-  std::array<uint8_t, 5> sorted{};
-  for (int i = 0; i < n; ++i) sorted[i] = cards[order[i]];
-  const unsigned subsets = 1u << n;
-  std::array<ClassCounts, 32> plain, joker;
-  for (unsigned s = 0; s < subsets; ++s) {
-    Fill({sorted.data(), static_cast<std::size_t>(n)}, s, false, plain[s]);
-    Fill({sorted.data(), static_cast<std::size_t>(n)}, s, true, joker[s]);
-  }
-  // Keep K and leave out every other card on the table: the hands holding K,
-  // less those also holding one more card of the table, plus those holding
-  // two more, and so on.
-  for (int i = 0; i < n; ++i) {
-    const unsigned bit = 1u << i;
-    for (unsigned s = 0; s < subsets; ++s) {
-      if (s & bit) continue;
-      for (int a = 0; a < kAceCounts; ++a)
-        for (int c = 0; c < kClasses; ++c) {
-          plain[s][a][c] -= plain[s | bit][a][c];
-          joker[s][a][c] -= joker[s | bit][a][c];
-        }
-    }
-  }
-  for (unsigned s = 0; s < subsets; ++s) {
-    unsigned original = 0;
-    for (int i = 0; i < n; ++i)
-      if (s >> i & 1) original |= 1u << order[i];
-    out.plain[original] = plain[s];
-    out.joker[original] = joker[s];
-  }
-  for (unsigned s = subsets; s < 32; ++s) {
-    for (auto& row : out.plain[s]) row.fill(0);
-    for (auto& row : out.joker[s]) row.fill(0);
-  }
+  CompleteSubsets(
+      cards,
+      [this](const uint8_t* sorted, int n, unsigned subset, bool joker, ClassCounts& sums) {
+        Fill({sorted, static_cast<std::size_t>(n)}, subset, joker, sums);
+      },
+      out.plain, out.joker);
 }
 
 template <typename Count>
@@ -253,37 +272,12 @@ void PayCounts::Fill(const uint8_t* sorted, int n, unsigned subset, bool joker,
 }
 
 void PayCounts::Complete(std::span<const uint8_t> cards, PayCompletions& out) const {
-  const int n = static_cast<int>(cards.size());
-  std::array<uint8_t, 5> order{0, 1, 2, 3, 4};
-  for (int i = 1; i < n; ++i)
-    for (int j = i; j > 0 && cards[order[j]] < cards[order[j - 1]]; --j) std::swap(order[j], order[j - 1]);
-  std::array<uint8_t, 5> sorted{};
-  for (int i = 0; i < n; ++i) sorted[i] = cards[order[i]];
-  const unsigned subsets = 1u << n;
-  PaySums plain, joker;
-  for (unsigned s = 0; s < subsets; ++s) {
-    Fill(sorted.data(), n, s, false, plain[s]);
-    Fill(sorted.data(), n, s, true, joker[s]);
-  }
-  // As for the counts: keep K, leave out every other card on the table.
-  for (int i = 0; i < n; ++i) {
-    const unsigned bit = 1u << i;
-    for (unsigned s = 0; s < subsets; ++s) {
-      if (s & bit) continue;
-      for (int a = 0; a < kAceCounts; ++a) {
-        plain[s][a] -= plain[s | bit][a];
-        joker[s][a] -= joker[s | bit][a];
-      }
-    }
-  }
-  for (unsigned s = 0; s < subsets; ++s) {
-    unsigned original = 0;
-    for (int i = 0; i < n; ++i)
-      if (s >> i & 1) original |= 1u << order[i];
-    out.plain[original] = plain[s];
-    out.joker[original] = joker[s];
-  }
-  for (unsigned s = subsets; s < 32; ++s) out.plain[s].fill(0), out.joker[s].fill(0);
+  CompleteSubsets(
+      cards,
+      [this](const uint8_t* sorted, int n, unsigned subset, bool joker, std::array<double, kAceCounts>& sums) {
+        Fill(sorted, n, subset, joker, sums);
+      },
+      out.plain, out.joker);
 }
 
 }  // namespace revovi::odds
