@@ -10,13 +10,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/errors.h"
+#include "platform/mt19937.h"
 #include "platform/pc.h"
 #include "platform/trace.h"
 
@@ -98,9 +98,16 @@ class Platform : public Pc, public Backend {
   // every wait: the run ends there with exit code 128 + the number.
   void SetStopSignal(const std::atomic<int>* signal) { stopSignal_ = signal; }
 
-  // Queue a key as if typed (backends, tests).
+  // Queue a key byte for the game, unbounded (scripted keys, tests).
   void PushKey(uint8_t code) { keys_.push_back(code); }
   std::size_t QueuedKeys() const { return keys_.size(); }
+  // A key typed at the keyboard: one byte, or 0 and its scan code. The PC's
+  // keyboard buffer holds 15 keys and drops a key typed while it is full, so
+  // bashed keys cannot play hands on long after; false when dropped.
+  static constexpr std::size_t kTypeAheadKeys = 15;
+  bool TypeKey(std::span<const uint8_t> key);
+  // Keys waiting, a 0 and its scan code counted as one.
+  std::size_t KeysWaiting() const;
 
  protected:
   Trace* trace() { return trace_; }
@@ -111,7 +118,7 @@ class Platform : public Pc, public Backend {
   void ToneEnded();
 
   std::deque<uint8_t> keys_;
-  std::mt19937 rng_;
+  Mt19937 rng_;
   RandomScript randomScript_;
   uint16_t toneHz_ = 0;
   uint64_t toneStart_ = 0;
