@@ -7,7 +7,7 @@ ASAN_BUILD ?= build-asan
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev
+PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
 TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
             python3-pil imagemagick xvfb xdotool
 WEB_DEPS  = emscripten chromium

@@ -3,6 +3,8 @@
 
 #include "app/options.h"
 #include "app/run.h"
+#include "coach/exact_ranker.h"
+#include "coach/record.h"
 #include "display/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
@@ -40,18 +42,42 @@ int main(int argc, char** argv) {
     std::cout << revovi::kUsage;
     return 0;
   }
+  // The record is opened before anything starts, so a path that cannot be
+  // written is said at once rather than found out after the session.
+  revovi::RecordFile record;
+  if (!options.recordPath.empty() && !record.Open(options.recordPath, &error)) {
+    std::cerr << "revovi: " << error << '\n';
+    return 2;
+  }
+  bool recordFailed = false;
+  revovi::Extras extras;
+  std::unique_ptr<revovi::HoldRanker> ranker;
+  if (options.coach) {
+    ranker = revovi::MakeExactRanker();
+    extras.ranker = ranker.get();
+  }
+  if (!options.recordPath.empty()) {
+    extras.record = [&](const revovi::HandLog& hand) {
+      std::string why;
+      if (!record.Append(revovi::RecordLine(hand, revovi::NowIso8601()), &why) && !recordFailed) {
+        std::cerr << "revovi: " << why << " (the game goes on; hands from here on are not recorded)\n";
+        recordFailed = true;
+      }
+    };
+  }
+  auto finish = [&](int code) { return code == 0 && recordFailed ? 1 : code; };
   if (options.headless) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);
     platform.SetDataFolders(revovi::DataFolders(options, argv[0]));
-    return revovi::RunOnPlatform(platform, options);
+    return finish(revovi::RunOnPlatform(platform, options, extras));
   }
-  auto platform = revovi::CreateDesktopPlatform({options.scale, options.fullscreen}, &error);
+  auto platform = revovi::CreateDesktopPlatform({options.scale, options.fullscreen, options.coach}, &error);
   if (!platform) {
     std::cerr << "revovi: " << error << '\n';
     return 1;
   }
   platform->SetDataFolders(revovi::DataFolders(options, argv[0]));
-  const int code = revovi::RunOnPlatform(*platform, options);
+  const int code = finish(revovi::RunOnPlatform(*platform, options, extras));
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();
   platform.reset();  // the window closes

@@ -17,6 +17,8 @@ struct Options {
   std::string dataDir;  // empty: the current directory, then the game's own data folder
   int scale = 0;
   bool fullscreen = false;
+  bool coach = false;       // the coach's panel, and its lines in the trace
+  std::string recordPath;   // the session record, one JSON line per hand
 };
 
 // False and *error for a bad option.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "game/machine.h"
 #include "platform/screen_image.h"
@@ -20,12 +21,26 @@ std::vector<std::string> DataFolders(const Options& options, const char* argv0) 
   return folders;
 }
 
-int RunOnPlatform(Platform& platform, const Options& options) {
+int RunOnPlatform(Platform& platform, const Options& options, const Extras& extras) {
   Trace trace;
   if (!options.tracePath.empty()) platform.SetTrace(&trace);
   int code = 0;
   {
+    Companion companion;
+    std::optional<Coach> coach;
+    if (options.coach && extras.ranker) {
+      coach.emplace(*extras.ranker, platform, options.tracePath.empty() ? nullptr : &trace, companion.Tally());
+      companion.SetCoach(&*coach);
+      if (extras.coachMade) extras.coachMade(*coach);
+    }
+    companion.SetHandSink(extras.record);
+    const bool watched = coach || extras.record;
+    if (extras.summary)
+      companion.SetClosingSummary(extras.summary);
+    else
+      companion.SetClosingSummary([watched] { return watched; });
     Machine m(platform);
+    if (watched) m.observer = &companion;
     try {
       code = RunMachine(m);
     } catch (const ProgramExit& e) {

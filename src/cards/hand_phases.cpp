@@ -57,6 +57,7 @@ void ClearHoldMarker(Machine& m, int p) {
 
 void HoldPhase(Machine& m) {
   GameState& s = m.state;
+  Notify(m, &HandObserver::HoldPhaseStarts);
   for (;;) {
     s.LastKey = m.platform.WaitKey();
     if (s.LastKey >= '1' && s.LastKey <= '5') {
@@ -68,6 +69,7 @@ void HoldPhase(Machine& m) {
         ClearHoldMarker(m, p);
         s.Held[p] = 0;
       }
+      Notify(m, &HandObserver::HoldToggled, p);
       Click(m.platform, 200);
       continue;
     }
@@ -97,6 +99,7 @@ void DrawPhase(Machine& m) {
   }
   DrawReplacements(m);
   RevealReplacements(m);
+  Notify(m, &HandObserver::CardsDrawn);
 }
 
 void RevealReplacements(Machine& m) {

@@ -139,6 +139,11 @@ void ShutDown(Machine& m) {
   pf.ClearTextScreen();
   pf.WriteLine(kClosing1);
   pf.WriteLine(kClosing2);
+  if (m.observer) {
+    std::vector<std::string> lines;
+    m.observer->ClosingLines(m.state, lines);
+    for (const std::string& line : lines) pf.WriteLine(line);
+  }
   pf.Exit(0);
 }
 

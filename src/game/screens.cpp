@@ -96,6 +96,7 @@ void InsertMoney(Machine& m) {
   DrawUnitLabels(m);
   s.Bet = 1;
   s.Winnings = 0;
+  Notify(m, &HandObserver::MoneyInserted);
 }
 
 void BossScreen(Machine& m) {

@@ -179,6 +179,7 @@ void SettleHand(Machine& m) {
   m.engine.FillBox(0, 150, 300, 160, 0);
   EvaluateHand(m, s.FinalRank[1], s.FinalSuit[1], s.FinalRank[2], s.FinalSuit[2], s.FinalRank[3],
                s.FinalSuit[3], s.FinalRank[4], s.FinalSuit[4], s.FinalRank[5], s.FinalSuit[5], s.Bet);
+  Notify(m, &HandObserver::HandEvaluated);
   for (int p = 1; p <= 5; ++p) s.Replaced[p] = s.Held[p] = 0;
   s.JokerInHand = s.JokerFromDraw = 0;
 
@@ -187,6 +188,7 @@ void SettleHand(Machine& m) {
     if (s.WinAmount > kDoublingLimit) {
       collect = true;
     } else {
+      Notify(m, &HandObserver::DoubleUpOffered);
       WaitForKey(m, 't', 'v');
       for (;;) {
         if (s.WinAmount > kDoublingLimit) {
@@ -198,7 +200,9 @@ void SettleHand(Machine& m) {
           collect = s.LastKey == 'v';
           break;
         }
-        if (!DoubleUp(m)) break;  // lost: the stake is gone
+        const bool won = DoubleUp(m);
+        Notify(m, &HandObserver::DoubleUpCalled, won);
+        if (!won) break;  // lost: the stake is gone
         s.ShownAmount = 0;
         s.CountUpCounter = 0;
         ShowMessage(m, kVoitit, kTuplausVoitonmaksu);
@@ -206,11 +210,13 @@ void SettleHand(Machine& m) {
           collect = true;
           break;
         }
+        Notify(m, &HandObserver::DoubleUpOffered);
         WaitForKey(m, 't', 'v');
       }
     }
   }
   if (collect) Collect(m);
+  Notify(m, &HandObserver::HandEnded);
   ResetTable(m);
 }
 

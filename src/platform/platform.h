@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/panel.h"
 #include "platform/text_screen.h"
 #include "platform/trace.h"
 
@@ -98,6 +99,10 @@ class Platform {
   // given here (the current directory first when none are set).
   void SetDataFolders(std::vector<std::string> folders) { dataFolders_ = std::move(folders); }
   std::string FindDataFile(std::string_view name) const;
+
+  // The coach's panel beside the screen; a backend without room for one
+  // ignores it.
+  virtual void ShowPanel(const Panel& /*panel*/) {}
 
   // The trace of a run (tones, keys, modes, text); off unless set.
   void SetTrace(Trace* trace) { trace_ = trace; }

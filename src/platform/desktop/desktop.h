@@ -12,6 +12,7 @@ namespace revovi {
 struct DesktopOptions {
   int scale = 0;  // start size as a multiple of 320x240; 0 picks one that fits
   bool fullscreen = false;
+  bool panel = false;  // room for the coach's panel beside the screen
 };
 
 // Null and *error when no window can be opened.
