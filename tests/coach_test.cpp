@@ -336,7 +336,7 @@ TEST(CoachPanel, TellsTheCostOfTheHoldAndTheBestCall) {
   view.tally = &tally;
   auto text = [&] {
     std::string all;
-    for (const PanelLine& line : PanelText(view)) all += line.text + "\n";
+    for (const PanelLine& line : PanelText(view).lines) all += line.text + "\n";
     return all;
   };
   EXPECT_NE(text().find("Paras pito    1 2 . . .\n  arvo        4,000 mk  (2,000/mk)"), std::string::npos) << text();

@@ -41,7 +41,9 @@ std::string HoldPattern(uint8_t mask) {
 
 Panel PanelText(const CoachView& v) {
   Panel panel;
-  auto add = [&](std::string text, PanelStyle style = PanelStyle::kPlain) { panel.push_back({std::move(text), style}); };
+  auto add = [&](std::string text, PanelStyle style = PanelStyle::kPlain) {
+    panel.lines.push_back({std::move(text), style});
+  };
   add("VALMENTAJA", PanelStyle::kHeading);
   add("");
   if (v.ranking.empty()) {
@@ -85,7 +87,7 @@ Panel PanelText(const CoachView& v) {
   }
   if (v.tally && v.tally->hands > 0) {
     const SessionTally& t = *v.tally;
-    while (panel.size() < 17) add("");
+    while (panel.lines.size() < 17) add("");
     add("ISTUNTO", PanelStyle::kHeading);
     add("Käsiä " + std::to_string(t.hands) + ", syötetty " + std::to_string(t.inserted) + " mk");
     add("Panokset " + std::to_string(t.staked) + " mk, maksettu " + std::to_string(t.paid) + " mk");
@@ -117,8 +119,8 @@ void Coach::HoldPhaseStarts(const GameState& s) {
     std::snprintf(value, sizeof value, "%.6f", view_.ranking.front().value);
     trace_->Coach(platform_.NowMs(), "best " + HoldPositions(view_.ranking.front().mask) + " " + value);
   }
-  Show();
   rankingMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  Show();
 }
 
 void Coach::HoldToggled(const GameState& s, int) {
@@ -163,6 +165,10 @@ void Coach::HandEnded(const GameState&) {
   Show();
 }
 
-void Coach::Show() { platform_.ShowPanel(PanelText(view_)); }
+void Coach::Show() {
+  Panel panel = PanelText(view_);
+  panel.rankingMs = rankingMs_;
+  platform_.ShowPanel(panel);
+}
 
 }  // namespace revovi

@@ -55,7 +55,7 @@ class Coach : public HandObserver {
   double BestValue() const;
   const CoachView& View() const { return view_; }
   // Milliseconds the last ranking took, from the hold phase's start to the
-  // panel shown.
+  // panel made.
   double LastRankingMs() const { return rankingMs_; }
 
  private:

@@ -16,6 +16,12 @@ struct PanelLine {
   bool operator==(const PanelLine&) const = default;
 };
 
-using Panel = std::vector<PanelLine>;
+struct Panel {
+  std::vector<PanelLine> lines;
+  // How long the coach took over its latest ranking of a deal, in
+  // milliseconds (for the page's timing).
+  double rankingMs = 0.0;
+  bool operator==(const Panel&) const = default;
+};
 
 }  // namespace revovi
