@@ -5,14 +5,17 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WEB_BUILD  ?= build-web
+DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
 TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
-            python3-pil imagemagick xvfb xdotool
+            python3-pil imagemagick xvfb xdotool $(DEB_DEPS) lintian desktop-file-utils \
+            appstream man-db devscripts
+DEB_DEPS  = debhelper fakeroot dpkg-dev
 WEB_DEPS  = emscripten chromium
 
-.PHONY: play test build deps test-deps web serve-web bench clean
+.PHONY: play test build deps test-deps web serve-web bench clean deb package-test
 
 # Installs the Debian packages in $(1) that are missing: apt-get, through sudo
 # when not root.
@@ -61,19 +64,38 @@ test: test-deps
 	@if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then \
 	  $(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test; \
 	else echo "No emscripten or chromium here: the browser test is skipped."; fi
+	$(MAKE) --no-print-directory package-test
 
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(DEB_BUILD)
+
+# ---- the Debian package -------------------------------------------------------
+# make deb:          builds revovi_VERSION_ARCH.deb into $(DEB_BUILD)/ from a
+#                    copy of this tree (dpkg-buildpackage writes beside it).
+# make package-test: checks the package, the menu entry, the metainfo and the
+#                    manual pages; as root also installs it with apt, plays a
+#                    replay from /tmp with the installed files and removes it.
+deb:
+	$(call install_missing,$(PLAY_DEPS) $(DEB_DEPS))
+	rm -rf $(DEB_BUILD)
+	mkdir -p $(DEB_BUILD)/revovi
+	tar -cf - --exclude='./build*' --exclude='./.git' --exclude=node_modules . | tar -C $(DEB_BUILD)/revovi -xf -
+	cd $(DEB_BUILD)/revovi && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -b -us -uc
+	@ls $(DEB_BUILD)/*.deb
+
+package-test: deb
+	tests/package/check.sh $(DEB_BUILD) $(BUILD)
 
 # ---- web: the machine in a browser ------------------------------------------
 # make web:       the native build (it writes the pictures), then the browser
 #                 build into $(WEB_BUILD)/web with the pictures packed in.
 # make serve-web: serves it on http://127.0.0.1:$(WEB_PORT)/ for a person.
 # make web-test:  plays it in Debian's chromium and compares with the native
-#                 headless build.
+#                 headless build: by keys at a desktop's size, by taps on a
+#                 phone's, and offline.
 WEB_PORT   ?= 8000
 WEB_DATA   ?= $(BUILD)/data
 # Debian's emscripten optimizer needs acorn from the system's node modules.
@@ -86,7 +108,7 @@ web: build
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF -DREVOVI_DESKTOP=OFF \
 	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi_web_sw
 
 serve-web: web
 	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -96,5 +118,7 @@ web-test:
 	$(call install_missing,chromium)
 	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory npm-dep
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
-	REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspath $(BUILD))/revovi \
-	  REVOVI_DATA=$(abspath $(WEB_DATA)) node web/test/browser_test.mjs
+	export REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspath $(BUILD))/revovi \
+	  REVOVI_DATA=$(abspath $(WEB_DATA)); \
+	  node web/test/browser_test.mjs; keys=$$?; node web/test/touch_test.mjs; touch=$$?; \
+	  test $$keys -eq 0 && test $$touch -eq 0

@@ -222,6 +222,50 @@ TEST_F(CatalogueTest, HoldMarkerIsLitAtTopAndLeftWithItsWordOnTheGround) {
   EXPECT_GT(word, 40);  // a word of seven letters, not a speck
 }
 
+TEST_F(CatalogueTest, HoldMarkerWordKeepsAMarginOfGround) {
+  // The word must not run into the marker's bottom row or its right end, or
+  // it looks cut off under the card.
+  const auto marker = Image(DefineHoldMarker);
+  const auto at = [&](int x, int y) { return marker[static_cast<std::size_t>(y * 43 + x)]; };
+  for (int x = 1; x < 43; ++x) {
+    EXPECT_EQ(at(x, 1), 109) << "row under the lit edge, column " << x;
+    EXPECT_EQ(at(x, 7), 109) << "bottom row, column " << x;
+  }
+  for (int y = 1; y < 8; ++y)
+    for (int x : {1, 2, 40, 41, 42}) EXPECT_EQ(at(x, y), 109) << "end column " << x << ", row " << y;
+}
+
+TEST_F(CatalogueTest, LogoBaseIsOneCurveUnderBothPillars) {
+  // Under the pillars (rows 32..36) every column has base shades from the
+  // top row down with no hole, as deep at the left as anywhere and never
+  // deeper further right, the steps no longer as it rises: a curve, not a
+  // stair, and it reaches the right pillar.
+  const auto logo = Image(DefineLogo);
+  const auto base = [&](int x, int y) {
+    const uint8_t c = logo[static_cast<std::size_t>(y * 49 + x)];
+    return c >= 78 && c <= 89;
+  };
+  std::vector<int> depth(49, 0);
+  for (int x = 0; x < 49; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(base(x, 32)) << "the base's top row";
+    while (32 + depth[static_cast<std::size_t>(x)] < 37 && base(x, 32 + depth[static_cast<std::size_t>(x)]))
+      ++depth[static_cast<std::size_t>(x)];
+    for (int y = 32 + depth[static_cast<std::size_t>(x)] + 1; y < 37; ++y) EXPECT_FALSE(base(x, y)) << "a hole at " << y;
+  }
+  std::vector<int> steps{1};
+  for (int x = 2; x < 49; ++x) {  // column 0 is the rounded end
+    EXPECT_LE(depth[static_cast<std::size_t>(x)], depth[static_cast<std::size_t>(x - 1)]) << x;
+    if (depth[static_cast<std::size_t>(x)] == depth[static_cast<std::size_t>(x - 1)])
+      ++steps.back();
+    else
+      steps.push_back(1);
+  }
+  EXPECT_GE(steps.size(), 4u) << "a slope, not a slab";
+  for (std::size_t i = 1; i + 1 < steps.size(); ++i) EXPECT_LE(steps[i], steps[i - 1]) << "step " << i;
+  for (int x = 42; x < 48; ++x) EXPECT_GE(depth[static_cast<std::size_t>(x)], 1) << "under the right pillar, " << x;
+}
+
 TEST_F(CatalogueTest, LogoPillarShadesRunDownwardOneRowEach) {
   const auto logo = Image(DefineLogo);
   int lastRow = -1;

@@ -3,3 +3,9 @@ if(TARGET pictures_test AND TARGET revovi_pictures_lib)
   target_link_libraries(pictures_test PRIVATE revovi_pictures_lib)
   add_dependencies(pictures_test revovi_pictures_data)
 endif()
+
+# icon_test reads the icons the build draws.
+if(TARGET icon_test AND TARGET revovi_pictures_lib)
+  target_link_libraries(icon_test PRIVATE revovi_pictures_lib)
+  add_dependencies(icon_test revovi_icons)
+endif()

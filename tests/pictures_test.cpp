@@ -15,6 +15,7 @@
 #include "display/engine.h"
 #include "display/pcx.h"
 #include "display/table_palette.h"
+#include "canvas.h"
 #include "pcx_writer.h"
 #include "platform/headless.h"
 #include "platform/screen_image.h"
@@ -203,6 +204,67 @@ TEST_F(TablePicture, PlayAreaIsColour0WhereTheGameClears) {
   // The game clears (0,12)-(318,100), (0,20)-(318,150), (0,30)-(318,160) and
   // the message strip to 0 as it plays: the picture must look the same.
   EXPECT_EQ(Not(0, 0, 11, 318, 160), 0);
+}
+
+// ---- The large lettering ------------------------------------------------
+
+// Which pixels one string of lettering inks, drawn in plain ink at (16, 40).
+struct Inked {
+  explicit Inked(std::string_view cp437, int scale) {
+    pictures::Canvas c;
+    c.DrawLettering(cp437, kX, kY, pictures::Lettering{.scale = scale, .fillTop = 1, .fillBottom = 1});
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) ink[static_cast<std::size_t>(y * 320 + x)] = c.Get(x, y) != 0;
+  }
+  bool At(int x, int y) const { return ink[static_cast<std::size_t>(y * 320 + x)]; }
+  // Leftmost to rightmost ink in a row, 0 for none.
+  int Span(int y) const {
+    int first = -1, last = -1;
+    for (int x = 0; x < 320; ++x)
+      if (At(x, y)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    return first < 0 ? 0 : last - first + 1;
+  }
+  bool RowBlank(int y) const { return Span(y) == 0; }
+  static constexpr int kX = 16, kY = 40;
+  std::vector<bool> ink = std::vector<bool>(320 * 200, false);
+};
+
+TEST(Lettering, VNarrowsToAPointAndDoesNotReadAsU) {
+  for (int scale : {2, 3, 4}) {
+    SCOPED_TRACE(scale);
+    const Inked v("V", scale);
+    // Through the middle of the font's rows 1 and 4 (enlarging rounds the
+    // corners in between).
+    const int top = v.Span(Inked::kY + scale + scale / 2), middle = v.Span(Inked::kY + 4 * scale + scale / 2);
+    EXPECT_LE(middle, top - scale) << "straight sides: a U";
+    EXPECT_LE(v.Span(Inked::kY + 7 * scale - 1), scale + 2) << "no point at the bottom";
+  }
+}
+
+TEST(Lettering, CapitalsWithDotsKeepTheCapitalAndSetTheDotsApart) {
+  static constexpr struct {
+    const char* name;
+    char plain, dotted;
+  } kCases[] = {{"A", 'A', '\x8E'}, {"O", 'O', '\x99'}};
+  for (const auto& k : kCases)
+    for (int scale : {2, 3}) {
+      SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(scale));
+      const Inked plain(std::string(1, k.plain), scale), dotted(std::string(1, k.dotted), scale);
+      // The same capital, as high and as wide.
+      for (int y = Inked::kY; y < Inked::kY + 8 * scale; ++y)
+        for (int x = 0; x < 320; ++x) ASSERT_EQ(dotted.At(x, y), plain.At(x, y)) << x << "," << y;
+      // Two dots above it, a clear gap of `scale` rows, all within the room
+      // the lettering asks for.
+      for (int y = Inked::kY - scale; y < Inked::kY; ++y) EXPECT_TRUE(dotted.RowBlank(y)) << "gap row " << y;
+      for (int y = 0; y < Inked::kY - (2 * scale + 1); ++y) ASSERT_TRUE(dotted.RowBlank(y)) << "too high, row " << y;
+      const int dotRow = Inked::kY - scale - 1;
+      int dots = 0;
+      for (int x = 1; x < 320; ++x) dots += dotted.At(x, dotRow) && !dotted.At(x - 1, dotRow);
+      EXPECT_EQ(dots, 2);
+    }
 }
 
 // ---- The writer ---------------------------------------------------------

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   auto finish = [&](int code) { return code == 0 && recordFailed ? 1 : code; };
   if (options.headless) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);
-    platform.SetDataFolders(revovi::DataFolders(options, argv[0]));
+    platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     return finish(revovi::RunOnPlatform(platform, options, extras));
   }
   auto platform = revovi::CreateDesktopPlatform({options.scale, options.fullscreen, options.coach}, &error);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     std::cerr << "revovi: " << error << '\n';
     return 1;
   }
-  platform->SetDataFolders(revovi::DataFolders(options, argv[0]));
+  platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
   const int code = finish(revovi::RunOnPlatform(*platform, options, extras));
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();

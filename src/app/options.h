@@ -14,7 +14,7 @@ struct Options {
   uint32_t seed = 0;
   std::string tracePath;
   std::string screenshotPath;
-  std::string dataDir;  // empty: the current directory, then the game's own data folder
+  std::string dataDir;  // empty: the folders DataFolders (app/run.h) lists
   int scale = 0;
   bool fullscreen = false;
   bool coach = false;       // the coach's panel, and its lines in the trace

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,13 +12,34 @@
 
 namespace revovi {
 
-std::vector<std::string> DataFolders(const Options& options, const char* argv0) {
-  if (!options.dataDir.empty()) return {options.dataDir};
-  std::vector<std::string> folders{"."};
+DataPlaces DataPlacesOfThisProcess(const char* argv0) {
+  DataPlaces places;
+  if (const char* v = std::getenv("XDG_DATA_HOME")) places.xdgDataHome = v;
+  if (const char* v = std::getenv("HOME")) places.home = v;
   std::error_code ec;
   auto exe = std::filesystem::canonical("/proc/self/exe", ec);
   if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
-  if (!ec) folders.push_back((exe.parent_path() / "data").string());
+  if (!ec) places.exeDir = exe.parent_path().string();
+  return places;
+}
+
+std::vector<std::string> DataFolders(const Options& options, const DataPlaces& places) {
+  namespace fs = std::filesystem;
+  if (!options.dataDir.empty()) return {options.dataDir};
+  std::vector<std::string> folders{"."};
+  if (!places.xdgDataHome.empty() && fs::path(places.xdgDataHome).is_absolute())
+    folders.push_back((fs::path(places.xdgDataHome) / "revovi").string());
+  else if (!places.home.empty())
+    folders.push_back((fs::path(places.home) / ".local/share/revovi").string());
+  if (!places.exeDir.empty()) {
+    const fs::path installed = (fs::path(places.exeDir) / REVOVI_DATA_FROM_EXE).lexically_normal();
+    const fs::path built = fs::path(places.exeDir) / "data";
+    std::error_code ec;
+    const bool haveInstalled = fs::is_directory(installed, ec);
+    const bool haveBuilt = fs::is_directory(built, ec);
+    if (haveInstalled || !haveBuilt) folders.push_back(installed.string());
+    if (haveBuilt) folders.push_back(built.string());
+  }
   return folders;
 }
 

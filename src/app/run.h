@@ -12,9 +12,20 @@ namespace revovi {
 
 class HoldRanker;
 
-// The folders searched for picture files: --data, or the current directory
-// followed by the data folder beside the executable.
-std::vector<std::string> DataFolders(const Options& options, const char* argv0);
+// Where the picture files may be, besides the current directory.
+struct DataPlaces {
+  std::string xdgDataHome;  // $XDG_DATA_HOME; used only when absolute
+  std::string home;         // $HOME, for ~/.local/share when the above is not
+  std::string exeDir;       // the folder of the running executable
+};
+DataPlaces DataPlacesOfThisProcess(const char* argv0);
+
+// The folders searched for picture files, in order: --data alone when given;
+// else the current directory (as the machine did), the player's own data
+// folder, the installed data folder relative to the executable and the
+// build's data folder beside it (each of these two only when it exists; the
+// installed one when neither does).
+std::vector<std::string> DataFolders(const Options& options, const DataPlaces& places);
 
 // What watches the run for the player: the coach (with options.coach, from
 // `ranker`) and where each finished hand goes (the session record).

@@ -229,15 +229,17 @@ constexpr auto kClubPip = Paint(Art<7, 9>({
 
 // ---------------------------------------------------------------- hold marker
 
-constexpr Glyph<6> kHoldV = {"##...##", "##...##", ".##.##.", ".##.##.", "..###..", "...#..."};
-constexpr Glyph<6> kHoldA = {".....", ".###.", "...##", ".####", "##.##", ".####"};
-constexpr Glyph<6> kHoldL = {"###", ".##", ".##", ".##", ".##", "###"};
-constexpr Glyph<6> kHoldI = {".##", "...", "###", ".##", ".##", "###"};
-constexpr Glyph<6> kHoldT = {".##..", ".##..", "#####", ".##..", ".##.#", "..##."};
-constexpr Glyph<6> kHoldU = {".....", "##.##", "##.##", "##.##", "##.##", ".####"};
+// Five rows (row 2 to 6), so the word keeps a row of ground above and below
+// it and three columns at either end.
+constexpr Glyph<5> kHoldV = {"##...##", "##...##", ".##.##.", "..###..", "...#..."};
+constexpr Glyph<5> kHoldA = {".....", ".....", ".####", "##.##", ".####"};
+constexpr Glyph<5> kHoldL = {"##.", "##.", "##.", "##.", ".##"};
+constexpr Glyph<5> kHoldI = {"##", "..", "##", "##", "##"};
+constexpr Glyph<5> kHoldT = {".##.", ".##.", "####", ".##.", "..##"};
+constexpr Glyph<5> kHoldU = {".....", ".....", "##.##", "##.##", ".####"};
 
 constexpr auto kHoldWord = Word<43, 8>(
-    std::array<Glyph<6>, 7>{kHoldV, kHoldA, kHoldL, kHoldI, kHoldT, kHoldT, kHoldU}, 1, 2, 1);
+    std::array<Glyph<5>, 7>{kHoldV, kHoldA, kHoldL, kHoldI, kHoldT, kHoldT, kHoldU}, 1, 2, 1);
 
 constexpr std::array<uint8_t, 43 * 8> HoldMarker() {
   std::array<uint8_t, 43 * 8> out{};
@@ -534,14 +536,25 @@ constexpr std::array<uint8_t, 49 * 37> Logo() {
   // Top bar, rows 0..3.
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < W; ++x) put(x, y, static_cast<uint8_t>(46 + y));
-  // Base: a swoosh under the pillars, thick at the left, rising and
-  // thinning to the right, lighter as it rises, behind the right pillar.
-  for (int x = 0; x < W; ++x) {
-    const int bottom = 36 - (7 * x * x + 48 * 24) / (48 * 48);
-    const int thick = 5 - (x * 3 + 24) / 48;
-    const auto shade = static_cast<uint8_t>(78 + (x * 12) / W);
-    for (int y = bottom - thick + 1; y <= bottom; ++y) put(x, y, shade);
+  // Base, rows 32..36 under the pillars: deep at the left, thinning to a
+  // point under the right pillar. Its underside rises in steps that shorten
+  // to the right, so it reads as a curve; each step's end is softened with a
+  // darker shade, and the top row is lit.
+  constexpr int kBaseTop = 32;
+  constexpr int kRuns[5] = {14, 12, 9, 7, 7};  // columns 5, 4, 3, 2 and 1 rows deep
+  const auto base = [](int x) { return static_cast<uint8_t>(78 + (x * 11 + 24) / 48); };
+  for (int x = 0, run = 0, left = 0; x < W; ++x) {
+    if (x - left == kRuns[run]) {
+      left = x;
+      ++run;
+    }
+    const int deep = 5 - run;
+    for (int y = kBaseTop; y < kBaseTop + deep; ++y) put(x, y, base(x));
+    put(x, kBaseTop, static_cast<uint8_t>(base(x) + 2 > 89 ? 89 : base(x) + 2));
+    if (run > 0 && x - left < (kRuns[run] + 2) / 3)
+      put(x, kBaseTop + deep, static_cast<uint8_t>(base(x) - 4 < 78 ? 78 : base(x) - 4));
   }
+  put(0, 36, kTable);  // the rounded end
   // Pillars, rows 4..31, six pixels wide.
   for (int y = 4; y < 32; ++y)
     for (int i = 0; i < 6; ++i) {

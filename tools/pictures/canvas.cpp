@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/rom_font.h"
 
@@ -90,8 +91,7 @@ Mask Nearest(const Mask& s, int f) {
   return d;
 }
 
-Mask ScaledGlyph(uint8_t c, int scale, bool smooth) {
-  const Mask g = Glyph(c);
+Mask Scaled(const Mask& g, int scale, bool smooth) {
   if (!smooth || scale == 1) return Nearest(g, scale);
   switch (scale) {
     case 2: return Scale2x(g);
@@ -102,7 +102,151 @@ Mask ScaledGlyph(uint8_t c, int scale, bool smooth) {
   }
 }
 
+// A glyph from text art, '#' ink: as wide as its rows, 8 rows high.
+Mask FromArt(std::span<const std::string_view> rows) {
+  Mask m(static_cast<int>(rows[0].size()), 8);
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+    for (int x = 0; x < m.w; ++x)
+      if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') m.Set(x, y);
+  return m;
+}
+
+// The font's V has straight sides down to a one-step bottom: enlarged it
+// reads as a U. The display V runs in to a point.
+Mask DisplayV() {
+  static constexpr std::string_view kV[] = {"##...##.", "##...##.", "##...##.", ".##.##..",
+                                            ".##.##..", "..###...", "...#....", "........"};
+  return FromArt(kV);
+}
+
+// Narrow figures (a column or two slimmer than the font's) for amounts that
+// must fit inside a coin.
+Mask NarrowDigit(uint8_t c) {
+  static constexpr std::string_view kDigits[10][7] = {
+      {".###.", "##.##", "##.##", "##.##", "##.##", "##.##", ".###."},
+      {".##.", "###.", ".##.", ".##.", ".##.", ".##.", "####"},
+      {".###.", "##.##", "...##", "..##.", ".##..", "##...", "#####"},
+      {".###.", "##.##", "...##", "..##.", "...##", "##.##", ".###."},
+      {"...##", "..###", ".####", "##.##", "#####", "...##", "...##"},
+      {"#####", "##...", "####.", "...##", "...##", "##.##", ".###."},
+      {".###.", "##...", "####.", "##.##", "##.##", "##.##", ".###."},
+      {"#####", "...##", "..##.", "..##.", ".##..", ".##..", ".##.."},
+      {".###.", "##.##", "##.##", ".###.", "##.##", "##.##", ".###."},
+      {".###.", "##.##", "##.##", "##.##", ".####", "...##", ".###."},
+  };
+  return FromArt(kDigits[c - '0']);
+}
+
+// Capitals with dots: the font's own squeeze the dots onto the first row
+// (its Ö also a smaller O), which runs together when enlarged. Here the
+// plain capital keeps its height and the dots sit above it.
+constexpr uint8_t kCapitalADots = 0x8E, kCapitalODots = 0x99;
+
+bool HasDots(uint8_t c) { return c == kCapitalADots || c == kCapitalODots; }
+
+// Dots of side s + 1, a gap of s above the capital.
+int DotRoom(int scale) { return 2 * scale + 1; }
+
+bool IsNarrowDigit(uint8_t c, const Lettering& s) { return s.narrowDigits && c >= '0' && c <= '9'; }
+
+Mask SourceGlyph(uint8_t c, const Lettering& s) {
+  if (IsNarrowDigit(c, s)) return NarrowDigit(c);
+  if (c == 'V') return DisplayV();
+  if (c == kCapitalADots) return Glyph('A');
+  if (c == kCapitalODots) return Glyph('O');
+  return Glyph(c);
+}
+
+// Width in font pixels a character takes before the next one starts.
+int Advance(uint8_t c, const Lettering& s) { return IsNarrowDigit(c, s) ? NarrowDigit(c).w + 1 : 8; }
+
+// The runs of ink in one row of a glyph, as centres in font pixels.
+std::vector<double> StemCentres(const Mask& g, int row) {
+  std::vector<double> centres;
+  for (int x = 0; x < g.w;) {
+    if (!g.At(x, row)) {
+      ++x;
+      continue;
+    }
+    const int start = x;
+    while (g.At(x, row)) ++x;
+    centres.push_back((start + x) / 2.0);
+  }
+  return centres;
+}
+
+// The shapes of the four suits, drawn to their size rather than enlarged
+// from 8x8 (at 32 pixels the font's club reads as a vase, its spade as an
+// arrowhead). Coordinates are fractions of the square.
+bool InSuit(int suit, double u, double v) {
+  const auto disc = [&](double cx, double cy, double r) { return (u - cx) * (u - cx) + (v - cy) * (v - cy) <= r * r; };
+  // Inside the triangle (ax,ay) (bx,by) (cx,cy).
+  const auto tri = [&](double ax, double ay, double bx, double by, double cx, double cy) {
+    const auto side = [&](double px, double py, double qx, double qy) {
+      return (qx - px) * (v - py) - (qy - py) * (u - px);
+    };
+    const double d1 = side(ax, ay, bx, by), d2 = side(bx, by, cx, cy), d3 = side(cx, cy, ax, ay);
+    return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+  };
+  switch (suit) {
+    case 1:  // heart: two lobes at the top, the point at the bottom
+      return disc(0.285, 0.3, 0.235) || disc(0.715, 0.3, 0.235) || tri(0.06, 0.38, 0.94, 0.38, 0.5, 0.93);
+    case 2:  // diamond
+      return std::fabs(u - 0.5) / 0.4 + std::fabs(v - 0.5) / 0.47 <= 1.0;
+    case 3:  // spade: the heart upside down on a flared foot
+      return disc(0.29, 0.58, 0.215) || disc(0.71, 0.58, 0.215) || tri(0.08, 0.5, 0.92, 0.5, 0.5, 0.04) ||
+             tri(0.5, 0.6, 0.3, 0.96, 0.7, 0.96);
+    default:  // club: three leaves on a flared foot
+      return disc(0.5, 0.26, 0.2) || disc(0.265, 0.57, 0.2) || disc(0.735, 0.57, 0.2) || disc(0.5, 0.5, 0.12) ||
+             tri(0.5, 0.55, 0.32, 0.96, 0.68, 0.96);
+  }
+}
+
+Mask SuitMask(int suit, int size) {
+  constexpr int kSamples = 4;
+  Mask m(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int inside = 0;
+      for (int j = 0; j < kSamples; ++j)
+        for (int i = 0; i < kSamples; ++i)
+          inside += InSuit(suit, (x + (i + 0.5) / kSamples) / size, (y + (j + 0.5) / kSamples) / size);
+      if (2 * inside >= kSamples * kSamples) m.Set(x, y);
+    }
+  return m;
+}
+
+// A mask painted in a lettering's style, its top left at (x, y); the fill
+// ramp starts `top` rows down, the rows above take its first colour.
+void PaintLettering(Canvas& c, const Mask& m, int x, int y, const Lettering& s, int top) {
+  auto near = [&](int i, int j) {
+    for (int dj = -1; dj <= 1; ++dj)
+      for (int di = -1; di <= 1; ++di)
+        if (m.At(i + di, j + dj)) return true;
+    return false;
+  };
+  const bool outlined = s.outline >= 0;
+  if (s.shadow >= 0)
+    for (int j = -1; j <= m.h; ++j)
+      for (int i = -1; i <= m.w; ++i)
+        if (outlined ? near(i, j) : m.At(i, j)) c.Put(x + i + s.shadowDx, y + j + s.shadowDy, static_cast<uint8_t>(s.shadow));
+  if (outlined)
+    for (int j = -1; j <= m.h; ++j)
+      for (int i = -1; i <= m.w; ++i)
+        if (!m.At(i, j) && near(i, j)) c.Put(x + i, y + j, static_cast<uint8_t>(s.outline));
+  const double span = std::max(1, m.h - top - 1);
+  for (int j = 0; j < m.h; ++j)
+    for (int i = 0; i < m.w; ++i) {
+      if (!m.At(i, j)) continue;
+      uint8_t colour = Dither(x + i, y + j, (j - top) / span, s.fillTop, s.fillBottom);
+      if (s.highlight >= 0 && !m.At(i, j - 1)) colour = static_cast<uint8_t>(s.highlight);
+      else if (s.lowlight >= 0 && !m.At(i, j + 1)) colour = static_cast<uint8_t>(s.lowlight);
+      c.Put(x + i, y + j, colour);
+    }
+}
+
 }  // namespace
+
 
 Canvas::Canvas() : engine_(platform_) {
   engine_.EngineStartUp();
@@ -156,45 +300,39 @@ void Canvas::BandRamp(int x1, int y1, int x2, int y2, uint8_t edge, uint8_t cent
 }
 
 int Canvas::LetteringWidth(std::string_view cp437, const Lettering& s) {
-  const int n = static_cast<int>(cp437.size());
-  return n == 0 ? 0 : n * 8 * s.scale + (n - 1) * s.spacing;
+  int w = 0;
+  for (char ch : cp437) w += Advance(static_cast<uint8_t>(ch), s) * s.scale + s.spacing;
+  return cp437.empty() ? 0 : w - s.spacing;
 }
 
 void Canvas::DrawLettering(std::string_view cp437, int x, int y, const Lettering& s) {
-  const int cell = 8 * s.scale;
-  Mask m(LetteringWidth(cp437, s), cell);
+  // The fill ramp runs over the capitals' cell; dots above it take its top.
+  const bool dots = std::any_of(cp437.begin(), cp437.end(), [](char ch) { return HasDots(static_cast<uint8_t>(ch)); });
+  const int room = dots ? DotRoom(s.scale) : 0;
+  Mask m(LetteringWidth(cp437, s), room + 8 * s.scale);
   int cx = 0;
   for (char ch : cp437) {
-    const Mask g = ScaledGlyph(static_cast<uint8_t>(ch), s.scale, s.smooth);
+    const auto code = static_cast<uint8_t>(ch);
+    const Mask source = SourceGlyph(code, s);
+    const Mask g = Scaled(source, s.scale, s.smooth);
     for (int j = 0; j < g.h; ++j)
       for (int i = 0; i < g.w; ++i)
-        if (g.At(i, j)) m.Set(cx + i, j);
-    cx += cell + s.spacing;
-  }
-  auto near = [&](int i, int j) {
-    for (int dj = -1; dj <= 1; ++dj)
-      for (int di = -1; di <= 1; ++di)
-        if (m.At(i + di, j + dj)) return true;
-    return false;
-  };
-  const bool outlined = s.outline >= 0;
-  if (s.shadow >= 0)
-    for (int j = -1; j <= m.h; ++j)
-      for (int i = -1; i <= m.w; ++i)
-        if (outlined ? near(i, j) : m.At(i, j)) Put(x + i + s.shadowDx, y + j + s.shadowDy, static_cast<uint8_t>(s.shadow));
-  if (outlined)
-    for (int j = -1; j <= m.h; ++j)
-      for (int i = -1; i <= m.w; ++i)
-        if (!m.At(i, j) && near(i, j)) Put(x + i, y + j, static_cast<uint8_t>(s.outline));
-  const double span = std::max(1, m.h - 1);
-  for (int j = 0; j < m.h; ++j)
-    for (int i = 0; i < m.w; ++i) {
-      if (!m.At(i, j)) continue;
-      uint8_t c = Dither(x + i, y + j, j / span, s.fillTop, s.fillBottom);
-      if (s.highlight >= 0 && !m.At(i, j - 1)) c = static_cast<uint8_t>(s.highlight);
-      else if (s.lowlight >= 0 && !m.At(i, j + 1)) c = static_cast<uint8_t>(s.lowlight);
-      Put(x + i, y + j, c);
+        if (g.At(i, j)) m.Set(cx + i, room + j);
+    if (HasDots(code)) {
+      const int side = s.scale + 1;
+      for (double centre : StemCentres(source, 3)) {
+        const int left = cx + static_cast<int>(std::lround(centre * s.scale - side / 2.0));
+        for (int j = 0; j < side; ++j)
+          for (int i = 0; i < side; ++i) m.Set(left + i, j);
+      }
     }
+    cx += Advance(code, s) * s.scale + s.spacing;
+  }
+  PaintLettering(*this, m, x, y - room, s, room);
+}
+
+void Canvas::DrawSuit(int suit, int x, int y, const Lettering& s) {
+  PaintLettering(*this, SuitMask(suit, 8 * s.scale), x, y, s, 0);
 }
 
 int Canvas::LetteringCentred(std::string_view cp437, int y, const Lettering& s) {

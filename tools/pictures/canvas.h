@@ -15,7 +15,9 @@ namespace revovi::pictures {
 
 // Large lettering: the 8x8 font enlarged (smoothed by Scale2x/Scale3x for 2x,
 // 3x and 4x), filled with a ramp from top to bottom, with a bevel, an
-// outline and a drop shadow.
+// outline and a drop shadow. A few letters the font draws for 8 pixels have
+// display forms: a pointed V, and Ä and Ö as full capitals with their dots
+// above the capital height (leave 2 * scale + 1 rows free above y).
 struct Lettering {
   int scale = 2;
   uint8_t fillTop = 0, fillBottom = 0;  // ramp indexes, top row to bottom row
@@ -26,6 +28,7 @@ struct Lettering {
   int shadowDx = 2, shadowDy = 2;
   bool smooth = true;
   int spacing = 0;  // extra pixels between characters
+  bool narrowDigits = false;  // figures five pixels wide, set close
 };
 
 class Canvas {
@@ -58,6 +61,9 @@ class Canvas {
   void DrawLettering(std::string_view cp437, int x, int y, const Lettering& style);
   static int LetteringWidth(std::string_view cp437, const Lettering& style);
   int LetteringCentred(std::string_view cp437, int y, const Lettering& style);  // returns x
+  // A suit (1 hearts, 2 diamonds, 3 spades, 4 clubs) filling an 8 * scale
+  // square, shaded like lettering.
+  void DrawSuit(int suit, int x, int y, const Lettering& style);
 
   // A raised frame: `light` on the top and left, `dark` on the bottom and
   // right, `width` pixels thick, corners cut by one pixel.

@@ -43,13 +43,13 @@ void SuitRow(Canvas& c, int y, int scale, int gap) {
   const int w = 8 * scale + 8, h = 8 * scale + 10;
   const int total = 4 * w + 3 * gap;
   int x = (320 - total) / 2;
-  const char suits[4] = {3, 6, 4, 5};  // hearts, spades, diamonds, clubs
+  constexpr int kSuits[4] = {1, 3, 2, 4};  // hearts, spades, diamonds, clubs
   for (int i = 0; i < 4; ++i) {
     c.Box(x + 3, y + 3, x + w + 2, y + h + 2, kShade);
     c.VerticalRamp(x, y, x + w - 1, y + h - 1, Ramp(kGrey, 31), Ramp(kGrey, 25));
     c.Outline(x, y, x + w - 1, y + h - 1, kInk);
     c.Outline(x + 2, y + 2, x + w - 3, y + h - 3, i % 2 == 0 ? Ramp(kRed, 20) : Ramp(kGrey, 12));
-    c.DrawLettering(std::string_view(&suits[i], 1), x + 4, y + 5, i % 2 == 0 ? red : black);
+    c.DrawSuit(kSuits[i], x + 4, y + 5, i % 2 == 0 ? red : black);
     x += w + gap;
   }
 }

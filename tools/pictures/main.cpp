@@ -2,6 +2,9 @@
 // revovi-pictures --png DIR: writes each picture as a PNG (4:3, 640x480)
 // into DIR, read back through the game's own decoder, and two mocks of the
 // table with the game's own drawing on it (after the set-up, and a hand).
+// revovi-pictures --icons DIR: writes the program's icon at every size as
+// DIR/hicolor/NxN/apps/revovi.png.
+// revovi-pictures --tap-regions FILE: writes the web page's tap regions.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "icon.h"
 #include "mock.h"
 #include "pcx_writer.h"
 #include "pictures.h"
+#include "tap_regions.h"
 #include "platform/screen_image.h"
 
 namespace revovi::pictures {
@@ -21,7 +26,9 @@ namespace fs = std::filesystem;
 
 int Usage() {
   std::cerr << "usage: revovi-pictures OUTDIR\n"
-               "       revovi-pictures --png DIR\n";
+               "       revovi-pictures --png DIR\n"
+               "       revovi-pictures --tap-regions FILE\n"
+               "       revovi-pictures --icons DIR\n";
   return 2;
 }
 
@@ -44,6 +51,12 @@ bool MakeFolder(const fs::path& dir) {
     return false;
   }
   return true;
+}
+
+int WriteTapRegions(const fs::path& path) {
+  if (path.has_parent_path() && !MakeFolder(path.parent_path())) return 1;
+  const std::string script = TapRegionsScript();
+  return WriteFile(path, std::vector<uint8_t>(script.begin(), script.end())) ? 0 : 1;
 }
 
 int WritePictures(const fs::path& dir) {
@@ -115,6 +128,21 @@ int WritePngs(const fs::path& dir) {
   return code;
 }
 
+int WriteIcons(const fs::path& dir) {
+  const RgbaImage master = MakeIconMaster();
+  for (int size : kIconSizes) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path folder = dir / "hicolor" / name / "apps";
+    if (!MakeFolder(folder)) return 1;
+    std::string error;
+    if (!WriteRgbaPng((folder / "revovi.png").string(), Shrink(master, size), &error)) {
+      std::cerr << "revovi-pictures: " << error << '\n';
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace revovi::pictures
 
@@ -123,6 +151,8 @@ int main(int argc, char** argv) {
   try {
     if (argc == 2 && std::string_view(argv[1]).substr(0, 1) != "-") return WritePictures(argv[1]);
     if (argc == 3 && std::string_view(argv[1]) == "--png") return WritePngs(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "--icons") return WriteIcons(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "--tap-regions") return WriteTapRegions(argv[2]);
     return Usage();
   } catch (const std::exception& e) {
     std::cerr << "revovi-pictures: " << e.what() << '\n';

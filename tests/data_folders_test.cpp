@@ -1,0 +1,61 @@
+// Where revovi looks for its pictures: --data alone, else the current
+// directory, the player's data folder, the installed data folder relative to
+// the program, the build's data folder beside it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/run.h"
+
+namespace revovi {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFoldersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("revovi-data-folders-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "prefix/games");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  std::string At(const std::string& rel) const { return (root_ / rel).string(); }
+  fs::path root_;
+};
+
+TEST_F(DataFoldersTest, OrderAndEveryPlace) {
+  const std::string games = At("prefix/games");
+  struct Case {
+    const char* what;
+    std::string dataOption, xdg, home;
+    bool installed, built;
+    std::vector<std::string> want;
+  };
+  const std::string installed = At("prefix/share/games/revovi");
+  const std::string built = At("prefix/games/data");
+  const Case cases[] = {
+      {"--data wins over every other place", "/mine", "/x", "/h", true, true, {"/mine"}},
+      {"installed", "", "/x", "/h", true, false, {".", "/x/revovi", installed}},
+      {"a build", "", "/x", "/h", false, true, {".", "/x/revovi", built}},
+      {"both", "", "/x", "/h", true, true, {".", "/x/revovi", installed, built}},
+      {"neither: the installed one is named", "", "/x", "/h", false, false, {".", "/x/revovi", installed}},
+      {"no XDG_DATA_HOME: ~/.local/share", "", "", "/h", true, false, {".", "/h/.local/share/revovi", installed}},
+      {"a relative XDG_DATA_HOME is ignored", "", "rel", "/h", true, false,
+       {".", "/h/.local/share/revovi", installed}},
+      {"no home at all", "", "", "", true, false, {".", installed}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root_ / "prefix/share");
+    fs::remove_all(root_ / "prefix/games/data");
+    if (c.installed) fs::create_directories(installed);
+    if (c.built) fs::create_directories(built);
+    Options o;
+    o.dataDir = c.dataOption;
+    EXPECT_EQ(DataFolders(o, {c.xdg, c.home, games}), c.want) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace revovi

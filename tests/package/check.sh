@@ -1,0 +1,77 @@
+#!/bin/sh
+# check.sh DEB_FOLDER: checks the Debian package built by `make deb`:
+# lintian, the menu entry, the AppStream metainfo and the manual pages as
+# shipped; then, as root with apt, installs it, plays the golden replays from
+# /tmp with the installed files only, and removes it, leaving nothing behind.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+deb=$(ls "$1"/revovi_*.deb | grep -v dbgsym | head -n 1)
+fail=0
+ok() { echo "ok   $*"; }
+bad() { echo "FAIL $*"; fail=1; }
+skip() { echo "skip $*"; }
+
+tree=$(mktemp -d /tmp/revovi-package.XXXXXX)
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb -x "$deb" "$tree"
+echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes, $(dpkg-deb -f "$deb" Installed-Size) KiB installed"
+
+if command -v lintian >/dev/null 2>&1; then
+  # Info tags are shown too; warnings and errors fail (overrides explain the rest).
+  if lintian --info --fail-on error,warning "$deb"; then ok "lintian"; else bad "lintian"; fi
+else skip "lintian: not installed"; fi
+
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  out=$(desktop-file-validate "$tree/usr/share/applications/revovi.desktop" 2>&1) && [ -z "$out" ] &&
+    ok "desktop-file-validate" || { echo "$out"; bad "desktop-file-validate"; }
+else skip "desktop-file-validate: not installed"; fi
+
+if command -v appstreamcli >/dev/null 2>&1; then
+  # The ID is the package's name, as Debian names the menu entry: a reverse
+  # domain name needs a domain the project holds.
+  if appstreamcli validate --no-net --strict --override=cid-desktopapp-is-not-rdns=pedantic \
+       "$tree/usr/share/metainfo/revovi.metainfo.xml"; then ok "appstreamcli validate"
+  else bad "appstreamcli validate"; fi
+else skip "appstreamcli: not installed"; fi
+
+if command -v man >/dev/null 2>&1; then
+  for page in "$tree"/usr/share/man/man6/*.6.gz; do
+    out=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 >/dev/null) && [ -z "$out" ] &&
+      ok "man --warnings $(basename "$page")" || { echo "$out"; bad "man --warnings $(basename "$page")"; }
+  done
+else skip "man: not installed"; fi
+
+# The menu entry names an icon and a program that the package ships.
+grep -qx 'Icon=revovi' "$tree/usr/share/applications/revovi.desktop" &&
+  [ -f "$tree/usr/share/icons/hicolor/48x48/apps/revovi.png" ] && [ -x "$tree/usr/games/revovi" ] &&
+  ok "the menu entry's icon and program are in the package" || bad "the menu entry's icon or program is missing"
+
+if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null 2>&1; then
+  skip "install with apt, play, remove: needs root and apt-get"
+elif dpkg-query -W -f='${Status}' revovi 2>/dev/null | grep -q 'ok installed'; then
+  skip "install with apt, play, remove: a revovi package is installed here already"
+else
+  apt="apt-get -y -q -o DPkg::Lock::Timeout=300"
+  trap 'DEBIAN_FRONTEND=noninteractive $apt purge revovi >/dev/null 2>&1 || true; rm -rf "$tree"' EXIT
+  if DEBIAN_FRONTEND=noninteractive $apt install --no-install-recommends "$(realpath "$deb")" >"$tree/apt.log" 2>&1
+  then ok "apt-get install ./$(basename "$deb")"
+  else cat "$tree/apt.log"; bad "apt-get install"; fi
+  exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' /usr/share/applications/revovi.desktop)
+  [ "$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games command -v "$exec_name")" = /usr/games/revovi ] &&
+    ok "the menu entry starts /usr/games/revovi" || bad "the menu entry's Exec=$exec_name is not /usr/games/revovi"
+  # A home of its own, so no player's data folder takes part.
+  if HOME="$tree/home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$here/replay.sh" /usr/games/revovi; then
+    ok "the installed revovi plays every replay from /tmp with the installed pictures"
+  else bad "the installed revovi's replays"; fi
+  if DEBIAN_FRONTEND=noninteractive $apt purge revovi >"$tree/apt.log" 2>&1; then ok "apt-get purge revovi"
+  else cat "$tree/apt.log"; bad "apt-get purge"; fi
+  left=""
+  for path in /usr/games/revovi /usr/games/revovi-analyze /usr/share/games/revovi \
+              /usr/share/applications/revovi.desktop /usr/share/icons/hicolor/48x48/apps/revovi.png \
+              /usr/share/man/man6/revovi.6.gz /usr/share/metainfo/revovi.metainfo.xml /usr/share/doc/revovi; do
+    [ -e "$path" ] && left="$left $path"
+  done
+  if [ -z "$left" ] && ! dpkg-query -W revovi >/dev/null 2>&1; then ok "removed cleanly"
+  else bad "left behind:$left"; fi
+fi
+exit $fail
