@@ -180,6 +180,7 @@ TEST(PcxDecode, FilesBeyondTheFormatsLimitsAreRefusedBeforeAnyWrite) {
       {"no data at all", PcxFile{0, 1, 1, {}}.Bytes(), "ends in row 0"},
       {"a file of 896 bytes", std::vector<uint8_t>(896, 0), "896 bytes, too short"},
       {"an empty file", {}, "0 bytes, too short"},
+      {"a file of one byte", {10}, "is 1 byte, too short"},
       {"65,536 bytes of data", PcxFile{0, 1, 1, huge}.Bytes(), "65536 bytes"},
   };
   for (const Case& c : cases) {
@@ -259,6 +260,16 @@ TEST_F(PictureFiles, BadFilesStopWithTheErrorNumberAndNameTheFile) {
     EXPECT_NE(err.find((dir_ / c.name).string()), std::string::npos) << err;
     EXPECT_TRUE(std::all_of(buffer_.begin(), buffer_.end(), [](uint8_t b) { return b == kUntouched; }));
   }
+}
+
+TEST_F(PictureFiles, AMissingPictureNamesEveryFolderSearched) {
+  const fs::path second = dir_ / "beside";
+  fs::create_directory(second);
+  platform_.SetDataFolders({dir_.string(), second.string()});
+  const auto [code, err] = LoadFails("pok3.dat");
+  EXPECT_EQ(code, kErrorFileNotOpen);
+  EXPECT_NE(err.find((dir_ / "pok3.dat").string()), std::string::npos) << err;
+  EXPECT_NE(err.find((second / "pok3.dat").string()), std::string::npos) << err;
 }
 
 TEST_F(PictureFiles, ALongNameOpensTheFileUnderItsFirst79Characters) {

@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 #include "app/run.h"
+#include "app/stop_signals.h"
 #include "coach/exact_ranker.h"
 #include "coach/record.h"
 #include "display/cp437.h"
@@ -29,9 +30,19 @@ void PrintTextScreen(const revovi::TextScreen& text) {
   }
 }
 
+// Standard output taken by a full disk or closed: said on stderr, and a
+// failure unless the run had failed already.
+int CheckStdout(int code) {
+  std::cout.flush();
+  if (std::cout) return code;
+  std::cerr << "revovi: cannot write to standard output\n";
+  return code ? code : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  revovi::StopSignals signals;
   revovi::Options options;
   std::string error;
   if (!revovi::ParseOptions(argc, argv, options, &error)) {
@@ -40,7 +51,7 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::cout << revovi::kUsage;
-    return 0;
+    return CheckStdout(0);
   }
   // The record is opened before anything starts, so a path that cannot be
   // written is said at once rather than found out after the session.
@@ -69,6 +80,7 @@ int main(int argc, char** argv) {
   if (options.headless) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);
     platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
+    platform.SetStopSignal(&signals.Caught());
     return finish(revovi::RunOnPlatform(platform, options, extras));
   }
   auto platform = revovi::CreateDesktopPlatform({options.scale, options.fullscreen, options.coach}, &error);
@@ -77,10 +89,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
+  platform->SetStopSignal(&signals.Caught());
+  signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
   const int code = finish(revovi::RunOnPlatform(*platform, options, extras));
+  signals.OnSignal({});
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();
   platform.reset();  // the window closes
-  if (code == 0 && textMode) PrintTextScreen(text);
-  return code;
+  if (code != 0 || !textMode) return code;
+  PrintTextScreen(text);
+  return CheckStdout(code);
 }

@@ -1,8 +1,10 @@
 #include "app/options.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -36,6 +38,28 @@ bool ParseNumber(std::string_view text, long long min, long long max, long long&
   const auto* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && out >= min && out <= max;
+}
+
+// A regular file or a pipe, read to a bound far above any real script.
+bool ReadKeysFile(const std::string& path, std::string& text, std::string* why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_type type = fs::status(path, ec).type();
+  if (type == fs::file_type::not_found) return *why = "does not exist", false;
+  if (ec) return *why = "cannot be read: " + ec.message(), false;
+  if (type != fs::file_type::regular && type != fs::file_type::fifo)
+    return *why = "is neither a file nor a pipe", false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return *why = std::string("cannot be read: ") + std::strerror(errno), false;
+  text.clear();
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxKeysFileBytes)
+      return *why = "is over " + std::to_string(kMaxKeysFileBytes >> 20) + " MiB", false;
+  }
+  if (in.bad()) return *why = "cannot be read", false;
+  return true;
 }
 
 }  // namespace
@@ -79,11 +103,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
     } else if (arg == "--keys-file") {
       if (!value(v)) return fail("--keys-file takes a file name");
       if (keysGiven) return fail("give --keys or --keys-file once");
-      std::ifstream in{std::string(v), std::ios::binary};
-      if (!in) return fail("cannot read the keys file " + std::string(v));
-      std::stringstream text;
-      text << in.rdbuf();
-      if (!ParseKeyText(text.str(), o.keys, error, true)) return false;
+      std::string text;
+      std::string why;
+      if (!ReadKeysFile(std::string(v), text, &why)) return fail("the keys file " + std::string(v) + " " + why);
+      if (!ParseKeyText(text, o.keys, error, true)) return false;
       keysGiven = headlessOnly = true;
     } else if (arg == "--trace") {
       if (!value(v) || v.empty()) return fail("--trace takes a file name");

@@ -1,6 +1,7 @@
 // The command line of revovi.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct Options {
   bool coach = false;       // the coach's panel, and its lines in the trace
   std::string recordPath;   // the session record, one JSON line per hand
 };
+
+// A keys file longer than this is not a script.
+inline constexpr std::size_t kMaxKeysFileBytes = std::size_t{64} << 20;
 
 // False and *error for a bad option.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string* error);

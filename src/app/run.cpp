@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -44,8 +43,16 @@ std::vector<std::string> DataFolders(const Options& options, const DataPlaces& p
 }
 
 int RunOnPlatform(Platform& platform, const Options& options, const Extras& extras) {
+  auto report = [](const std::string& what) { std::cerr << "revovi: " << what << '\n'; };
   Trace trace;
-  if (!options.tracePath.empty()) platform.SetTrace(&trace);
+  if (!options.tracePath.empty()) {
+    std::string error;
+    if (!trace.WriteTo(options.tracePath, &error)) {
+      report(error);
+      return 1;
+    }
+    platform.SetTrace(&trace);
+  }
   int code = 0;
   {
     Companion companion;
@@ -53,7 +60,6 @@ int RunOnPlatform(Platform& platform, const Options& options, const Extras& extr
     if (options.coach && extras.ranker) {
       coach.emplace(*extras.ranker, platform, options.tracePath.empty() ? nullptr : &trace, companion.Tally());
       companion.SetCoach(&*coach);
-      if (extras.coachMade) extras.coachMade(*coach);
     }
     companion.SetHandSink(extras.record);
     const bool watched = coach || extras.record;
@@ -71,7 +77,7 @@ int RunOnPlatform(Platform& platform, const Options& options, const Extras& extr
     if (!options.screenshotPath.empty()) {
       std::string error;
       if (!WriteIndexedPng(options.screenshotPath, CaptureScreen(platform), &error)) {
-        std::cerr << "revovi: " << error << '\n';
+        report("cannot write the screenshot " + error);
         code = code ? code : 1;
       }
     }
@@ -79,10 +85,9 @@ int RunOnPlatform(Platform& platform, const Options& options, const Extras& extr
   platform.SetTrace(nullptr);
   if (!options.tracePath.empty()) {
     trace.Exit(platform.NowMs(), code);
-    std::ofstream out(options.tracePath, std::ios::binary);
-    out << trace.Lines();
-    if (!out) {
-      std::cerr << "revovi: cannot write the trace " << options.tracePath << '\n';
+    std::string error;
+    if (!trace.Close(&error)) {
+      report(error);
       code = code ? code : 1;
     }
   }

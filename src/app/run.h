@@ -35,8 +35,6 @@ struct Extras {
   // The session's lines in the closing text; by default with the coach or
   // the record.
   std::function<bool()> summary;
-  // Told of the coach, once it is made (the web page's timing).
-  std::function<void(const Coach&)> coachMade;
 };
 
 // Runs until the program ends; returns its exit code. Writes the trace and the

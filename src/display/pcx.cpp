@@ -48,7 +48,7 @@ PcxResult DecodeRows(std::span<const uint8_t> data, int rows, int bytesPerLine, 
 
 PcxResult CheckPcxSize(std::uintmax_t size) {
   if (size < kPcxMinFileSize)
-    return Fail("the file is " + std::to_string(size) + " bytes, too short for the " +
+    return Fail("the file is " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + ", too short for the " +
                 std::to_string(kPcxMinFileSize) + " of header and palette");
   if (size > kPcxMaxFileSize)
     return Fail("the image data is " + std::to_string(size - kPcxMinFileSize) +

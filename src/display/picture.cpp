@@ -19,7 +19,14 @@ void Engine::LoadPicture(std::string_view fileName, uint8_t* buffer, Palette& co
 
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) stop(kErrorFileNotOpen, "no such file");
+  if (status.type() == fs::file_type::not_found) {
+    // Name every place that was searched, not only the first.
+    const std::string name(fileName.substr(0, 79));
+    std::string where;
+    for (const std::string& folder : platform_.DataFolders())
+      where += (where.empty() ? "" : ", ") + (fs::path(folder) / name).string();
+    platform_.RunTimeError(kErrorFileNotOpen, name + ": no such file" + (where.empty() ? "" : " (looked for " + where + ")"));
+  }
   if (ec) stop(kErrorFileNotOpen, "cannot be opened: " + ec.message());
   if (!fs::is_regular_file(status)) stop(kErrorFileNotOpen, "not a file");
   // Read-only, where the machine asked for read and write access and so could

@@ -13,10 +13,21 @@ Platform::Platform() : rng_(0) { text_.Reset(25); }
 
 Platform::~Platform() = default;
 
+void Platform::StopIfAsked() {
+  if (!StopAsked()) return;
+  SpeakerOff();
+  if (trace_) trace_->End(NowMs());
+  throw ProgramExit{128 + stopSignal_->load(std::memory_order_relaxed), false};
+}
+
 uint8_t Platform::WaitKey() {
+  StopIfAsked();
   Present();
   PumpEvents(false);
-  while (keys_.empty()) PumpEvents(true);
+  while (keys_.empty()) {
+    StopIfAsked();
+    PumpEvents(true);
+  }
   const uint8_t key = keys_.front();
   keys_.pop_front();
   if (trace_) trace_->Key(NowMs(), key);
@@ -24,11 +35,13 @@ uint8_t Platform::WaitKey() {
 }
 
 bool Platform::KeyAvailable() {
+  StopIfAsked();
   Present();
   PumpEvents(false);
   // A poll that finds nothing waits for the next event rather than spinning;
   // the caller polls again at once, so nothing is missed.
   if (keys_.empty()) PumpEvents(true);
+  StopIfAsked();
   return !keys_.empty();
 }
 
@@ -51,8 +64,10 @@ void Platform::ToneEnded() {
 }
 
 void Platform::DelayMs(uint16_t ms) {
+  StopIfAsked();
   Present();
   Sleep(ms);
+  StopIfAsked();
 }
 
 uint16_t Platform::RandomBelow(uint16_t n) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -98,6 +99,7 @@ class Platform {
   // Picture files: the name as the game gives it, searched in the folders
   // given here (the current directory first when none are set).
   void SetDataFolders(std::vector<std::string> folders) { dataFolders_ = std::move(folders); }
+  const std::vector<std::string>& DataFolders() const { return dataFolders_; }
   std::string FindDataFile(std::string_view name) const;
 
   // The coach's panel beside the screen; a backend without room for one
@@ -108,6 +110,13 @@ class Platform {
   void SetTrace(Trace* trace) { trace_ = trace; }
   // Milliseconds since start on this backend's clock.
   virtual uint64_t NowMs() = 0;
+
+  // A stop asked from outside, as a signal number (0: none), looked at in
+  // every wait: the run ends there with exit code 128 + the number.
+  void SetStopSignal(const std::atomic<int>* signal) { stopSignal_ = signal; }
+  // Called from another thread once the stop signal is set, so a backend
+  // blocked in a wait looks at it.
+  virtual void WakeForStop() {}
 
   // Queue a key as if typed (backends, tests).
   void PushKey(uint8_t code) { keys_.push_back(code); }
@@ -129,8 +138,10 @@ class Platform {
   virtual void OnExit(int /*code*/) {}
 
   Trace* trace() { return trace_; }
+  bool StopAsked() const { return stopSignal_ && stopSignal_->load(std::memory_order_relaxed) != 0; }
 
  private:
+  void StopIfAsked();
   void ToneEnded();
 
   std::deque<uint8_t> keys_;
@@ -145,6 +156,7 @@ class Platform {
   uint64_t toneStart_ = 0;
   std::vector<std::string> dataFolders_;
   Trace* trace_ = nullptr;
+  const std::atomic<int>* stopSignal_ = nullptr;
 };
 
 }  // namespace revovi

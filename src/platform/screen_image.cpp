@@ -2,8 +2,10 @@
 
 #ifndef __EMSCRIPTEN__
 #include <png.h>
+#include <sys/stat.h>
 #endif
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -52,22 +54,52 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage&, std::string* 
   return false;
 }
 #else
+namespace {
+
+// libpng's errors end here instead of on stderr: the reason is kept and the
+// write given up.
+struct PngFailure {
+  int error = 0;  // errno at the failure
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp) {
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  if (failure->error == 0) failure->error = errno ? errno : EIO;
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string* error) {
+  auto fail = [&](int err) {
+    if (error) *error = path + ": " + std::strerror(err ? err : EIO);
+    return false;
+  };
   FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    if (error) *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  if (!file) return fail(errno);
+  // Only a file made here is taken away again: never a device such as /dev/full.
+  struct stat info {};
+  const bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+  PngFailure failure;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+  png_infop pngInfo = png ? png_create_info_struct(png) : nullptr;
+  auto giveUp = [&](int err) {
     std::fclose(file);
-    if (error) *error = path + ": cannot write the PNG";
-    return false;
+    if (regular) std::remove(path.c_str());
+    return fail(err);
+  };
+  if (!png || !pngInfo) {
+    png_destroy_write_struct(&png, &pngInfo);
+    return giveUp(ENOMEM);
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &pngInfo);
+    return giveUp(failure.error);
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+  png_set_IHDR(png, pngInfo, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_color colours[256];
@@ -76,15 +108,22 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::st
     colours[i].green = ExpandComponent(image.palette[static_cast<std::size_t>(i * 3 + 1)]);
     colours[i].blue = ExpandComponent(image.palette[static_cast<std::size_t>(i * 3 + 2)]);
   }
-  png_set_PLTE(png, info, colours, 256);
-  png_write_info(png, info);
+  png_set_PLTE(png, pngInfo, colours, 256);
+  png_write_info(png, pngInfo);
   for (int y = 0; y < image.height; ++y)
     png_write_row(png, image.pixels.data() + static_cast<std::size_t>(y * image.width));
   png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  const bool ok = std::fclose(file) == 0;
-  if (!ok && error) *error = path + ": cannot write the PNG";
-  return ok;
+  png_destroy_write_struct(&png, &pngInfo);
+  errno = 0;
+  if (std::fflush(file) != 0) return giveUp(errno);
+  errno = 0;
+  const bool closed = std::fclose(file) == 0;
+  if (!closed) {
+    const int err = errno;
+    if (regular) std::remove(path.c_str());
+    return fail(err);
+  }
+  return true;
 }
 #endif
 

@@ -1,14 +1,58 @@
 #include "platform/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "display/cp437.h"
 
 namespace revovi {
+
+namespace {
+
+constexpr std::size_t kFlushBytes = 1 << 16;
+
+std::string Reason(int error) { return error ? std::strerror(error) : "write error"; }
+
+}  // namespace
+
+bool Trace::WriteTo(const std::string& path, std::string* error) {
+  file_.reset(std::fopen(path.c_str(), "wb"));
+  if (!file_) {
+    if (error) *error = "cannot write the trace " + path + ": " + Reason(errno);
+    return false;
+  }
+  path_ = path;
+  writeErrno_ = 0;
+  Flush();
+  return true;
+}
+
+void Trace::Flush() {
+  if (!file_ || lines_.empty()) return;
+  errno = 0;
+  if (std::fwrite(lines_.data(), 1, lines_.size(), file_.get()) != lines_.size() && writeErrno_ == 0)
+    writeErrno_ = errno ? errno : EIO;
+  lines_.clear();  // kept or not, memory stays flat
+}
+
+bool Trace::Close(std::string* error) {
+  if (!file_) return true;
+  Flush();
+  errno = 0;
+  if (std::fflush(file_.get()) != 0 && writeErrno_ == 0) writeErrno_ = errno ? errno : EIO;
+  errno = 0;
+  if (std::fclose(file_.release()) != 0 && writeErrno_ == 0) writeErrno_ = errno ? errno : EIO;
+  if (writeErrno_ == 0) return true;
+  if (error) *error = "cannot write the trace " + path_ + ": " + Reason(writeErrno_);
+  return false;
+}
 
 void Trace::Line(uint64_t ms, std::string_view rest) {
   lines_ += std::to_string(ms);
   lines_ += ' ';
   lines_ += rest;
   lines_ += '\n';
+  if (file_ && lines_.size() >= kFlushBytes) Flush();
 }
 
 void Trace::Tone(uint64_t startMs, uint16_t hz, uint64_t lengthMs) {

@@ -55,6 +55,8 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   // ten times that; SDL's own variables still override these.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  // SIGINT and SIGTERM are the game's own (a stop with 128 + the signal).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
@@ -122,6 +124,12 @@ uint32_t DesktopPlatform::TimeOfDayMs() {
 
 void DesktopPlatform::SpeakerChanged(uint16_t hz) {
   if (speaker_) speaker_->Tone(SteadyNowNs(), hz);
+}
+
+void DesktopPlatform::WakeForStop() {
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
 }
 
 void DesktopPlatform::OnExit(int) {
@@ -362,7 +370,7 @@ void DesktopPlatform::Sleep(uint16_t ms) {
   using namespace std::chrono_literals;
   for (;;) {
     const auto remaining = deadline - Clock::now();
-    if (remaining <= 0ns) break;
+    if (remaining <= 0ns || StopAsked()) break;
     if (remaining > 10ms) {
       // Wait on events until 8 ms remain, so keys are queued at once; an
       // event wait may come back a few ms late, a short sleep does not.

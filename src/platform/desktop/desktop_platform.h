@@ -27,6 +27,7 @@ class DesktopPlatform : public Platform {
 
   uint64_t NowMs() override;
   void ShowPanel(const Panel& panel) override;
+  void WakeForStop() override;
 
  protected:
   void Present() override;
