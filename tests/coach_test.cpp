@@ -14,7 +14,7 @@
 #include "coach/double_up.h"
 #include "coach/record.h"
 #include "payout/evaluator.h"
-#include "payout/paytable.h"
+#include "money/paytable.h"
 #include "platform/keys.h"
 #include "test_support.h"
 

@@ -6,7 +6,7 @@
 #include "app/stop_signals.h"
 #include "coach/exact_ranker.h"
 #include "coach/record.h"
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
 

@@ -5,7 +5,8 @@
 #include <iostream>
 #include <optional>
 
-#include "game/machine.h"
+#include "game/main_loop.h"
+#include "machine/machine.h"
 #include "platform/screen_image.h"
 #include "platform/trace.h"
 

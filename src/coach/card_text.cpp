@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "game/state.h"
+#include "machine/state.h"
 
 namespace revovi {
 

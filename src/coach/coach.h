@@ -11,7 +11,7 @@
 #include "coach/double_up.h"
 #include "coach/holds.h"
 #include "coach/session.h"
-#include "game/observer.h"
+#include "machine/observer.h"
 #include "platform/panel.h"
 
 namespace revovi {

@@ -1,6 +1,6 @@
 #include "coach/companion.h"
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 
 namespace revovi {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "coach/holds.h"
-#include "game/observer.h"
+#include "machine/observer.h"
 
 namespace revovi {
 

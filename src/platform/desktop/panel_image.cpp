@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "platform/rom_font.h"
 
 namespace revovi {

@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "display/engine.h"
-#include "game/observer.h"
-#include "game/state.h"
+#include "machine/observer.h"
+#include "machine/state.h"
 #include "platform/platform.h"
 
 namespace revovi {
@@ -30,9 +30,5 @@ template <typename... Args>
 void Notify(Machine& m, void (HandObserver::*event)(const GameState&, Args...), std::type_identity_t<Args>... args) {
   if (m.observer) (m.observer->*event)(m.state, args...);
 }
-
-// Runs the whole program: engine start-up, the opening screens, the table and
-// shut-down. Returns the exit code; the platform's ProgramExit ends it.
-int RunMachine(Machine& m);
 
 }  // namespace revovi

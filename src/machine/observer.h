@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state.h"
+#include "machine/state.h"
 
 namespace revovi {
 
