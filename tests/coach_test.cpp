@@ -292,6 +292,7 @@ TEST(Record, HandsAreAppendedAndFlushedOneLineEach) {
   HandLog hand;
   hand.bet = 2;
   hand.held = 1;
+  for (std::size_t p = 0; p < 5; ++p) hand.dealt[p] = hand.final[p] = CardCode{static_cast<uint8_t>(p + 2), 1};
   for (int run = 0; run < 2; ++run) {
     RecordFile file;
     std::string error;

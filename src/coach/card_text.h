@@ -1,4 +1,5 @@
-// Cards as text, as the analyzer and the session record write them: rank
+// Cards as text, as the analyzer and the session record write them (the
+// engine's notation, on the machine's rank and suit bytes): rank
 // A 2..10 J Q K (T also for 10 when read), suit h d s c (hearts, diamonds,
 // spades, clubs), any case when read; "*" is the joker.
 #pragma once
@@ -16,6 +17,7 @@ struct CardCode {
   bool operator==(const CardCode&) const = default;
 };
 
+// "?" for bytes that are no card.
 std::string CardText(uint8_t rank, uint8_t suit);
 std::optional<CardCode> ParseCard(std::string_view text);
 

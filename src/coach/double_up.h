@@ -1,6 +1,5 @@
-// The double-up's numbers: the chance of each call and the value of each
-// choice, as the machine plays it (a 7 loses both calls, the joker from bet 3
-// wins both, a win above 100 is collected at once).
+// The double-up as the coach shows it: the chance of each call and the value
+// of each choice at an offer, from the engine's double-up.
 #pragma once
 
 namespace revovi {
@@ -21,8 +20,5 @@ struct DoubleUpValues {
 
 // The values at the offer of a stake (at most 100) at a bet.
 DoubleUpValues DoubleUpValuesAt(int stake, int bet);
-
-// The expected amount collected from a win of `win` with the best play.
-double DoubleUpBestValue(int win, int bet);
 
 }  // namespace revovi
