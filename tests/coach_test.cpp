@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <regex>
 #include <sstream>
 
@@ -234,6 +237,70 @@ TEST(Watched, TheMixedSessionReachesTheDoubleUp) {
   ASSERT_GE(run.hands.size(), 10u);
   EXPECT_TRUE(std::any_of(run.hands.begin(), run.hands.end(), [](auto& h) { return !h.doubles.empty(); }));
   EXPECT_TRUE(std::any_of(run.hands.begin(), run.hands.end(), [](auto& h) { return h.held != 31; }));
+}
+
+// The output of a command; the exit status in *status.
+std::string Output(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int s = pclose(pipe);
+  *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  return out;
+}
+
+// A session at bets 1 and 5, with a joker dealt, many holds and some
+// double-ups: the coach's best hold and its value are those of
+// revovi-analyze best, hand by hand.
+TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
+  std::string keys = "xaf";
+  for (const char* hold : {"1", "24", "135"}) keys += std::string("j") + hold + "jtsss";
+  keys += "pppp";
+  for (const char* hold : {"5", "1234", "23", "345", "12", "4", "2", "13", "45"})
+    keys += std::string("j") + hold + "jtsss";
+  const fs::path dir = fs::path(REVOVI_BINARY_DIR) / "coach-test";
+  fs::create_directories(dir);
+  const fs::path trace = dir / "agree.trace", record = dir / "agree.jsonl";
+  fs::remove(record);
+  const std::string bin = REVOVI_BINARY_DIR;
+  int status = 0;
+  Output(bin + "/revovi --headless --coach --data " + bin + "/data --seed 25 --keys '" + keys + "' --trace '" +
+             trace.string() + "' --record '" + record.string() + "'",
+         &status);
+  ASSERT_EQ(status, 0);
+  std::vector<std::string> bests;
+  for (const std::string& line : Lines(test::ReadFile(trace)))
+    if (const auto at = line.find(" coach best "); at != std::string::npos) bests.push_back(line.substr(at + 12));
+  const std::vector<std::string> hands = Lines(test::ReadFile(record));
+  ASSERT_GE(hands.size(), 10u);
+  ASSERT_GE(bests.size(), hands.size());
+  std::set<int> bets;
+  bool joker = false;
+  for (std::size_t i = 0; i < hands.size(); ++i) {
+    HandLog hand;
+    std::string error;
+    ASSERT_TRUE(ParseRecordLine(hands[i], hand, &error)) << error;
+    std::string cards;
+    for (const CardCode& c : hand.dealt) {
+      cards += " '" + CardText(c.rank, c.suit) + "'";
+      joker |= c.rank == kJokerRank;
+    }
+    bets.insert(hand.bet);
+    const std::string json = Output(bin + "/revovi-analyze best --json --double none --bet " +
+                                        std::to_string(hand.bet) + cards,
+                                    &status);
+    ASSERT_EQ(status, 0) << cards;
+    const auto best = nlohmann::json::parse(json).at("holds").at(0);
+    std::string positions;
+    for (const auto& p : best.at("positions")) positions += (positions.empty() ? "" : ",") + std::to_string(p.get<int>());
+    char value[32];
+    std::snprintf(value, sizeof value, "%.6f", best.at("value").get<double>());
+    EXPECT_EQ(bests[i], (positions.empty() ? "-" : positions) + " " + value) << "hand " << i + 1 << ":" << cards;
+  }
+  EXPECT_EQ(bets, (std::set<int>{1, 5}));
+  EXPECT_TRUE(joker) << "the session should have a dealt joker";
 }
 
 TEST(Record, MalformedLinesSayWhatIsWrong) {
