@@ -68,6 +68,7 @@ test: test-deps
 
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench
+	./$(BUILD)/tools/bench/coach_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(DEB_BUILD)

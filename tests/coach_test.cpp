@@ -16,6 +16,7 @@
 #include "coach/coach.h"
 #include "coach/double_up.h"
 #include "coach/record.h"
+#include "coach/review.h"
 #include "payout/evaluator.h"
 #include "money/paytable.h"
 #include "platform/keys.h"
@@ -301,6 +302,37 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
   }
   EXPECT_EQ(bets, (std::set<int>{1, 5}));
   EXPECT_TRUE(joker) << "the session should have a dealt joker";
+}
+
+TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
+  // The fake values: the best hold is 1..5 (10.5 mk); holding 1 alone is
+  // worth 1 mk, so it cost 9.5 mk.
+  const std::string all = R"({"time":"t","bet":2,"dealt":["As","10h","3s","2c","Kd"],"held":[1,2,3,4,5],)"
+                          R"("final":["As","10h","3s","2c","Kd"],"class":0,"pay":0,"doubles":[],)"
+                          R"("credits":10,"winnings":0})";
+  const std::string one = R"({"time":"t","bet":2,"dealt":["7s","7h","3s","2c","Kd"],"held":[1],)"
+                          R"("final":["7s","7c","7d","4c","4d"],"class":4,"pay":20,)"
+                          R"("doubles":[{"call":"p","card":"5h","won":true}],"credits":10,"winnings":40})";
+  std::istringstream in(all + "\n" + "{\"bet\":2}\n" + one + "\n" + "\n");
+  FakeRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  EXPECT_EQ(r.hands, 2);
+  EXPECT_EQ(r.badLines, 2);
+  EXPECT_EQ(r.errors.find("error: line 2: no \"dealt\""), 0u) << r.errors;
+  EXPECT_NE(r.errors.find("error: line 4: not JSON"), std::string::npos) << r.errors;
+  EXPECT_NE(r.report.find("Session: 2 hands, 4 mk bet, 40 mk paid: return 10.0000 per markka bet."),
+            std::string::npos)
+      << r.report;
+  EXPECT_NE(r.report.find("exact return for these bets, with the best holds and no double-up: 0.9000."),
+            std::string::npos);
+  EXPECT_NE(r.report.find("The best hold was played in 1 of 2 hands; the others cost 9.500000 mk in all:\n"
+                          "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 (1.000000 mk), best 1 2 3 4 5 "
+                          "(10.500000 mk): cost 9.500000 mk\n"),
+            std::string::npos)
+      << r.report;
+  EXPECT_EQ(r.report.find("line 1:"), std::string::npos) << "the best hold is no miss";
+  EXPECT_NE(r.report.find("  full house                         1        20        40\n"), std::string::npos)
+      << r.report;
 }
 
 TEST(Record, MalformedLinesSayWhatIsWrong) {
