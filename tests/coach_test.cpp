@@ -14,6 +14,7 @@
 #include "app/run.h"
 #include "coach/card_text.h"
 #include "coach/coach.h"
+#include "coach/companion.h"
 #include "coach/double_up.h"
 #include "coach/record.h"
 #include "coach/review.h"
@@ -71,15 +72,22 @@ Outcome Play(uint32_t seed, std::string_view keyText, bool watched, const std::s
   options.coach = watched;
   Outcome run;
   FakeRanker ranker;
-  Extras extras;
+  Companion companion;
+  std::optional<Coach> coach;
+  Watcher watcher;
   if (watched) {
-    extras.ranker = &ranker;
-    extras.record = [&](const HandLog& hand) {
-      run.hands.push_back(hand);
-      run.lines.push_back(RecordLine(hand, "2026-12-24T07:00:00Z"));
+    watcher = [&](Trace* trace) {
+      coach.emplace(ranker, platform, trace, companion.Tally());
+      companion.SetCoach(&*coach);
+      companion.SetHandSink([&](const HandLog& hand) {
+        run.hands.push_back(hand);
+        run.lines.push_back(RecordLine(hand, "2026-12-24T07:00:00Z"));
+      });
+      companion.SetClosingSummary([] { return true; });
+      return &companion;
     };
   }
-  run.code = RunOnPlatform(platform, options, extras);
+  run.code = RunOnPlatform(platform, options, watcher);
   run.trace = test::ReadFile(options.tracePath);
   run.screen.assign(platform.VideoWindow(), platform.VideoWindow() + kVisibleBytes);
   const TextScreen& t = platform.Text();

@@ -4,8 +4,7 @@
 #include "app/options.h"
 #include "app/run.h"
 #include "app/stop_signals.h"
-#include "coach/exact_ranker.h"
-#include "coach/record.h"
+#include "app/watch.h"
 #include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
@@ -55,33 +54,17 @@ int main(int argc, char** argv) {
   }
   // The record is opened before anything starts, so a path that cannot be
   // written is said at once rather than found out after the session.
-  revovi::RecordFile record;
-  if (!options.recordPath.empty() && !record.Open(options.recordPath, &error)) {
+  revovi::Watch watch;
+  if (!watch.Open(options, &error)) {
     std::cerr << "revovi: " << error << '\n';
     return 2;
   }
-  bool recordFailed = false;
-  revovi::Extras extras;
-  std::unique_ptr<revovi::HoldRanker> ranker;
-  if (options.coach) {
-    ranker = revovi::MakeExactRanker();
-    extras.ranker = ranker.get();
-  }
-  if (!options.recordPath.empty()) {
-    extras.record = [&](const revovi::HandLog& hand) {
-      std::string why;
-      if (!record.Append(revovi::RecordLine(hand, revovi::NowIso8601()), &why) && !recordFailed) {
-        std::cerr << "revovi: " << why << " (the game goes on; hands from here on are not recorded)\n";
-        recordFailed = true;
-      }
-    };
-  }
-  auto finish = [&](int code) { return code == 0 && recordFailed ? 1 : code; };
+  auto finish = [&](int code) { return code == 0 && watch.RecordFailed() ? 1 : code; };
   if (options.headless) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);
     platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     platform.SetStopSignal(&signals.Caught());
-    return finish(revovi::RunOnPlatform(platform, options, extras));
+    return finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t) { return watch.Attach(platform, t); }));
   }
   auto platform = revovi::CreateDesktopPlatform({options.scale, options.fullscreen, options.coach}, &error);
   if (!platform) {
@@ -91,7 +74,7 @@ int main(int argc, char** argv) {
   platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
   platform->SetStopSignal(&signals.Caught());
   signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
-  const int code = finish(revovi::RunOnPlatform(*platform, options, extras));
+  const int code = finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t) { return watch.Attach(*platform, t); }));
   signals.OnSignal({});
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 
 #include "game/main_loop.h"
 #include "machine/machine.h"
@@ -43,7 +42,7 @@ std::vector<std::string> DataFolders(const Options& options, const DataPlaces& p
   return folders;
 }
 
-int RunOnPlatform(Platform& platform, const Options& options, const Extras& extras) {
+int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher) {
   auto report = [](const std::string& what) { std::cerr << "revovi: " << what << '\n'; };
   Trace trace;
   if (!options.tracePath.empty()) {
@@ -56,20 +55,8 @@ int RunOnPlatform(Platform& platform, const Options& options, const Extras& extr
   }
   int code = 0;
   {
-    Companion companion;
-    std::optional<Coach> coach;
-    if (options.coach && extras.ranker) {
-      coach.emplace(*extras.ranker, platform, options.tracePath.empty() ? nullptr : &trace, companion.Tally());
-      companion.SetCoach(&*coach);
-    }
-    companion.SetHandSink(extras.record);
-    const bool watched = coach || extras.record;
-    if (extras.summary)
-      companion.SetClosingSummary(extras.summary);
-    else
-      companion.SetClosingSummary([watched] { return watched; });
     Machine m(platform);
-    if (watched) m.observer = &companion;
+    if (watcher) m.observer = watcher(options.tracePath.empty() ? nullptr : &trace);
     try {
       code = RunMachine(m);
     } catch (const ProgramExit& e) {

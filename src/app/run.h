@@ -1,16 +1,15 @@
 // Runs the machine on a platform and writes what the options ask for.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
-#include "coach/companion.h"
+#include "machine/observer.h"
 #include "platform/platform.h"
 
 namespace revovi {
-
-class HoldRanker;
 
 // Where the picture files may be, besides the current directory.
 struct DataPlaces {
@@ -27,18 +26,12 @@ DataPlaces DataPlacesOfThisProcess(const char* argv0);
 // installed one when neither does).
 std::vector<std::string> DataFolders(const Options& options, const DataPlaces& places);
 
-// What watches the run for the player: the coach (with options.coach, from
-// `ranker`) and where each finished hand goes (the session record).
-struct Extras {
-  HoldRanker* ranker = nullptr;
-  Companion::HandSink record;
-  // The session's lines in the closing text; by default with the coach or
-  // the record.
-  std::function<bool()> summary;
-};
+// What watches the run for the player (the coach, the session record), made
+// once the trace is there (null when there is none); null: nothing watches.
+using Watcher = std::function<HandObserver*(Trace* trace)>;
 
 // Runs until the program ends; returns its exit code. Writes the trace and the
 // screenshot when asked; on a failure to write them returns 1.
-int RunOnPlatform(Platform& platform, const Options& options, const Extras& extras = {});
+int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher = {});
 
 }  // namespace revovi

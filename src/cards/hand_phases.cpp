@@ -57,7 +57,7 @@ void ClearHoldMarker(Machine& m, int p) {
 
 void HoldPhase(Machine& m) {
   GameState& s = m.state;
-  Notify(m, &HandObserver::HoldPhaseStarts);
+  if (m.observer) m.observer->HoldPhaseStarts(m.state);
   for (;;) {
     s.LastKey = m.platform.WaitKey();
     if (s.LastKey >= '1' && s.LastKey <= '5') {
@@ -69,7 +69,7 @@ void HoldPhase(Machine& m) {
         ClearHoldMarker(m, p);
         s.Held[p] = 0;
       }
-      Notify(m, &HandObserver::HoldToggled, p);
+      if (m.observer) m.observer->HoldToggled(m.state, p);
       Click(m.platform, 200);
       continue;
     }
@@ -99,7 +99,7 @@ void DrawPhase(Machine& m) {
   }
   DrawReplacements(m);
   RevealReplacements(m);
-  Notify(m, &HandObserver::CardsDrawn);
+  if (m.observer) m.observer->CardsDrawn(m.state);
 }
 
 void RevealReplacements(Machine& m) {

@@ -1,6 +1,7 @@
 #include "coach/companion.h"
 
 #include "platform/cp437.h"
+#include "platform/platform.h"
 
 namespace revovi {
 
@@ -42,10 +43,10 @@ void Companion::HandEnded(const GameState& s) {
   if (coach_) coach_->HandEnded(s);
 }
 
-void Companion::ClosingLines(const GameState& s, std::vector<std::string>& lines) {
+void Companion::ClosingText(const GameState& s, Platform& platform) {
   if (!summary_ || !summary_()) return;
   for (const std::string& line : SessionClosingLines(tally_, s.Credits, s.Winnings, coach_ != nullptr))
-    lines.push_back(Utf8ToCp437(line));
+    platform.WriteLine(Utf8ToCp437(line));
 }
 
 }  // namespace revovi

@@ -33,7 +33,7 @@ class Companion : public HandObserver {
   void DoubleUpOffered(const GameState& s) override;
   void DoubleUpCalled(const GameState& s, bool won) override;
   void HandEnded(const GameState& s) override;
-  void ClosingLines(const GameState& s, std::vector<std::string>& lines) override;
+  void ClosingText(const GameState& s, Platform& platform) override;
 
  private:
   HandLogger log_;

@@ -1,6 +1,8 @@
 #include "coach/exact_ranker.h"
 
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <utility>
 
@@ -11,8 +13,27 @@ namespace revovi {
 
 namespace {
 
+using Key = std::pair<int, bool>;  // bet, with the double-up
+
+std::map<Key, double> ReadReturns(const std::string& path) {
+  std::map<Key, double> out;
+  if (path.empty()) return out;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return out;
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_array()) return out;
+  for (const nlohmann::json& r : j) {
+    if (!r.is_object() || !r.contains("bet") || !r.contains("double") || !r.contains("return")) continue;
+    if (!r["bet"].is_number_integer() || !r["double"].is_string() || !r["return"].is_number()) continue;
+    out[{r["bet"].get<int>(), r["double"].get<std::string>() == "best"}] = r["return"].get<double>();
+  }
+  return out;
+}
+
 class ExactRanker : public HoldRanker {
  public:
+  explicit ExactRanker(const std::string& returnsFile) : returns_(ReadReturns(returnsFile)) {}
+
   std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
     odds::Deal d;
     for (int p = 0; p < 5; ++p) {
@@ -28,7 +49,7 @@ class ExactRanker : public HoldRanker {
   }
 
   double Return(int bet, bool doubleUp) override {
-    const auto key = std::make_pair(bet, doubleUp);
+    const Key key{bet, doubleUp};
     if (auto it = returns_.find(key); it != returns_.end()) return it->second;
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const double value = engine_.Returns({{bet, doubleUp}}, threads).front().perBet;
@@ -38,11 +59,13 @@ class ExactRanker : public HoldRanker {
 
  private:
   odds::Odds engine_;
-  std::map<std::pair<int, bool>, double> returns_;
+  std::map<Key, double> returns_;
 };
 
 }  // namespace
 
-std::unique_ptr<HoldRanker> MakeExactRanker() { return std::make_unique<ExactRanker>(); }
+std::unique_ptr<HoldRanker> MakeExactRanker(const std::string& returnsFile) {
+  return std::make_unique<ExactRanker>(returnsFile);
+}
 
 }  // namespace revovi

@@ -139,11 +139,7 @@ void ShutDown(Machine& m) {
   pf.ClearTextScreen();
   pf.WriteLine(kClosing1);
   pf.WriteLine(kClosing2);
-  if (m.observer) {
-    std::vector<std::string> lines;
-    m.observer->ClosingLines(m.state, lines);
-    for (const std::string& line : lines) pf.WriteLine(line);
-  }
+  if (m.observer) m.observer->ClosingText(m.state, pf);
   pf.Exit(0);
 }
 

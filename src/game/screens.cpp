@@ -96,7 +96,7 @@ void InsertMoney(Machine& m) {
   DrawUnitLabels(m);
   s.Bet = 1;
   s.Winnings = 0;
-  Notify(m, &HandObserver::MoneyInserted);
+  if (m.observer) m.observer->MoneyInserted(m.state);
 }
 
 void BossScreen(Machine& m) {

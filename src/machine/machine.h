@@ -3,8 +3,6 @@
 // `HeadlessPlatform p; Machine m(p);`.
 #pragma once
 
-#include <type_traits>
-
 #include "display/engine.h"
 #include "machine/observer.h"
 #include "machine/state.h"
@@ -24,11 +22,5 @@ struct Machine {
   // extra that watches.
   HandObserver* observer = nullptr;
 };
-
-// Tells the observer, if there is one: Notify(m, &HandObserver::CardsDrawn).
-template <typename... Args>
-void Notify(Machine& m, void (HandObserver::*event)(const GameState&, Args...), std::type_identity_t<Args>... args) {
-  if (m.observer) (m.observer->*event)(m.state, args...);
-}
 
 }  // namespace revovi

@@ -4,12 +4,11 @@
 // sounds and random numbers.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "machine/state.h"
 
 namespace revovi {
+
+class Platform;
 
 class HandObserver {
  public:
@@ -32,9 +31,9 @@ class HandObserver {
   virtual void DoubleUpCalled(const GameState&, bool /*won*/) {}
   // The hand is paid or lost, before the pause and the table reset.
   virtual void HandEnded(const GameState&) {}
-  // Lines the program adds after the machine's own closing text (code page
-  // 437), written only by observers the player asked for.
-  virtual void ClosingLines(const GameState&, std::vector<std::string>& /*lines*/) {}
+  // After the machine's own closing text: lines the player asked for, on the
+  // text screen.
+  virtual void ClosingText(const GameState&, Platform&) {}
 };
 
 }  // namespace revovi

@@ -179,7 +179,7 @@ void SettleHand(Machine& m) {
   m.engine.FillBox(0, 150, 300, 160, 0);
   EvaluateHand(m, s.FinalRank[1], s.FinalSuit[1], s.FinalRank[2], s.FinalSuit[2], s.FinalRank[3],
                s.FinalSuit[3], s.FinalRank[4], s.FinalSuit[4], s.FinalRank[5], s.FinalSuit[5], s.Bet);
-  Notify(m, &HandObserver::HandEvaluated);
+  if (m.observer) m.observer->HandEvaluated(m.state);
   for (int p = 1; p <= 5; ++p) s.Replaced[p] = s.Held[p] = 0;
   s.JokerInHand = s.JokerFromDraw = 0;
 
@@ -188,7 +188,7 @@ void SettleHand(Machine& m) {
     if (s.WinAmount > kDoublingLimit) {
       collect = true;
     } else {
-      Notify(m, &HandObserver::DoubleUpOffered);
+      if (m.observer) m.observer->DoubleUpOffered(m.state);
       WaitForKey(m, 't', 'v');
       for (;;) {
         if (s.WinAmount > kDoublingLimit) {
@@ -201,7 +201,7 @@ void SettleHand(Machine& m) {
           break;
         }
         const bool won = DoubleUp(m);
-        Notify(m, &HandObserver::DoubleUpCalled, won);
+        if (m.observer) m.observer->DoubleUpCalled(m.state, won);
         if (!won) break;  // lost: the stake is gone
         s.ShownAmount = 0;
         s.CountUpCounter = 0;
@@ -210,13 +210,13 @@ void SettleHand(Machine& m) {
           collect = true;
           break;
         }
-        Notify(m, &HandObserver::DoubleUpOffered);
+        if (m.observer) m.observer->DoubleUpOffered(m.state);
         WaitForKey(m, 't', 'v');
       }
     }
   }
   if (collect) Collect(m);
-  Notify(m, &HandObserver::HandEnded);
+  if (m.observer) m.observer->HandEnded(m.state);
   ResetTable(m);
 }
 

@@ -245,8 +245,7 @@ mergeInto(LibraryManager.library, {
       bytes: [],      // the last bytes that went into the game's key queue
       toneMs: [],     // the lengths of the last tones as scheduled
       audioState: 'none',
-      muted: RV.muted,
-      panels: 0, panel: '', rankingMs: null, records: 0
+      muted: RV.muted
     };
     Module['revoviSetMuted'] = RV.setMuted;
     Module['revoviPressKey'] = RV.press;
@@ -303,28 +302,6 @@ mergeInto(LibraryManager.library, {
     if (!m) return -1;
     var n = Number(m[1]);
     return n <= 4294967295 ? n : -1;
-  },
-
-  // The coach: its panel goes to the page (Module.onRevoviPanel), the
-  // record's lines to Module.onRevoviRecord; the switch is the page's.
-  revovi_web_panel__deps: ['$RV'],
-  revovi_web_panel: function(lines, rankingMs) {
-    var text = UTF8ToString(lines);
-    RV.status.panels++;
-    RV.status.rankingMs = rankingMs;
-    RV.status.panel = text;
-    if (Module['onRevoviPanel']) Module['onRevoviPanel'](text);
-  },
-
-  revovi_web_record__deps: ['$RV'],
-  revovi_web_record: function(line) {
-    var text = UTF8ToString(line);
-    RV.status.records++;
-    if (Module['onRevoviRecord']) Module['onRevoviRecord'](text);
-  },
-
-  revovi_web_coach_on: function() {
-    return Module['revoviCoachOn'] && Module['revoviCoachOn']() ? 1 : 0;
   },
 
   revovi_web_finished__deps: ['$RV'],

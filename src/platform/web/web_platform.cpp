@@ -22,8 +22,6 @@ void revovi_web_present(const uint8_t* rgba, int width, int height, int cursorX,
 void revovi_web_speaker(int hz, double atMs);
 uint32_t revovi_web_time_of_day();
 void revovi_web_finished(int code);
-// The coach's panel: one line each, its style's digit first.
-void revovi_web_panel(const char* lines, double rankingMs);
 }
 
 namespace revovi {
@@ -38,16 +36,6 @@ constexpr double kMaxLagMs = 40;
 
 WebPlatform::WebPlatform(int64_t seed) : seed_(seed), startMs_(emscripten_get_now()), deadlineMs_(startMs_) {
   revovi_web_init();
-}
-
-void WebPlatform::ShowPanel(const Panel& panel) {
-  std::string text;
-  for (const PanelLine& line : panel.lines) {
-    text += static_cast<char>('0' + static_cast<int>(line.style));
-    text += line.text;
-    text += '\n';
-  }
-  revovi_web_panel(text.c_str(), panel.rankingMs);
 }
 
 uint64_t WebPlatform::NowMs() { return static_cast<uint64_t>(emscripten_get_now() - startMs_); }

@@ -20,7 +20,6 @@ class WebPlatform : public Platform {
   explicit WebPlatform(int64_t seed = -1);
 
   uint64_t NowMs() override;
-  void ShowPanel(const Panel& panel) override;
 
   // After the program has ended: the last screen stays, the page stops.
   void Finish(int code);
