@@ -1,8 +1,10 @@
 // revovi: the machine in a desktop window, or headless for tests and scripts.
+#include <cstdlib>
 #include <iostream>
 
 #include "app/options.h"
 #include "app/run.h"
+#include "app/settings.h"
 #include "app/stop_signals.h"
 #include "app/watch.h"
 #include "platform/cp437.h"
@@ -66,7 +68,11 @@ int main(int argc, char** argv) {
     platform.SetStopSignal(&signals.Caught());
     return finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t) { return watch.Attach(platform, t); }));
   }
-  auto platform = revovi::CreateDesktopPlatform({options.scale, options.fullscreen, options.coach}, &error);
+  revovi::SettingsKeeper settings(revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                                  [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
+  revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
+  desktop.panel = options.coach;
+  auto platform = revovi::CreateDesktopPlatform(desktop, &error);
   if (!platform) {
     std::cerr << "revovi: " << error << '\n';
     return 1;

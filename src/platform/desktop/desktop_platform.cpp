@@ -38,6 +38,47 @@ bool DriverAskedFor(std::string_view driver) {
   return false;
 }
 
+// F12's picture: the screen at 4:3 as the window scales it, so every
+// source row comes out the same height and the pixels stay sharp.
+constexpr int kShotW = 960, kShotH = 720;
+
+std::vector<uint32_t> ToXrgb(const IndexedImage& image) {
+  std::array<uint32_t, 256> colours;
+  for (int i = 0; i < 256; ++i) {
+    const auto c = [&](int k) {
+      return static_cast<uint32_t>(ExpandComponent(image.palette[static_cast<std::size_t>(i * 3 + k)]));
+    };
+    colours[static_cast<std::size_t>(i)] = c(0) << 16 | c(1) << 8 | c(2);
+  }
+  std::vector<uint32_t> xrgb(image.pixels.size());
+  std::transform(image.pixels.begin(), image.pixels.end(), xrgb.begin(), [&](uint8_t p) { return colours[p]; });
+  return xrgb;
+}
+
+// The window's title. The boss screen is the only text screen the game
+// waits on, and there the title must not give the game away either.
+constexpr const char* kTitle = "REVOVI";
+constexpr const char* kTitleMuted = "REVOVI (\u00e4\u00e4ni pois)";
+constexpr const char* kTitleNeutral = "Komentokehote";
+
+// Wayland's client library prints a line of its own when there is no
+// runtime folder to find a compositor in, and then cannot connect anyway:
+// SDL is asked to try its other drivers, so only our message is seen.
+void SkipUnreachableWayland() {
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_SOCKET")) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if ((runtime && *runtime) || (display && display[0] == '/')) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || std::strcmp(name, "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> CreateDesktopPlatform(const DesktopOptions& options, std::string* error) {
@@ -55,6 +96,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   // ten times that; SDL's own variables still override these.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SkipUnreachableWayland();
   // SIGINT and SIGTERM are the game's own (a stop with 128 + the signal).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -69,28 +111,38 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
                   invisible + " to run unseen anyway");
   }
 
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
   int scale = options.scale;
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, 1024, 768};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    scale = std::clamp(std::min(usable.w * 9 / 10 / (options.panel ? 320 + kPanelWidth : 320), usable.h * 9 / 10 / 240),
-                       1, 16);
+  // The coach's panel stands beside the screen: the window grows by its width.
+  const int logicalW = options.panel ? 320 + kPanelWidth : 320;
+  if (scale <= 0) scale = std::clamp(std::min(usable.w * 9 / 10 / logicalW, usable.h * 9 / 10 / 240), 1, 16);
+  int width = logicalW * scale, height = 240 * scale;
+  // The remembered size is the screen's alone; the panel's window is not kept.
+  if (!options.panel && options.scale <= 0 && options.width > 0 && options.height > 0) {
+    // A remembered size, kept within the desktop it now opens on.
+    width = std::clamp(options.width, 320, std::max(320, usable.w));
+    height = std::clamp(options.height, 240, std::max(240, usable.h));
   }
   panelOn_ = options.panel;
-  const int logicalW = panelOn_ ? 320 + kPanelWidth : 320;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("REVOVI", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logicalW * scale, 240 * scale,
-                             flags);
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
   SDL_SetWindowMinimumSize(window_, logicalW, 240);
   SDL_StartTextInput();
 
+  windowW_ = width;
+  windowH_ = height;
+  changed_ = options.changed;
+
   std::string why;
   speaker_ = SpeakerOutput::Open(&why);
   if (!speaker_) std::cerr << "revovi: no sound device (" << why << "); playing silently\n";
+  muted_ = !options.soundOn;
+  if (speaker_) speaker_->SetMuted(muted_);
   return true;
 }
 
@@ -100,7 +152,23 @@ DesktopPlatform::~DesktopPlatform() {
   if (sdlStarted_) SDL_Quit();
 }
 
+void DesktopPlatform::Tell(const WindowChange& change) {
+  if (changed_) changed_(change);
+}
+
+void DesktopPlatform::TellSize() {
+  if (!sizePending_) return;
+  sizePending_ = false;
+  if (panelOn_) return;  // a size with the panel is no size for the screen alone
+  WindowChange c;
+  c.what = WindowChange::What::Size;
+  c.width = windowW_;
+  c.height = windowH_;
+  Tell(c);
+}
+
 void DesktopPlatform::CloseWindow() {
+  TellSize();
   if (canvas_) SDL_FreeSurface(canvas_);
   canvas_ = nullptr;
   if (panelCanvas_) SDL_FreeSurface(panelCanvas_);
@@ -159,7 +227,15 @@ void DesktopPlatform::ShowPanel(const Panel& panel) {
 void DesktopPlatform::Present() {
   presentStart_ = Clock::now();
   presentPending_ = true;
+  ShowTitle();
   Draw();
+}
+
+void DesktopPlatform::ShowTitle() {
+  const char* title = !InGraphicsMode() ? kTitleNeutral : muted_ ? kTitleMuted : kTitle;
+  if (!window_ || title == shownTitle_) return;
+  SDL_SetWindowTitle(window_, title);
+  shownTitle_ = title;
 }
 
 void DesktopPlatform::Draw() {
@@ -181,15 +257,7 @@ void DesktopPlatform::Draw() {
   if (!blinkOnly) {
     // The same picture a screenshot gets, through the palette.
     const IndexedImage image = CaptureScreen(*this);
-    std::array<uint32_t, 256> colours;
-    for (int i = 0; i < 256; ++i) {
-      const auto c = [&](int k) {
-        return static_cast<uint32_t>(ExpandComponent(image.palette[static_cast<std::size_t>(i * 3 + k)]));
-      };
-      colours[static_cast<std::size_t>(i)] = c(0) << 16 | c(1) << 8 | c(2);
-    }
-    plain_.resize(image.pixels.size());
-    std::transform(image.pixels.begin(), image.pixels.end(), plain_.begin(), [&](uint8_t p) { return colours[p]; });
+    plain_ = ToXrgb(image);
     sourceW_ = image.width;
     sourceH_ = image.height;
   }
@@ -287,6 +355,13 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) &&
+              (event.window.data1 != windowW_ || event.window.data2 != windowH_)) {
+            windowW_ = event.window.data1;
+            windowH_ = event.window.data2;
+            sizePending_ = true;
+          }
+          [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -298,22 +373,33 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
+      TellSize();
       const SDL_Keysym& k = event.key.keysym;
       const KeyDownResult r = TranslateKeyDown(k.sym, k.scancode, k.mod, event.key.repeat != 0);
       dropText_ = r.dropText;
-      for (uint8_t b : r.bytes) PushKey(b);
+      TypeKey(r.bytes);
       switch (r.action) {
         case WindowAction::ToggleFullscreen: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
           dirty_ = true;
           Draw();
+          WindowChange c;
+          c.what = WindowChange::What::Fullscreen;
+          c.fullscreen = !full;
+          Tell(c);
           break;
         }
-        case WindowAction::ToggleSound:
+        case WindowAction::ToggleSound: {
           muted_ = !muted_;
           if (speaker_) speaker_->SetMuted(muted_);
+          WindowChange c;
+          c.what = WindowChange::What::Sound;
+          c.soundOn = !muted_;
+          Tell(c);
+          ShowTitle();
           break;
+        }
         case WindowAction::Screenshot:
           SaveScreenshot();
           break;
@@ -327,7 +413,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
         dropText_ = false;
         break;
       }
-      for (uint8_t b : TranslateText(event.text.text)) PushKey(b);
+      for (uint8_t b : TranslateText(event.text.text)) TypeKey(std::span(&b, 1));
       break;
     default:
       break;
@@ -404,8 +490,13 @@ void DesktopPlatform::SaveScreenshot() {
   std::string name = std::string("revovi-") + stamp + ".png";
   std::error_code ec;
   for (int n = 2; fs::exists(name, ec); ++n) name = std::string("revovi-") + stamp + "-" + std::to_string(n) + ".png";
+  const IndexedImage image = CaptureScreen(*this);
+  SharpScaler scaler;
+  scaler.Configure(image.width, image.height, kShotW, kShotH);
+  std::vector<uint32_t> shot(static_cast<std::size_t>(kShotW * kShotH));
+  scaler.Scale(ToXrgb(image).data(), shot.data(), kShotW);
   std::string error;
-  if (WriteIndexedPng(name, CaptureScreen(*this), &error))
+  if (WriteRgbPng(name, kShotW, kShotH, shot, &error))
     std::cerr << "revovi: screenshot " << name << '\n';
   else
     std::cerr << "revovi: " << error << '\n';
