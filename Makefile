@@ -109,7 +109,7 @@ web: build
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF -DREVOVI_DESKTOP=OFF \
 	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi_web_sw
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi-coach revovi_web_sw
 
 serve-web: web
 	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -122,4 +122,5 @@ web-test:
 	export REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspath $(BUILD))/revovi \
 	  REVOVI_DATA=$(abspath $(WEB_DATA)); \
 	  node web/test/browser_test.mjs; keys=$$?; node web/test/touch_test.mjs; touch=$$?; \
-	  test $$keys -eq 0 && test $$touch -eq 0
+	  node web/test/coach_test.mjs; coach=$$?; \
+	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0
