@@ -14,6 +14,11 @@ bool Watch::Open(const Options& options, std::string* error, std::unique_ptr<Hol
   return true;
 }
 
+void Watch::RecordTo(std::function<void(const std::string& line)> sink) {
+  recordSink_ = std::move(sink);
+  recording_ = true;
+}
+
 HandObserver* Watch::Attach(Platform& platform, Trace* trace) {
   if (!coach_ && !recording_) return nullptr;
   coachOf_.reset();
@@ -24,8 +29,10 @@ HandObserver* Watch::Attach(Platform& platform, Trace* trace) {
   }
   if (recording_) {
     companion_->SetHandSink([this](const HandLog& hand) {
+      const std::string line = RecordLine(hand, NowIso8601());
+      if (recordSink_) return recordSink_(line);
       std::string why;
-      if (!record_.Append(RecordLine(hand, NowIso8601()), &why) && !recordFailed_) {
+      if (!record_.Append(line, &why) && !recordFailed_) {
         std::cerr << "revovi: " << why << " (the game goes on; hands from here on are not recorded)\n";
         recordFailed_ = true;
       }

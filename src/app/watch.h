@@ -2,6 +2,7 @@
 // session record (--record), and with either the session in the closing text.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ class Watch {
   // written. `ranker`: the coach's engine (the exact one when null).
   bool Open(const Options& options, std::string* error, std::unique_ptr<HoldRanker> ranker = nullptr);
 
+  // Each hand's record line to `sink` instead of a file (the browser page).
+  void RecordTo(std::function<void(const std::string& line)> sink);
+
   // The observer of a run on `platform`, the coach's lines going to `trace`
   // (may be null); null when nothing was asked for.
   HandObserver* Attach(Platform& platform, Trace* trace);
@@ -32,6 +36,7 @@ class Watch {
   bool coach_ = false;
   bool recording_ = false;
   RecordFile record_;
+  std::function<void(const std::string&)> recordSink_;
   bool recordFailed_ = false;
   std::unique_ptr<HoldRanker> ranker_;
   std::optional<Coach> coachOf_;
