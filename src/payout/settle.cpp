@@ -176,6 +176,7 @@ void SettleHand(Machine& m) {
   // A win above the limit is never staked: checked where a win first shows
   // and again after every won double-up, the only places it can grow.
   const auto offerOrCollect = [&] { return s.WinAmount > kDoublingLimit ? Step::kCollect : Step::kOffer; };
+  // Each state: what it does; the state it leaves to.
   for (Step step = Step::kEvaluate; step != Step::kDone;) {
     switch (step) {
       case Step::kEvaluate:

@@ -11,7 +11,7 @@
 
 #include "platform/desktop/keymap.h"
 #include "platform/desktop/panel_image.h"
-#include "platform/screen_image.h"
+#include "platform/png_file.h"
 
 namespace revovi {
 
