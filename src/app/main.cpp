@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
   }
   revovi::SettingsKeeper settings(revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
-  auto platform = revovi::CreateDesktopPlatform(revovi::DesktopOptionsFor(options, settings), &error);
+  revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
+  desktop.iconPath = revovi::WindowIconPath(revovi::DataPlacesOfThisProcess(argv[0]));
+  auto platform = revovi::CreateDesktopPlatform(desktop, &error);
   if (!platform) {
     std::cerr << "revovi: " << error << '\n';
     return 1;

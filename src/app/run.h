@@ -24,6 +24,10 @@ DataPlaces DataPlacesOfThisProcess(const char* argv0);
 // installed one when neither does).
 std::vector<std::string> DataFolders(const Options& options, const DataPlaces& places);
 
+// The window's icon: the installed one relative to the executable, else the
+// build's beside it; empty when there is neither.
+std::string WindowIconPath(const DataPlaces& places);
+
 // Runs until the program ends; returns its exit code. Writes the trace and the
 // screenshot when asked; on a failure to write them returns 1.
 int RunOnPlatform(Platform& platform, const Options& options);
