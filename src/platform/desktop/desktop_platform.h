@@ -45,6 +45,8 @@ class DesktopPlatform : public Platform {
   // Milliseconds to the cursor's next blink in text mode, else -1.
   int MsToBlink() const;
   void SaveScreenshot();
+  // Sets the title for the screen shown and the sound's state.
+  void ShowTitle();
   void CloseWindow();
   void Tell(const WindowChange& change);
   // A resize the player made, told once the size has settled.
@@ -55,6 +57,7 @@ class DesktopPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SpeakerOutput> speaker_;
   bool muted_ = false;
+  const char* shownTitle_ = nullptr;
   std::function<void(const WindowChange&)> changed_;
   int windowW_ = 0, windowH_ = 0;  // the size out of fullscreen last told
   bool sizePending_ = false;
