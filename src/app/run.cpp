@@ -54,7 +54,7 @@ std::string WindowIconPath(const DataPlaces& places) {
   return {};
 }
 
-int RunOnPlatform(Platform& platform, const Options& options) {
+int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher) {
   auto report = [](const std::string& what) { std::cerr << "revovi: " << what << '\n'; };
   Trace trace;
   if (!options.tracePath.empty()) {
@@ -68,6 +68,7 @@ int RunOnPlatform(Platform& platform, const Options& options) {
   int code = 0;
   {
     Machine m(platform);
+    if (watcher) m.observer = watcher(options.tracePath.empty() ? nullptr : &trace);
     try {
       code = RunMachine(m);
     } catch (const ProgramExit& e) {
