@@ -1,7 +1,5 @@
 #include "platform/desktop/desktop_platform.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -43,17 +41,10 @@ bool DriverAskedFor(std::string_view driver) {
 // The window's icon for the window manager's task list; without one the
 // window just has none.
 void SetIcon(SDL_Window* window, const std::string& path) {
-  if (path.empty()) return;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return;
-  png.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), static_cast<int>(png.width),
-                                                         static_cast<int>(png.height), 32,
-                                                         static_cast<int>(PNG_IMAGE_ROW_STRIDE(png)),
-                                                         SDL_PIXELFORMAT_RGBA32);
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  if (path.empty() || !ReadRgbaPng(path, w, h, pixels, nullptr)) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
