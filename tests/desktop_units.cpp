@@ -154,7 +154,8 @@ TEST(KeyMap, KeyPressesGiveControlCodesAndScanCodes) {
       {SDLK_INSERT, SDL_SCANCODE_INSERT, 0, {0, 82}, WindowAction::None},
       {SDLK_DELETE, SDL_SCANCODE_DELETE, 0, {0, 83}, WindowAction::None},
       {SDLK_F1, SDL_SCANCODE_F1, 0, {0, 59}, WindowAction::None},
-      {SDLK_F9, SDL_SCANCODE_F9, 0, {0, 67}, WindowAction::None},
+      {SDLK_F8, SDL_SCANCODE_F8, 0, {0, 66}, WindowAction::None},
+      {SDLK_F9, SDL_SCANCODE_F9, 0, {}, WindowAction::ToggleCoach},
       {SDLK_F11, SDL_SCANCODE_F11, 0, {0, 133}, WindowAction::None},
       {SDLK_KP_8, SDL_SCANCODE_KP_8, 0, {0, 72}, WindowAction::None},  // keypad without Num Lock
       {SDLK_KP_8, SDL_SCANCODE_KP_8, num, {}, WindowAction::None},     // the digit comes as text

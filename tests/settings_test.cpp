@@ -50,6 +50,8 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
       {true, 1000, 750, false},   // any other size: width and height
       {true, 320, 240, true},     // the smallest window
       {false, 0, 0, false},
+      {false, 960, 720, true, true},  // the coach shown
+      {true, 0, 0, false, true},
   };
   for (const Settings& s : cases) {
     const std::string text = FormatSettings(s);
@@ -60,6 +62,8 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
   }
   EXPECT_NE(FormatSettings({false, 960, 720, true}).find("scale = 3\n"), std::string::npos);
   EXPECT_NE(FormatSettings({false, 1000, 750, true}).find("width = 1000\nheight = 750\n"), std::string::npos);
+  EXPECT_NE(FormatSettings({}).find("coach = off\n"), std::string::npos);
+  EXPECT_NE(FormatSettings({false, 0, 0, true, true}).find("coach = on\n"), std::string::npos);
 }
 
 TEST(SettingsText, HandWrittenFilesAndLaterVersions) {
@@ -75,6 +79,9 @@ TEST(SettingsText, HandWrittenFilesAndLaterVersions) {
       {"[window]\nwidth = 800\nheight = 600\nscale = 4\n", {false, 800, 600, true}},  // the size wins
       {"[sound]\non = off\n[coach]\nshown = yes\n[window]\nglass = green\n", {false, 0, 0, false}},
       {"fullscreen = yes\n", {}},  // outside [window]: not a window setting
+      {"[window]\ncoach = on\n", {false, 0, 0, true, true}},
+      {"[window]\ncoach=yes\ncoach = off\n", {}},  // the last one holds
+      {"[sound]\ncoach = on\n", {}},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -98,6 +105,7 @@ TEST(SettingsText, BrokenFilesSayWhereAndWhat) {
       {"[window]\nscale = 2x\n", "line 2: '2x' is not a scale setting"},
       {"[window]\nwidth = 100\nheight = 100\n", "line 2: '100' is not a width setting"},
       {"[window]\nfullscreen = maybe\n", "line 2: 'maybe' is not a fullscreen setting"},
+      {"[window]\ncoach = shown\n", "line 2: 'shown' is not a coach setting"},
       {"[sound]\non =\n", "line 2: '' is not a on setting"},
       {"[window]\nwidth = 800\n", "a width needs a height, and a height a width"},
       {"\x7f" "ELF\x01\x01", "line 1: expected key = value"},
@@ -246,6 +254,21 @@ TEST(SettingsForTheWindow, TheCommandLineWinsForItsRunAndIsNotRemembered) {
   EXPECT_EQ(keeper.settings(), (Settings{true, 800, 600, true}));
   d.changed({WindowChange::What::Fullscreen, 0, 0, false, false});
   EXPECT_EQ(keeper.settings(), (Settings{false, 800, 600, true}));
+  d.changed({WindowChange::What::Coach, 0, 0, false, false, true});
+  EXPECT_EQ(keeper.settings(), (Settings{false, 800, 600, true, true}));
+}
+
+TEST(SettingsForTheWindow, TheCoachShowsWhenRememberedOrAskedForAndOnlyF9SavesIt) {
+  for (const bool remembered : {false, true}) {
+    for (const bool asked : {false, true}) {
+      SettingsKeeper keeper("", [](const std::string&) {});
+      keeper.Change([&](Settings& s) { s.coachOn = remembered; });
+      Options o;
+      o.coach = asked;
+      EXPECT_EQ(DesktopOptionsFor(o, keeper).panel, remembered || asked) << remembered << asked;
+      EXPECT_EQ(keeper.settings().coachOn, remembered) << "--coach was remembered";
+    }
+  }
 }
 
 }  // namespace

@@ -72,7 +72,14 @@ int main(int argc, char** argv) {
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
   revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
   desktop.iconPath = revovi::WindowIconPath(revovi::DataPlacesOfThisProcess(argv[0]));
-  desktop.panel = options.coach;
+  // F9 shows and hides the coach: the window tells the watch, and the
+  // settings remember it.
+  watch.LetCoachSwitch();
+  watch.ShowCoach(desktop.panel);
+  desktop.changed = [&watch, remember = desktop.changed](const revovi::WindowChange& c) {
+    if (c.what == revovi::WindowChange::What::Coach) watch.ShowCoach(c.coachOn);
+    remember(c);
+  };
   auto platform = revovi::CreateDesktopPlatform(desktop, &error);
   if (!platform) {
     std::cerr << "revovi: " << error << '\n';

@@ -48,7 +48,8 @@ std::string FormatSettings(const Settings& s) {
   std::ostringstream out;
   out << "# REVOVI's remembered settings, written by the game when they change.\n"
          "[window]\n"
-      << "fullscreen = " << (s.fullscreen ? "yes" : "no") << '\n';
+      << "fullscreen = " << (s.fullscreen ? "yes" : "no") << '\n'
+      << "coach = " << (s.coachOn ? "on" : "off") << '\n';
   if (s.width > 0 && s.height > 0) {
     if (s.width % kBaseW == 0 && s.width / kBaseW * kBaseH == s.height)
       out << "scale = " << s.width / kBaseW << '\n';
@@ -83,6 +84,7 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
     if (key.empty()) return fail("expected key = value");
     bool ok = true;
     if (section == "window" && key == "fullscreen") ok = YesNo(value, s.fullscreen);
+    else if (section == "window" && key == "coach") ok = YesNo(value, s.coachOn);
     else if (section == "window" && key == "scale") ok = Number(value, 1, 16, scale);
     else if (section == "window" && key == "width") ok = Number(value, kBaseW, kMaxSide, width);
     else if (section == "window" && key == "height") ok = Number(value, kBaseH, kMaxSide, height);
@@ -200,6 +202,7 @@ DesktopOptions DesktopOptionsFor(const Options& options, SettingsKeeper& keeper)
     d.height = s.height;
   }
   d.soundOn = s.soundOn;
+  d.panel = options.coach || s.coachOn;
   d.changed = [&keeper](const WindowChange& c) {
     keeper.Change([&](Settings& s) {
       switch (c.what) {
@@ -212,6 +215,9 @@ DesktopOptions DesktopOptionsFor(const Options& options, SettingsKeeper& keeper)
           break;
         case WindowChange::What::Sound:
           s.soundOn = c.soundOn;
+          break;
+        case WindowChange::What::Coach:
+          s.coachOn = c.coachOn;
           break;
       }
     });

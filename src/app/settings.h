@@ -1,6 +1,6 @@
 // What the desktop game remembers between runs, in
 // $XDG_CONFIG_HOME/revovi/settings.ini (~/.config when unset): the window's
-// size or fullscreen and whether the sound is on.
+// size or fullscreen, whether the sound is on and whether the coach shows.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@ struct Settings {
   bool fullscreen = false;
   int width = 0, height = 0;  // the window's size out of fullscreen; 0: none kept
   bool soundOn = true;
+  bool coachOn = false;  // the coach's panel beside the screen
 
   bool operator==(const Settings&) const = default;
 };
@@ -56,8 +57,8 @@ class SettingsKeeper {
   bool warnedWrite_ = false;
 };
 
-// The window's start for this run: --scale and --fullscreen when given, else
-// what was remembered; changes the player makes go back to `keeper`, which
+// The window's start for this run: --scale, --fullscreen and --coach when
+// given, else what was remembered; changes the player makes go back to `keeper`, which
 // must outlive the window.
 DesktopOptions DesktopOptionsFor(const Options& options, SettingsKeeper& keeper);
 

@@ -10,8 +10,20 @@ bool Watch::Open(const Options& options, std::string* error, std::unique_ptr<Hol
   coach_ = options.coach;
   recording_ = !options.recordPath.empty();
   if (recording_ && !record_.Open(options.recordPath, error)) return false;
-  if (coach_) ranker_ = ranker ? std::move(ranker) : MakeExactRanker();
+  ranker_ = std::move(ranker);
+  if (coach_ && !ranker_) ranker_ = MakeExactRanker();
   return true;
+}
+
+void Watch::ShowCoach(bool on) {
+  coach_ = on;
+  if (on && !ranker_) ranker_ = MakeExactRanker();
+  if (!companion_) return;
+  if (on) {
+    coachOf_.emplace(*ranker_, *platform_, trace_, companion_->Tally());
+    coachOf_->Show();
+  }
+  companion_->SetCoach(on ? &*coachOf_ : nullptr);
 }
 
 void Watch::RecordTo(std::function<void(const std::string& line)> sink) {
@@ -20,13 +32,12 @@ void Watch::RecordTo(std::function<void(const std::string& line)> sink) {
 }
 
 HandObserver* Watch::Attach(Platform& platform, Trace* trace) {
-  if (!coach_ && !recording_) return nullptr;
+  if (!coach_ && !recording_ && !switchable_) return nullptr;
+  platform_ = &platform;
+  trace_ = trace;
   coachOf_.reset();
   companion_.emplace();
-  if (coach_) {
-    coachOf_.emplace(*ranker_, platform, trace, companion_->Tally());
-    companion_->SetCoach(&*coachOf_);
-  }
+  ShowCoach(coach_);
   if (recording_) {
     companion_->SetHandSink([this](const HandLog& hand) {
       const std::string line = RecordLine(hand, NowIso8601());
@@ -38,7 +49,9 @@ HandObserver* Watch::Attach(Platform& platform, Trace* trace) {
       }
     });
   }
-  companion_->SetClosingSummary([] { return true; });
+  // The session's lines close a run that showed the coach to its end or
+  // kept a record.
+  companion_->SetClosingSummary([this] { return coach_ || recording_; });
   return &*companion_;
 }
 

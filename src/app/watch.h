@@ -1,5 +1,6 @@
 // What watches a run of revovi for the player: the coach (--coach) and the
 // session record (--record), and with either the session in the closing text.
+// On the desktop the coach can come and go during the run.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,14 @@ class Watch {
   // written. `ranker`: the coach's engine (the exact one when null).
   bool Open(const Options& options, std::string* error, std::unique_ptr<HoldRanker> ranker = nullptr);
 
+  // The coach may be shown and hidden during the run (the window's key):
+  // the session is watched from the start, the coach's engine made the
+  // first time it shows. Before Attach.
+  void LetCoachSwitch() { switchable_ = true; }
+  // Shows or hides the coach, from the machine's next event on. Shown anew,
+  // it starts with the next deal.
+  void ShowCoach(bool on);
+
   // Each hand's record line to `sink` instead of a file (the browser page).
   void RecordTo(std::function<void(const std::string& line)> sink);
 
@@ -34,6 +43,9 @@ class Watch {
 
  private:
   bool coach_ = false;
+  bool switchable_ = false;
+  Platform* platform_ = nullptr;
+  Trace* trace_ = nullptr;
   bool recording_ = false;
   RecordFile record_;
   std::function<void(const std::string&)> recordSink_;

@@ -57,9 +57,10 @@ class Coach : public HandObserver {
   // Milliseconds the last ranking took, from the hold phase's start to the
   // panel made.
   double LastRankingMs() const { return rankingMs_; }
+  // The panel for what is known so far.
+  void Show();
 
  private:
-  void Show();
 
   HoldRanker& ranker_;
   Platform& platform_;

@@ -18,11 +18,12 @@ void Companion::HoldToggled(const GameState& s, int position) {
 
 void Companion::CardsDrawn(const GameState& s) {
   log_.CardsDrawn(s);
-  if (coach_) {
+  // A coach shown after the deal has no ranking of this hand to count.
+  if (coach_ && !coach_->View().ranking.empty()) {
     const double chosen = coach_->ChosenValue(), best = coach_->BestValue();
     tally_.AddCoached(chosen, best, chosen >= best);
-    coach_->CardsDrawn(s);
   }
+  if (coach_) coach_->CardsDrawn(s);
 }
 
 void Companion::HandEvaluated(const GameState& s) { log_.HandEvaluated(s); }

@@ -379,6 +379,18 @@ def size(game):
     return w, h
 
 
+def settled_size(game, want):
+    """The window's size once it is `want`, or as it is after a few seconds."""
+    deadline = time.time() + 5
+    while True:
+        geometry = [line for line in game.xdotool("getwindowgeometry", game.window).stdout.splitlines()
+                    if "Geometry" in line][0].split()[-1]
+        got = tuple(int(v) for v in geometry.split("x"))
+        if got == want or time.time() > deadline:
+            return got
+        time.sleep(0.1)
+
+
 def start(display, revovi, folder, config, args=()):
     os.makedirs(folder, exist_ok=True)
     return Game(display, revovi, folder, {"XDG_CONFIG_HOME": config}, args)
@@ -396,8 +408,8 @@ def close_window(game):
 
 
 def check_settings(display, revovi, top):
-    """The window remembers its size, fullscreen and sound between runs;
-    --scale wins for its run only; a broken file gives one warning line."""
+    """The window remembers its size, fullscreen, sound and coach between
+    runs; --scale and --coach win for their run only; a broken file gives one warning line."""
     config = os.path.join(top, "config")
     # First run: nothing remembered; the sound off and a size of the
     # player's own, told at the next key.
@@ -430,6 +442,36 @@ def check_settings(display, revovi, top):
     check(size(game) == (320, 240), "--scale 1 opened %dx%d" % size(game))
     close_window(game)
     check(settings_file(config) == before, "--scale was remembered: %r" % settings_file(config))
+
+    # F9 shows the coach live: the window grows by the panel at the screen's
+    # scale and shrinks back; the choice is remembered, --coach is not.
+    with open(os.path.join(config, "revovi", "settings.ini"), "w") as f:
+        f.write("[window]\nscale = 2\n")
+    game = start(display, revovi, os.path.join(top, "5"), config)
+    got = settled_size(game, (640, 480))
+    check(got == (640, 480), "scale 2 opened %dx%d" % got)
+    game.key("F9")
+    got = settled_size(game, (1280, 480))
+    check(got == (1280, 480), "F9 gave a window of %dx%d, not 1280x480" % got)
+    check("coach = on" in (settings_file(config) or ""), "F9 was not remembered: %r" % settings_file(config))
+    game.key("F9")
+    got = settled_size(game, (640, 480))
+    check(got == (640, 480), "F9 again left a window of %dx%d, not 640x480" % got)
+    check("coach = off" in (settings_file(config) or ""), "F9 again was not remembered: %r" % settings_file(config))
+    game.key("F9")
+    close_window(game)
+    game = start(display, revovi, os.path.join(top, "6"), config)
+    got = settled_size(game, (1280, 480))
+    check(got == (1280, 480), "the remembered coach opened %dx%d, not 1280x480" % got)
+    game.key("F9")
+    close_window(game)
+    text = settings_file(config) or ""
+    check("coach = off" in text and "scale = 2" in text, "the screen's size was lost with the coach: %r" % text)
+    game = start(display, revovi, os.path.join(top, "7"), config, ["--coach"])
+    got = settled_size(game, (1280, 480))
+    check(got == (1280, 480), "--coach opened %dx%d, not 1280x480" % got)
+    close_window(game)
+    check(settings_file(config) == text, "--coach was remembered: %r" % settings_file(config))
 
     # A broken file: one warning line, the defaults, the game plays.
     with open(os.path.join(config, "revovi", "settings.ini"), "w") as f:

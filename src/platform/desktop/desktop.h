@@ -12,13 +12,14 @@ namespace revovi {
 
 // What the player changed in the window: its size out of fullscreen (told
 // at the next key or when the window closes, not at every step of a drag),
-// fullscreen, or the sound.
+// fullscreen, the sound, or the coach's panel.
 struct WindowChange {
-  enum class What { Size, Fullscreen, Sound };
+  enum class What { Size, Fullscreen, Sound, Coach };
   What what = What::Size;
   int width = 0, height = 0;
   bool fullscreen = false;
   bool soundOn = true;
+  bool coachOn = false;
 };
 
 struct DesktopOptions {
@@ -28,7 +29,7 @@ struct DesktopOptions {
   bool soundOn = true;
   std::function<void(const WindowChange&)> changed;  // may be empty
   std::string iconPath;  // a PNG for the window's icon; empty: none
-  bool panel = false;  // room for the coach's panel beside the screen
+  bool panel = false;  // the coach's panel beside the screen at the start (F9 toggles it)
 };
 
 // Null and *error when no window can be opened.

@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_platform.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -91,6 +92,12 @@ void SkipUnreachableWayland() {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
 }
 
+// The window's width with the coach's panel beside a screen of w x h, at
+// the screen's scale, within the desktop's width.
+int WidthWithPanel(int w, int h, int usableW) {
+  return std::max(w + 1, std::min(w + h * kPanelWidth / 240, std::max(usableW, 320 + kPanelWidth)));
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> CreateDesktopPlatform(const DesktopOptions& options, std::string* error) {
@@ -129,14 +136,17 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   // The coach's panel stands beside the screen: the window grows by its width.
   const int logicalW = options.panel ? 320 + kPanelWidth : 320;
   if (scale <= 0) scale = std::clamp(std::min(usable.w * 9 / 10 / logicalW, usable.h * 9 / 10 / 240), 1, 16);
-  int width = logicalW * scale, height = 240 * scale;
-  // The remembered size is the screen's alone; the panel's window is not kept.
-  if (!options.panel && options.scale <= 0 && options.width > 0 && options.height > 0) {
+  int width = 320 * scale, height = 240 * scale;
+  if (options.scale <= 0 && options.width > 0 && options.height > 0) {
     // A remembered size, kept within the desktop it now opens on.
     width = std::clamp(options.width, 320, std::max(320, usable.w));
     height = std::clamp(options.height, 240, std::max(240, usable.h));
   }
+  // The remembered size is the screen's alone; the panel's window is not kept.
+  screenW_ = width;
+  screenH_ = height;
   panelOn_ = options.panel;
+  if (panelOn_) width = WidthWithPanel(width, height, options.scale > 0 ? INT_MAX : usable.w);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -413,6 +423,9 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
           ShowTitle();
           break;
         }
+        case WindowAction::ToggleCoach:
+          ToggleCoach();
+          break;
         case WindowAction::Screenshot:
           SaveScreenshot();
           break;
@@ -492,6 +505,33 @@ void DesktopPlatform::Sleep(uint16_t ms) {
 }
 
 // ---- window keys ----
+
+void DesktopPlatform::ToggleCoach() {
+  TellSize();
+  panelOn_ = !panelOn_;
+  WindowChange c;
+  c.what = WindowChange::What::Coach;
+  c.coachOn = panelOn_;
+  Tell(c);  // the coach shows its panel before the window is drawn with it
+  // Out of fullscreen the window grows by the panel at the screen's scale,
+  // and shrinks back to the screen's own size; in fullscreen that is the
+  // size it comes back to.
+  if (panelOn_) {
+    screenW_ = windowW_;
+    screenH_ = windowH_;
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+    windowW_ = WidthWithPanel(screenW_, screenH_, usable.w);
+    SDL_SetWindowMinimumSize(window_, 320 + kPanelWidth, 240);
+  } else {
+    windowW_ = screenW_;
+    windowH_ = screenH_;
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+  }
+  SDL_SetWindowSize(window_, windowW_, windowH_);
+  dirty_ = true;
+  Draw();
+}
 
 void DesktopPlatform::SaveScreenshot() {
   namespace fs = std::filesystem;

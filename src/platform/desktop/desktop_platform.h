@@ -46,6 +46,8 @@ class DesktopPlatform : public Platform {
   // Milliseconds to the cursor's next blink in text mode, else -1.
   int MsToBlink() const;
   void SaveScreenshot();
+  // F9: the coach's panel shown or hidden, the window grown or shrunk for it.
+  void ToggleCoach();
   // Sets the title for the screen shown and the sound's state.
   void ShowTitle();
   void CloseWindow();
@@ -61,6 +63,7 @@ class DesktopPlatform : public Platform {
   const char* shownTitle_ = nullptr;
   std::function<void(const WindowChange&)> changed_;
   int windowW_ = 0, windowH_ = 0;  // the size out of fullscreen last told
+  int screenW_ = 0, screenH_ = 0;  // the screen's own, without the panel
   bool sizePending_ = false;
   bool dropText_ = false;  // the next text input came with a window key
   bool presentPending_ = false;
@@ -78,7 +81,7 @@ class DesktopPlatform : public Platform {
   int sourceW_ = 0, sourceH_ = 0;
   SDL_Surface* canvas_ = nullptr;  // when the window's format is not XRGB
 
-  // The coach's panel to the right of the screen, when asked for.
+  // The coach's panel to the right of the screen, while it shows.
   bool panelOn_ = false;
   Panel panel_;
   SharpScaler panelScaler_;

@@ -23,7 +23,7 @@ int ScanCodeFor(SDL_Keycode sym, SDL_Scancode scancode, uint16_t mod) {
     case SDLK_F11: return 133;
     default: break;
   }
-  if (sym >= SDLK_F1 && sym <= SDLK_F9) return 59 + (sym - SDLK_F1);
+  if (sym >= SDLK_F1 && sym <= SDLK_F8) return 59 + (sym - SDLK_F1);
   // The keypad without Num Lock moves like the cursor block; with it the
   // digits come as text.
   if (!(mod & KMOD_NUM)) {
@@ -59,8 +59,11 @@ KeyDownResult TranslateKeyDown(SDL_Keycode sym, SDL_Scancode scancode, uint16_t 
     r.dropText = true;
     return r;
   }
-  if (sym == SDLK_F10 || sym == SDLK_F12) {
-    if (!repeat) r.action = sym == SDLK_F10 ? WindowAction::ToggleSound : WindowAction::Screenshot;
+  if (sym == SDLK_F9 || sym == SDLK_F10 || sym == SDLK_F12) {
+    if (!repeat)
+      r.action = sym == SDLK_F9    ? WindowAction::ToggleCoach
+                 : sym == SDLK_F10 ? WindowAction::ToggleSound
+                                   : WindowAction::Screenshot;
     return r;
   }
   switch (sym) {

@@ -11,7 +11,7 @@
 
 namespace revovi {
 
-enum class WindowAction { None, ToggleFullscreen, ToggleSound, Screenshot };
+enum class WindowAction { None, ToggleFullscreen, ToggleSound, ToggleCoach, Screenshot };
 
 struct KeyDownResult {
   std::vector<uint8_t> bytes;  // for the game's key queue
