@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/run.h"
+#include "app/watch.h"
 #include "coach/card_text.h"
 #include "coach/coach.h"
 #include "coach/companion.h"
@@ -246,6 +247,70 @@ TEST(Watched, TheMixedSessionReachesTheDoubleUp) {
   ASSERT_GE(run.hands.size(), 10u);
   EXPECT_TRUE(std::any_of(run.hands.begin(), run.hands.end(), [](auto& h) { return !h.doubles.empty(); }));
   EXPECT_TRUE(std::any_of(run.hands.begin(), run.hands.end(), [](auto& h) { return h.held != 31; }));
+}
+
+// The window's F9 between the machine's events: the coach shown in the
+// middle of the first hand, hidden at the fourth's deal, shown again before
+// the sixth's.
+class SwitchingObserver : public HandObserver {
+ public:
+  SwitchingObserver(Watch& watch, HandObserver& inner) : watch_(watch), inner_(inner) {}
+  void MoneyInserted(const GameState& s) override { inner_.MoneyInserted(s); }
+  void HoldPhaseStarts(const GameState& s) override {
+    if (hand_ == 5) watch_.ShowCoach(true);
+    inner_.HoldPhaseStarts(s);
+    if (hand_ == 3) watch_.ShowCoach(false);
+  }
+  void HoldToggled(const GameState& s, int position) override {
+    if (hand_ == 0) watch_.ShowCoach(true);
+    inner_.HoldToggled(s, position);
+  }
+  void CardsDrawn(const GameState& s) override { inner_.CardsDrawn(s); }
+  void HandEvaluated(const GameState& s) override { inner_.HandEvaluated(s); }
+  void DoubleUpOffered(const GameState& s) override { inner_.DoubleUpOffered(s); }
+  void DoubleUpCalled(const GameState& s, bool won) override { inner_.DoubleUpCalled(s, won); }
+  void HandEnded(const GameState& s) override {
+    inner_.HandEnded(s);
+    ++hand_;
+  }
+  void ClosingText(const GameState& s, Platform& p) override { inner_.ClosingText(s, p); }
+
+ private:
+  Watch& watch_;
+  HandObserver& inner_;
+  int hand_ = 0;
+};
+
+TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
+  const Session mixed = Sessions().back();
+  const Outcome plain = Play(mixed.seed, mixed.keys, true, "switched");
+  std::vector<uint8_t> keys;
+  std::string error;
+  ASSERT_TRUE(ParseKeyText(mixed.keys, keys, &error, true)) << error;
+  test::ScriptedPlatform platform(mixed.seed);
+  for (uint8_t k : keys) platform.PushKey(k);
+  platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+  Watch watch;
+  Options options;
+  ASSERT_TRUE(watch.Open(options, &error, std::make_unique<FakeRanker>())) << error;
+  watch.LetCoachSwitch();
+  std::optional<SwitchingObserver> relay;
+  const int code = RunOnPlatform(platform, options, [&](Trace* trace) {
+    relay.emplace(watch, *watch.Attach(platform, trace));
+    return &*relay;
+  });
+  EXPECT_EQ(code, plain.code);
+  EXPECT_EQ(platform.randomCalls, plain.randomCalls);
+  EXPECT_TRUE(std::equal(plain.screen.begin(), plain.screen.end(), platform.VideoWindow())) << "the page differs";
+  ASSERT_NE(watch.Session(), nullptr);
+  const SessionTally& t = watch.Session()->Tally();
+  ASSERT_GE(t.hands, 10);
+  // Hands 2 and 3, and 6 onwards; the first was dealt before the coach came.
+  EXPECT_EQ(t.coachedHands, 2 + (t.hands - 5));
+  EXPECT_EQ(t.bestHolds, std::count_if(plain.hands.begin() + 1, plain.hands.end(), [&, i = 0](const HandLog& h) mutable {
+              ++i;
+              return (i <= 2 || i >= 5) && h.held == 31;
+            }));
 }
 
 // The output of a command; the exit status in *status.
