@@ -26,6 +26,7 @@ class DesktopPlatform : public Platform {
   bool Open(const DesktopOptions& options, std::string* error);
 
   uint64_t NowMs() override;
+  void ShowPanel(const Panel& panel) override;
   void WakeForStop() override;
 
  protected:
@@ -76,6 +77,12 @@ class DesktopPlatform : public Platform {
   std::vector<uint32_t> plain_;   // the text screen without its cursor
   int sourceW_ = 0, sourceH_ = 0;
   SDL_Surface* canvas_ = nullptr;  // when the window's format is not XRGB
+
+  // The coach's panel to the right of the screen, when asked for.
+  bool panelOn_ = false;
+  Panel panel_;
+  SharpScaler panelScaler_;
+  SDL_Surface* panelCanvas_ = nullptr;
 };
 
 }  // namespace revovi
