@@ -218,13 +218,19 @@ class Runner:
         if a[1] != b[1]:
             return "output", f"old {a[1][:200]!r} new {b[1][:200]!r}", a, b
         new_lines = [l for l in b[2] if not self.coach_line.match(l)]
+        summary = False
+        if self.args.summary_ok:
+            kept = self.without_summary(a[2], new_lines)
+            summary = kept is not new_lines
+            new_lines = kept
         if a[2] != new_lines:
             n = next((i for i, (x, y) in enumerate(zip(a[2], new_lines)) if x != y),
                      min(len(a[2]), len(new_lines)))
             ol = a[2][n].decode(errors="replace").rstrip() if n < len(a[2]) else "(end)"
             nl = new_lines[n].decode(errors="replace").rstrip() if n < len(new_lines) else "(end)"
             return "trace", f"line {n + 1}: old {ol!r} new {nl!r}", a, b
-        if not self.args.no_screens:
+        # The summary is on the closing text screen too.
+        if not self.args.no_screens and not summary:
             diff = self.screen_diff(a[3], b[3])
             if diff is not None:
                 outside = [p for p in diff if not self.allowed(p)]
@@ -232,6 +238,18 @@ class Runner:
                     return "screenshot", f"{len(outside)} pixels outside --allow, box {bbox(outside)}", a, b
                 return None, diff, a, b
         return None, None, a, b
+
+    @staticmethod
+    def without_summary(old_lines, new_lines):
+        """The new trace without the text lines it adds just before its exit line."""
+        if not old_lines or not new_lines or not old_lines[-1].split()[1:2] == [b"exit"]:
+            return new_lines
+        head = len(old_lines) - 1
+        if (len(new_lines) > len(old_lines) and new_lines[:head] == old_lines[:head]
+                and new_lines[-1] == old_lines[-1]
+                and all(l.split()[1:2] == [b"text"] for l in new_lines[head:-1])):
+            return old_lines
+        return new_lines
 
     def allowed(self, p):
         x, y = p
@@ -297,6 +315,9 @@ def main():
     ap.add_argument("--new", required=True, help="the program under test")
     ap.add_argument("--new-arg", action="append", default=[],
                     help="an extra option for the new program only (e.g. --coach); its 'coach' trace lines are left out")
+    ap.add_argument("--summary-ok", action="store_true",
+                    help="the new program may add text lines just before its exit line (the coach's session "
+                    "summary); the end screens of such runs are not compared")
     ap.add_argument("--data", help="the picture folder both play with (default: each its own)")
     ap.add_argument("--sessions", type=int, default=1000)
     ap.add_argument("--first", type=int, default=0, help="the first session's number")
