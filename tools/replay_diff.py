@@ -17,6 +17,7 @@ something did, 2 on bad use.
 """
 
 import argparse
+import collections
 import concurrent.futures
 import os
 import random
@@ -252,8 +253,7 @@ class Runner:
         return new_lines
 
     def allowed(self, p):
-        x, y = p
-        return any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in self.args.allow)
+        return any(inside(box, p) for box in self.args.allow)
 
     @staticmethod
     def screen_diff(old_png, new_png):
@@ -273,6 +273,10 @@ class Runner:
         w, h = ia.size
         px = [(x, y) for y in range(h) for x in range(w) if pa[x, y] != pb[x, y]]
         return px or None
+
+
+def inside(box, p):
+    return box[0] <= p[0] <= box[2] and box[1] <= p[1] <= box[3]
 
 
 def bbox(pixels):
@@ -349,6 +353,9 @@ def main():
     root = tempfile.mkdtemp(prefix="replay-diff-")
     totals = {"sessions": 0, "keys": 0, "deals": 0, "trace_lines": 0, "screens_with_allowed_diff": 0}
     allowed_px = set()
+    # How many pixels of each box differed per screenshot: a redrawn sprite
+    # shows one count; others mean it was drawn where or when it was not.
+    box_counts = [collections.Counter() for _ in args.allow]
     failures = []
 
     def one(i):
@@ -373,6 +380,10 @@ def main():
                     if detail:
                         totals["screens_with_allowed_diff"] += 1
                         allowed_px.update(detail)
+                        for n, box in enumerate(args.allow):
+                            k = sum(1 for p in detail if inside(box, p))
+                            if k:
+                                box_counts[n][k] += 1
                     continue
                 failures.append((i, seed, keys, kind, detail, work))
                 print(f"session {i}: {kind} differs: {detail}", flush=True)
@@ -404,10 +415,11 @@ def main():
     if allowed_px:
         print(f"screenshots differing only inside --allow: {totals['screens_with_allowed_diff']}, "
               f"{len(allowed_px)} distinct pixels, box {bbox(allowed_px)}")
-        for box in args.allow:
-            inside = [p for p in allowed_px if box[0] <= p[0] <= box[2] and box[1] <= p[1] <= box[3]]
-            if inside:
-                print(f"  in {box}: {len(inside)} pixels, box {bbox(inside)}")
+        for box, counts in zip(args.allow, box_counts):
+            here = [p for p in allowed_px if inside(box, p)]
+            if here:
+                seen = ", ".join(f"{k} px in {n}" for k, n in sorted(counts.items()))
+                print(f"  in {box}: {len(here)} pixels, box {bbox(here)}; per screenshot: {seen}")
     return 1 if failures else 0
 
 
