@@ -327,6 +327,8 @@ def main():
     ap.add_argument("--first", type=int, default=0, help="the first session's number")
     ap.add_argument("--seed", default="1", help="the generator's seed (the same seed, the same sessions)")
     ap.add_argument("--long-share", type=float, default=0.05, help="the share of sessions of 150..600 hands")
+    ap.add_argument("--cuts", type=int, default=2,
+                    help="also play this many shorter runs of each session (its screen in mid-play)")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     ap.add_argument("--timeout", type=float, default=120)
     ap.add_argument("--no-screens", action="store_true", help="compare traces and exit codes only")
@@ -363,7 +365,19 @@ def main():
         work = os.path.join(root, str(i % (args.jobs * 4)) + "-" + str(i))
         os.makedirs(work)
         kind, detail, a, _ = runner.compare(seed, keys, work)
-        result = (i, seed, keys, kind, detail, count_deals(a[2]), len(a[2]))
+        # A difference's description, or the pixels that differed inside --allow.
+        shots = detail if kind is not None else [detail] if detail else []
+        result = [i, seed, keys, kind, shots, count_deals(a[2]), len(a[2])]
+        # The same session stopped earlier: its screen in the middle of play.
+        rng = random.Random(f"{args.seed}/{i}/cuts")
+        for _ in range(args.cuts if kind is None and len(keys) > 1 else 0):
+            cut = keys[:rng.randint(1, len(keys) - 1)]
+            kind, detail, _, _ = runner.compare(seed, cut, work)
+            if kind is not None:
+                result[2:5] = cut, kind, detail
+                break
+            if detail:
+                result[4].append(detail)
         if kind is None:
             shutil.rmtree(work, ignore_errors=True)
         return result, work
@@ -377,11 +391,11 @@ def main():
                 totals["deals"] += deals
                 totals["trace_lines"] += nlines
                 if kind is None:
-                    if detail:
+                    for shot in detail:
                         totals["screens_with_allowed_diff"] += 1
-                        allowed_px.update(detail)
+                        allowed_px.update(shot)
                         for n, box in enumerate(args.allow):
-                            k = sum(1 for p in detail if inside(box, p))
+                            k = sum(1 for p in shot if inside(box, p))
                             if k:
                                 box_counts[n][k] += 1
                     continue
@@ -411,7 +425,8 @@ def main():
     shutil.rmtree(root, ignore_errors=True)
 
     print(f"sessions {totals['sessions']}, keys {totals['keys']}, deals {totals['deals']}, "
-          f"trace lines {totals['trace_lines']}, differing sessions {len(failures)}")
+          f"trace lines {totals['trace_lines']} (each session also stopped at {args.cuts} earlier points), "
+          f"differing sessions {len(failures)}")
     if allowed_px:
         print(f"screenshots differing only inside --allow: {totals['screens_with_allowed_diff']}, "
               f"{len(allowed_px)} distinct pixels, box {bbox(allowed_px)}")
