@@ -68,11 +68,16 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
                   invisible + " to run unseen anyway");
   }
 
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
   int scale = options.scale;
+  const int fits = std::clamp(std::min(usable.w / 320, usable.h / 240), 1, 16);
   if (scale <= 0) {
-    SDL_Rect usable{0, 0, 1024, 768};
-    SDL_GetDisplayUsableBounds(0, &usable);
     scale = std::clamp(std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240), 1, 16);
+  } else if (scale > fits) {
+    std::cerr << "revovi: --scale " << scale << " does not fit the desktop (" << usable.w << "x" << usable.h
+              << "); starting at --scale " << fits << '\n';
+    scale = fits;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -82,6 +87,8 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  x11_.Attach(window_);
+  FitToWindow();
   SDL_StartTextInput();
 
   std::string why;
@@ -94,6 +101,21 @@ DesktopPlatform::~DesktopPlatform() {
   speaker_.reset();
   CloseWindow();
   if (sdlStarted_) SDL_Quit();
+}
+
+void DesktopPlatform::FitToWindow() {
+  if (!window_) return;
+  int w = 0, h = 0;
+  if (!x11_.RealSize(&w, &h)) SDL_GetWindowSize(window_, &w, &h);
+  // A window manager keeps the minimum size; without one it is kept here.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0 && w > 0 && h > 0 && (w < 320 || h < 240)) {
+    w = std::max(w, 320);
+    h = std::max(h, 240);
+    SDL_SetWindowSize(window_, w, h);
+  }
+  windowW_ = w;
+  windowH_ = h;
+  dirty_ = true;
 }
 
 void DesktopPlatform::CloseWindow() {
@@ -154,11 +176,15 @@ void DesktopPlatform::Draw() {
   if (!window_) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || surface->w <= 0 || surface->h <= 0) return;
+  // Laid out for the window as it is: with no window manager to carry out a
+  // fullscreen switch the surface is the screen's size, the window not.
+  const int areaW = windowW_ > 0 ? std::min(windowW_, surface->w) : surface->w;
+  const int areaH = windowH_ > 0 ? std::min(windowH_, surface->h) : surface->h;
 
   const bool graphics = InGraphicsMode();
   const bool cursor = !graphics && CursorVisible();
   const TextScreen& text = Text();
-  bool same = !dirty_ && surface->w == shownW_ && surface->h == shownH_ && shown_.Matches(*this);
+  bool same = !dirty_ && areaW == shownW_ && areaH == shownH_ && shown_.Matches(*this);
   bool blinkOnly = false;
   if (same && !graphics) {
     blinkOnly = cursor != shownCursor_;
@@ -194,7 +220,7 @@ void DesktopPlatform::Draw() {
     }
   }
 
-  const Rect r = FitFourByThree(surface->w, surface->h);
+  const Rect r = FitFourByThree(areaW, areaH);
   scaler_.Configure(sourceW_, sourceH_, r.w, r.h);
   // A blink redraws only the rows of the cursor's cell.
   int rowBegin = 0, rowEnd = r.h;
@@ -236,8 +262,8 @@ void DesktopPlatform::Draw() {
   }
 
   dirty_ = false;
-  shownW_ = surface->w;
-  shownH_ = surface->h;
+  shownW_ = areaW;
+  shownH_ = areaH;
   shownCursor_ = cursor;
   shown_.Take(*this);
 }
@@ -249,9 +275,18 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
     case SDL_QUIT:
       // Closing the window ends the game as Esc at the table does.
       throw ProgramExit{0, false};
+    case SDL_SYSWMEVENT:
+      if (x11_.Destroyed(event)) {
+        std::cerr << "revovi: the window was destroyed by another program\n";
+        throw ProgramExit{1, false};
+      }
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          FitToWindow();
+          Draw();
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -271,7 +306,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
         case WindowAction::ToggleFullscreen: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          dirty_ = true;
+          FitToWindow();
           Draw();
           break;
         }
@@ -313,15 +348,32 @@ void DesktopPlatform::PumpEvents(bool block) {
   }
   if (!block || any) return;
   // Wait for the next event; in text mode wake for each blink of the cursor.
+  // Once the last tone has been rendered the sound thread is held until the
+  // wait ends, so a key wait costs nothing.
+  struct HeldSpeaker {
+    SpeakerOutput* speaker;
+    ~HeldSpeaker() {
+      if (speaker) speaker->Release();
+    }
+  } held{nullptr};
   for (;;) {
-    const int blink = MsToBlink();
-    const int got = blink < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, blink);
+    int wait = MsToBlink();
+    if (speaker_ && !held.speaker) {
+      const int quiet = speaker_->MsUntilQuiet(SteadyNowNs());
+      if (quiet == 0) {
+        speaker_->Hold();
+        held.speaker = speaker_.get();
+      } else if (quiet > 0) {
+        wait = wait < 0 ? quiet : std::min(wait, quiet);
+      }
+    }
+    const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
     if (got) {
       Handle(event);
       while (SDL_PollEvent(&event)) Handle(event);
       return;
     }
-    Draw();
+    if (MsToBlink() >= 0) Draw();
   }
 }
 

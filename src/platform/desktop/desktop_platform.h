@@ -13,6 +13,7 @@
 #include "platform/desktop/audio.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/scaler.h"
+#include "platform/desktop/x11_window.h"
 #include "platform/platform.h"
 #include "platform/shown_screen.h"
 
@@ -46,10 +47,14 @@ class DesktopPlatform : public Platform {
   int MsToBlink() const;
   void SaveScreenshot();
   void CloseWindow();
+  // The window's size as it really is, kept at least 320x240 when windowed.
+  void FitToWindow();
 
   Clock::time_point start_ = Clock::now();
   bool sdlStarted_ = false;
   SDL_Window* window_ = nullptr;
+  X11Window x11_;
+  int windowW_ = 0, windowH_ = 0;  // the window's real size; 0 until known
   std::unique_ptr<SpeakerOutput> speaker_;
   bool muted_ = false;
   bool dropText_ = false;  // the next text input came with a window key
