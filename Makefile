@@ -8,7 +8,11 @@ WEB_BUILD  ?= build-web
 DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
+<<<<<<< HEAD
 PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev
+=======
+PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
+>>>>>>> main
 TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
             python3-pil imagemagick xvfb xdotool $(DEB_DEPS) lintian desktop-file-utils \
             appstream man-db devscripts
@@ -94,7 +98,8 @@ package-test: deb
 #                 build into $(WEB_BUILD)/web with the pictures packed in.
 # make serve-web: serves it on http://127.0.0.1:$(WEB_PORT)/ for a person.
 # make web-test:  plays it in Debian's chromium and compares with the native
-#                 headless build.
+#                 headless build: by keys at a desktop's size, by taps on a
+#                 phone's, and offline.
 WEB_PORT   ?= 8000
 WEB_DATA   ?= $(BUILD)/data
 # Debian's emscripten optimizer needs acorn from the system's node modules.
@@ -107,7 +112,7 @@ web: build
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF -DREVOVI_DESKTOP=OFF \
 	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi_web_sw
 
 serve-web: web
 	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -117,5 +122,7 @@ web-test:
 	$(call install_missing,chromium)
 	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory npm-dep
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
-	REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspath $(BUILD))/revovi \
-	  REVOVI_DATA=$(abspath $(WEB_DATA)) node web/test/browser_test.mjs
+	export REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspath $(BUILD))/revovi \
+	  REVOVI_DATA=$(abspath $(WEB_DATA)); \
+	  node web/test/browser_test.mjs; keys=$$?; node web/test/touch_test.mjs; touch=$$?; \
+	  test $$keys -eq 0 && test $$touch -eq 0

@@ -4,6 +4,7 @@
 // table with the game's own drawing on it (after the set-up, and a hand).
 // revovi-pictures --icons DIR: writes the program's icon at every size as
 // DIR/hicolor/NxN/apps/revovi.png.
+// revovi-pictures --tap-regions FILE: writes the web page's tap regions.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "mock.h"
 #include "pcx_writer.h"
 #include "pictures.h"
+#include "tap_regions.h"
 #include "platform/screen_image.h"
 
 namespace revovi::pictures {
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 int Usage() {
   std::cerr << "usage: revovi-pictures OUTDIR\n"
                "       revovi-pictures --png DIR\n"
+               "       revovi-pictures --tap-regions FILE\n"
                "       revovi-pictures --icons DIR\n";
   return 2;
 }
@@ -48,6 +51,12 @@ bool MakeFolder(const fs::path& dir) {
     return false;
   }
   return true;
+}
+
+int WriteTapRegions(const fs::path& path) {
+  if (path.has_parent_path() && !MakeFolder(path.parent_path())) return 1;
+  const std::string script = TapRegionsScript();
+  return WriteFile(path, std::vector<uint8_t>(script.begin(), script.end())) ? 0 : 1;
 }
 
 int WritePictures(const fs::path& dir) {
@@ -143,6 +152,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]).substr(0, 1) != "-") return WritePictures(argv[1]);
     if (argc == 3 && std::string_view(argv[1]) == "--png") return WritePngs(argv[2]);
     if (argc == 3 && std::string_view(argv[1]) == "--icons") return WriteIcons(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "--tap-regions") return WriteTapRegions(argv[2]);
     return Usage();
   } catch (const std::exception& e) {
     std::cerr << "revovi-pictures: " << e.what() << '\n';

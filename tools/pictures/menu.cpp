@@ -1,6 +1,9 @@
 // menu.dat: the main menu, three buttons with their keys. Colour 31 fills the
 // whole screen for a moment when the menu is left, so it is a dark blue.
+#include <string>
+
 #include "canvas.h"
+#include "choices.h"
 #include "decor.h"
 #include "display/cp437.h"
 #include "palette.h"
@@ -25,14 +28,13 @@ Picture MakeMenu() {
   Heading(c, Cp437("PÄÄVALIKKO"), 22);
 
   struct Choice {
-    const char* key;
     const char* label;
     const char* hint;
   };
   static constexpr Choice kChoices[] = {
-      {"a", "Pelaa", "rahat sisään ja peliin"},
-      {"b", "Ohjeet", "näppäimet ja voitot"},
-      {"q", "Lopeta", "takaisin DOSiin"},
+      {"Pelaa", "rahat sisään ja peliin"},
+      {"Ohjeet", "näppäimet ja voitot"},
+      {"Lopeta", "takaisin DOSiin"},
   };
   const Lettering label{.scale = 2,
                         .fillTop = Ramp(kAccent, 31),
@@ -41,13 +43,14 @@ Picture MakeMenu() {
                         .shadow = kShade,
                         .shadowDx = 1,
                         .shadowDy = 1};
-  int y = 58;
-  for (const Choice& ch : kChoices) {
-    Panel(c, 44, y, 275, y + 31);
-    c.KeyCap(54, y + 6, 20, Utf8ToCp437(ch.key), Ramp(kGold, 22), Ramp(kGold, 31), Ramp(kGold, 6), kInk);
-    c.DrawLettering(Utf8ToCp437(ch.label), 88, y + 4, label);
-    c.TextShadowed(Utf8ToCp437(ch.hint), 88, y + 21, Ramp(kGold, 28), kInk);
-    y += 40;
+  const auto boxes = MenuChoices();
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const ChoiceBox& b = boxes[i];
+    const int x = b.left, y = b.top;
+    Panel(c, x, y, b.right, b.bottom);
+    c.KeyCap(x + 10, y + 6, 20, std::string(1, b.key), Ramp(kGold, 22), Ramp(kGold, 31), Ramp(kGold, 6), kInk);
+    c.DrawLettering(Utf8ToCp437(kChoices[i].label), x + 44, y + 4, label);
+    c.TextShadowed(Utf8ToCp437(kChoices[i].hint), x + 44, y + 21, Ramp(kGold, 28), kInk);
   }
   c.TextCentred(Cp437("Valitse näppäimellä a, b tai q"), 180, Ramp(kAccent, 26), kInk);
   return {"menu.dat", c.Pixels(), ScreenPalette(theme)};

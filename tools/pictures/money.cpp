@@ -1,6 +1,9 @@
 // raha.dat: the money screen. Six amounts with their keys a to f: coins for
 // 1, 5 and 10 mk, notes for 20, 50 and 100 mk.
+#include <string>
+
 #include "canvas.h"
+#include "choices.h"
 #include "decor.h"
 #include "display/cp437.h"
 #include "palette.h"
@@ -57,22 +60,21 @@ Picture MakeMoney() {
   c.TextCentred(Cp437("Valitse summa näppäimellä a - f"), 49, Ramp(kGold, 30), kInk);
 
   struct Amount {
-    const char* key;
     const char* value;
     const char* label;
   };
   static constexpr Amount kAmounts[] = {
-      {"a", "1", "1 mk"},     {"b", "5", "5 mk"},
-      {"c", "10", "10 mk"},   {"d", "20", "20 mk"},
-      {"e", "50", "50 mk"},   {"f", "100", "100 mk"},
+      {"1", "1 mk"},   {"5", "5 mk"},   {"10", "10 mk"},
+      {"20", "20 mk"}, {"50", "50 mk"}, {"100", "100 mk"},
   };
   const uint8_t noteRamps[3] = {kAccent, kRed, kGlow};
+  const auto boxes = MoneyChoices();
   for (int i = 0; i < 6; ++i) {
     const Amount& a = kAmounts[i];
-    const int x = 18 + (i % 3) * 98;
-    const int y = 64 + (i / 3) * 62;
-    Panel(c, x, y, x + 87, y + 55);
-    c.KeyCap(x + 6, y + 6, 16, Utf8ToCp437(a.key), Ramp(kGold, 22), Ramp(kGold, 31), Ramp(kGold, 6), kInk);
+    const ChoiceBox& b = boxes[static_cast<std::size_t>(i)];
+    const int x = b.left, y = b.top;
+    Panel(c, x, y, b.right, b.bottom);
+    c.KeyCap(x + 6, y + 6, 16, std::string(1, b.key), Ramp(kGold, 22), Ramp(kGold, 31), Ramp(kGold, 6), kInk);
     if (i < 3)
       Coin(c, x + 54, y + 22, Utf8ToCp437(a.value));
     else

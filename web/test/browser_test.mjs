@@ -3,103 +3,17 @@
 // the boss screen and the end, and compares the page's canvas after every
 // step with the native headless build's screenshot of the same keys and seed.
 // Also checks that a key wait in graphics mode leaves the page idle.
-//
-// Environment: REVOVI_WEB_DIR (default build-web/web), REVOVI_NATIVE (the
-// native revovi, default build/revovi), REVOVI_DATA (its picture folder,
-// default build/data: the one the web build packed).
-import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const webDir = path.resolve(process.env.REVOVI_WEB_DIR || path.join(root, 'build-web/web'));
-const native = path.resolve(process.env.REVOVI_NATIVE || path.join(root, 'build/revovi'));
-const dataDir = path.resolve(process.env.REVOVI_DATA || path.join(root, 'build/data'));
-const shotDir = fs.mkdtempSync(path.join(os.tmpdir(), 'revovi-web-'));
+import { check, compare as compareOn, finish, keyActs, keyNames, launchBrowser,
+         region as regionOn, settle as settleOn, startServer, status as statusOn,
+         watchErrors } from './harness.mjs';
 
-for (const [what, p] of [['web build', path.join(webDir, 'revovi.js')], ['native build', native],
-                         ['picture folder', dataDir]]) {
-  if (!fs.existsSync(p)) {
-    console.error(`browser test: no ${what} at ${p} (make web builds both)`);
-    process.exit(1);
-  }
-}
-
-// ---- results ----
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) {
-    passed++;
-    console.log(`ok   ${name}`);
-  } else {
-    failed++;
-    console.log(`FAIL ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
-
-// ---- the native reference ----
-// Keys in the --keys notation: \e Esc, \b Backspace, \n Enter, \\ backslash.
-function headlessShot(keys, seed) {
-  const file = path.join(shotDir, `shot-${seed}-${Buffer.from(keys).toString('hex') || 'none'}.png`);
-  if (!fs.existsSync(file)) {
-    execFileSync(native, ['--headless', '--data', dataDir, '--seed', String(seed), '--keys', keys,
-                          '--screenshot', file], { stdio: ['ignore', 'ignore', 'inherit'] });
-  }
-  return file;
-}
-
-function keyNames(keys) {
-  const names = [];
-  for (let i = 0; i < keys.length; i++) {
-    if (keys[i] !== '\\') {
-      names.push(keys[i]);
-      continue;
-    }
-    const c = keys[++i];
-    names.push({ e: 'Escape', b: 'Backspace', n: 'Enter', '\\': '\\' }[c]);
-  }
-  return names;
-}
-
-// ---- the page's server ----
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png' };
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://127.0.0.1');
-  let file;
-  if (url.pathname.startsWith('/shots/')) file = path.join(shotDir, path.basename(url.pathname));
-  else file = path.join(webDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
-  if (!file.startsWith(webDir) && !file.startsWith(shotDir)) file = '';
-  fs.readFile(file, (err, body) => {
-    if (err) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Cache-Control': 'no-store' });
-    res.end(body);
-  });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
-
-// ---- the browser ----
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-         '--disable-sync', '--no-first-run'],
-});
+const served = await startServer();
+const base = served.base;
+const browser = await launchBrowser();
 const page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
-const pageErrors = [];
-page.on('pageerror', (e) => pageErrors.push(String(e)));
-page.on('console', (m) => { if (m.type() === 'error') pageErrors.push(m.text()); });
+const pageErrors = watchErrors(page);
 
 // Counts every timer, interval and animation frame callback the page runs,
 // and whether our keys had their browser default taken away.
@@ -119,50 +33,15 @@ await page.addInitScript(() => {
 const cdp = await page.context().newCDPSession(page);
 await cdp.send('Performance.enable');
 
-const status = () => page.evaluate(() => ({ ...Module.revoviStatus }));
-// The game is blocked at a key wait with every typed key consumed.
-const settle = () => page.waitForFunction(() => Module.revoviStatus && Module.revoviStatus.waiting,
-                                          null, { polling: 20, timeout: 20000 });
+const status = () => statusOn(page);
+const settle = () => settleOn(page);
 
 async function typeKeys(keys) {
   for (const k of keyNames(keys)) await page.keyboard.press(k);
 }
 
-// Compares the canvas with a screenshot; `skip` is a rectangle left out.
-async function compare(name, keys, seed, skip = null) {
-  const shot = headlessShot(keys, seed);
-  const r = await page.evaluate(async ([url, skip]) => {
-    const blob = await (await fetch(url)).blob();
-    const bmp = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const oc = new OffscreenCanvas(bmp.width, bmp.height);
-    const octx = oc.getContext('2d');
-    octx.drawImage(bmp, 0, 0);
-    const want = octx.getImageData(0, 0, bmp.width, bmp.height).data;
-    const cv = document.getElementById('screen');
-    if (cv.width !== bmp.width || cv.height !== bmp.height)
-      return { diff: -1, size: `${cv.width}x${cv.height} against ${bmp.width}x${bmp.height}` };
-    const got = cv.getContext('2d').getImageData(0, 0, cv.width, cv.height).data;
-    let diff = 0;
-    let first = '';
-    for (let i = 0; i < got.length; i += 4) {
-      const x = (i / 4) % cv.width;
-      const y = Math.floor(i / 4 / cv.width);
-      if (skip && x >= skip.x && x < skip.x + skip.w && y >= skip.y && y < skip.y + skip.h) continue;
-      if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) {
-        if (!diff) first = `(${x},${y}) ${got.slice(i, i + 3)} against ${want.slice(i, i + 3)}`;
-        diff++;
-      }
-    }
-    return { diff, first };
-  }, [`${base}/shots/${path.basename(shot)}`, skip]);
-  check(`${name}: the canvas is the native screen`, r.diff === 0,
-        r.diff < 0 ? r.size : `${r.diff} pixels differ, first at ${r.first}`);
-}
-
-// The canvas pixels of a rectangle, as one string, to see a field change.
-const region = (x, y, w, h) => page.evaluate(([x, y, w, h]) =>
-  Array.from(document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data).join(','),
-  [x, y, w, h]);
+const compare = (name, keys, seed, skip = null) => compareOn(page, name, keys, seed, skip);
+const region = (x, y, w, h) => regionOn(page, x, y, w, h);
 
 // Milliseconds of CPU used by the browser's processes (everything this test
 // started, less the test itself).
@@ -229,9 +108,7 @@ async function pressCharacter(ch, code) {
 // A seed whose hand (bet 3, holding 1, 3 and 5) wins, so 'v' collects.
 const handKeys = 'xacppj135j';
 let seed = 0;
-for (let s = 1; s <= 400 && !seed; s++) {
-  if (!fs.readFileSync(headlessShot(handKeys, s)).equals(fs.readFileSync(headlessShot(handKeys + 'v', s)))) seed = s;
-}
+for (let s = 1; s <= 400 && !seed; s++) if (keyActs(handKeys, 'v', s)) seed = s;
 check('a seed with a winning hand is found', seed > 0);
 if (!seed) seed = 1;
 
@@ -387,7 +264,5 @@ try {
 check('no errors on the page', pageErrors.length === 0, pageErrors.join(' | '));
 
 await browser.close();
-server.close();
-fs.rmSync(shotDir, { recursive: true, force: true });
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+served.close();
+finish();

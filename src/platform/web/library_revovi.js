@@ -63,6 +63,11 @@ mergeInto(LibraryManager.library, {
       var code = RV.keyCode(e);
       if (code === 0) return;
       e.preventDefault();
+      RV.press(code);
+    },
+    // A key for the game, typed or sent by the page's buttons and taps.
+    press: function(code) {
+      if (RV.finished) return;
       RV.startAudio();
       RV.keys.push(code);
       RV.status.keys++;
@@ -72,6 +77,17 @@ mergeInto(LibraryManager.library, {
         RV.status.waiting = false;
         wake();
       }
+    },
+    // Which picture file the game opened last: the page's taps depend on
+    // the picture shown.
+    watchPictures: function() {
+      var open = FS.open;
+      FS.open = function(path) {
+        var stream = open.apply(this, arguments);
+        var m = typeof path === 'string' && /^\/data\/([^\/]+)$/.exec(path);
+        if (m) RV.status.picture = m[1];
+        return stream;
+      };
     },
     onClick: function() { RV.startAudio(); },
 
@@ -87,6 +103,7 @@ mergeInto(LibraryManager.library, {
       RV.ctx.putImageData(RV.image, 0, 0);
       RV.status.frames++;
       RV.status.textMode = cursorX >= 0;
+      if (Module['onRevoviPresent']) Module['onRevoviPresent'](RV.status);
       if (cursorX < 0) {
         if (RV.status.firstPictureMs === null) RV.status.firstPictureMs = performance.now();
         RV.stopBlink();
@@ -216,7 +233,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  revovi_web_init__deps: ['$RV'],
+  revovi_web_init__deps: ['$RV', '$FS'],
   revovi_web_init: function() {
     RV.canvas = Module['canvas'] || document.getElementById('screen');
     RV.ctx = RV.canvas.getContext('2d', {alpha: false});
@@ -224,12 +241,15 @@ mergeInto(LibraryManager.library, {
     RV.status = Module['revoviStatus'] = {
       waiting: false, waits: 0, keys: 0, frames: 0, textMode: false,
       firstPictureMs: null, exitCode: null,
+      picture: null,  // the picture file opened last, e.g. 'menu.dat'
       bytes: [],      // the last bytes that went into the game's key queue
       toneMs: [],     // the lengths of the last tones as scheduled
       audioState: 'none',
       muted: RV.muted
     };
     Module['revoviSetMuted'] = RV.setMuted;
+    Module['revoviPressKey'] = RV.press;
+    RV.watchPictures();
     window.addEventListener('keydown', RV.onKey, true);
     RV.canvas.addEventListener('mousedown', RV.onClick);
   },
