@@ -56,6 +56,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   // SIGINT and SIGTERM are the game's own (a stop with 128 + the signal).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  X11Window::InstallErrorHandlers();
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");

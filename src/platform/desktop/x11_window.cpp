@@ -29,14 +29,17 @@ int OnXConnectionLost(Display*) {
 
 }  // namespace
 
+void X11Window::InstallErrorHandlers() {
+  XSetErrorHandler(&OnXError);
+  XSetIOErrorHandler(&OnXConnectionLost);
+}
+
 bool X11Window::Attach(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   display_ = info.info.x11.display;
   window_ = info.info.x11.window;
-  XSetErrorHandler(&OnXError);
-  XSetIOErrorHandler(&OnXConnectionLost);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return true;
 }

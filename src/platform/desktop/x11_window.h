@@ -10,6 +10,9 @@ namespace revovi {
 
 class X11Window {
  public:
+  // Before SDL starts its video: SDL keeps the handlers it finds and puts
+  // them back when it closes the display, which is when late errors arrive.
+  static void InstallErrorHandlers();
   // False when the window is not on an X server; every call below is then a
   // no-op.
   bool Attach(SDL_Window* window);
