@@ -7,3 +7,9 @@ function(revovi_target_options target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
+
+# A static library of the project, its sources named one by one.
+function(revovi_library target)
+  add_library(${target} STATIC ${ARGN})
+  revovi_target_options(${target})
+endfunction()

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "display/engine.h"
 #include "platform/headless.h"
 #include "platform/rom_font.h"

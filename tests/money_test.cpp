@@ -2,8 +2,8 @@
 // top bar, and the money screen's amounts.
 #include <gtest/gtest.h>
 
-#include "game/money.h"
-#include "payout/paytable.h"
+#include "money/money.h"
+#include "money/paytable.h"
 #include "platform/trace.h"
 #include "test_support.h"
 

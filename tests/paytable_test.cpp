@@ -1,8 +1,8 @@
 // The pay table by bet, its panel, and the count-up of a win.
 #include <gtest/gtest.h>
 
-#include "display/cp437.h"
-#include "payout/paytable.h"
+#include "platform/cp437.h"
+#include "money/paytable.h"
 #include "platform/trace.h"
 #include "test_support.h"
 

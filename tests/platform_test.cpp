@@ -8,7 +8,7 @@
 
 #include "app/options.h"
 #include "platform/headless.h"
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
 #include "test_support.h"

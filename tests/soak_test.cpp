@@ -9,7 +9,7 @@
 
 #include "game/main_loop.h"
 #include "payout/evaluator.h"
-#include "payout/paytable.h"
+#include "money/paytable.h"
 #include "test_support.h"
 
 namespace revovi {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/machine.h"
+#include "machine/machine.h"
 #include "platform/headless.h"
 #include "platform/screen_image.h"
 

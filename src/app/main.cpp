@@ -4,7 +4,7 @@
 #include "app/options.h"
 #include "app/run.h"
 #include "app/stop_signals.h"
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
 

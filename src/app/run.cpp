@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "game/machine.h"
+#include "game/main_loop.h"
+#include "machine/machine.h"
 #include "platform/screen_image.h"
 #include "platform/trace.h"
 

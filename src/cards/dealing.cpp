@@ -3,7 +3,7 @@
 #include "cards/dealing.h"
 
 #include "cards/faces.h"
-#include "game/machine.h"
+#include "machine/machine.h"
 
 namespace revovi {
 

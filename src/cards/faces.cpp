@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "display/catalogue.h"
-#include "game/machine.h"
+#include "machine/machine.h"
 
 namespace revovi {
 

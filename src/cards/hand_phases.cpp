@@ -5,7 +5,7 @@
 #include "cards/dealing.h"
 #include "cards/faces.h"
 #include "display/catalogue.h"
-#include "game/machine.h"
+#include "machine/machine.h"
 
 namespace revovi {
 

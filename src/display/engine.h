@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/vga_palette.h"
 
 namespace revovi {
 
-using Palette = std::array<uint8_t, 768>;  // 256 x red, green, blue, 0..63
 using PictureBuffer = std::array<uint8_t, 64000>;
 
 // A page that drawing can be directed to.

@@ -5,11 +5,11 @@
 #include "cards/dealing.h"
 #include "cards/hand_phases.h"
 #include "display/catalogue.h"
-#include "display/cp437.h"
-#include "game/machine.h"
-#include "game/money.h"
+#include "platform/cp437.h"
+#include "machine/machine.h"
+#include "money/money.h"
 #include "game/screens.h"
-#include "payout/paytable.h"
+#include "money/paytable.h"
 #include "payout/settle.h"
 
 namespace revovi {

@@ -6,6 +6,9 @@ namespace revovi {
 
 struct Machine;
 
+// Runs the whole program: engine start-up, the opening screens, the table and
+// shut-down. Returns the exit code; the platform's ProgramExit ends it.
+int RunMachine(Machine& m);
 void MainProgram(Machine& m);  // start-up to shut-down; ends by ProgramExit
 void SetUpTable(Machine& m);
 void KeyLoop(Machine& m);      // the table, from SetUpTable on

@@ -2,9 +2,9 @@
 // colours; its buffer lives only while the picture is being put on screen.
 #include "game/screens.h"
 
-#include "display/cp437.h"
-#include "game/machine.h"
-#include "game/money.h"
+#include "platform/cp437.h"
+#include "machine/machine.h"
+#include "money/money.h"
 
 namespace revovi {
 

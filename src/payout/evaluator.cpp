@@ -7,8 +7,8 @@
 #include <array>
 #include <bit>
 
-#include "game/machine.h"
-#include "payout/paytable.h"
+#include "machine/machine.h"
+#include "money/paytable.h"
 
 namespace revovi {
 

@@ -8,11 +8,11 @@
 #include "cards/dealing.h"
 #include "cards/faces.h"
 #include "display/catalogue.h"
-#include "display/cp437.h"
-#include "game/machine.h"
-#include "game/money.h"
+#include "platform/cp437.h"
+#include "machine/machine.h"
+#include "money/money.h"
 #include "payout/evaluator.h"
-#include "payout/paytable.h"
+#include "money/paytable.h"
 
 namespace revovi {
 

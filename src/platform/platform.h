@@ -18,6 +18,7 @@
 
 #include "platform/text_screen.h"
 #include "platform/trace.h"
+#include "platform/vga_palette.h"
 
 namespace revovi {
 
@@ -82,7 +83,7 @@ class Platform {
   // (6 bits each); the index steps on after every third byte.
   void SetPaletteIndex(uint8_t index);
   void WritePaletteData(std::span<const uint8_t> bytes);
-  const std::array<uint8_t, 768>& Dac() const { return dac_; }
+  const Palette& Dac() const { return dac_; }
   void SelectDisplayPage(uint8_t page) { displayPage_ = page; }
 
   // Heap: blocks of at most 64,000 bytes; a failed allocation stops the
@@ -143,7 +144,7 @@ class Platform {
   std::mt19937 rng_;
   TextScreen text_;
   std::array<uint8_t, kVideoWindowSize> window_{};
-  std::array<uint8_t, 768> dac_{};
+  Palette dac_{};
   uint16_t dacIndex_ = 0;  // byte position: colour index * 3 + component
   uint8_t mode_ = kTextMode;
   uint8_t displayPage_ = 0;

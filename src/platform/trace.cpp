@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 
 namespace revovi {
 

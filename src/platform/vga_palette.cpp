@@ -2,8 +2,8 @@
 
 namespace revovi {
 
-std::array<uint8_t, 768> DefaultVgaPalette() {
-  std::array<uint8_t, 768> p{};
+Palette DefaultVgaPalette() {
+  Palette p{};
   int i = 0;
   auto put = [&](int r, int g, int b) {
     p[static_cast<std::size_t>(i * 3)] = static_cast<uint8_t>(r);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "commands.h"
-#include "game/state.h"
+#include "machine/cards.h"
 #include "payout/evaluator.h"
 #include "stream_io.h"
 

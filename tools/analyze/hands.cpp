@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands.h"
-#include "game/state.h"
+#include "machine/cards.h"
 #include "stream_io.h"
 
 namespace revovi::analyze {

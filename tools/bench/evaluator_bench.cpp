@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "game/state.h"
+#include "machine/cards.h"
 #include "payout/evaluator.h"
 
 namespace revovi {

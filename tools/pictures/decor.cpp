@@ -1,6 +1,6 @@
 #include "decor.h"
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "palette.h"
 
 namespace revovi::pictures {

@@ -8,7 +8,7 @@
 #include "cards/faces.h"
 #include "display/catalogue.h"
 #include "display/table_palette.h"
-#include "game/machine.h"
+#include "machine/machine.h"
 #include "platform/headless.h"
 #include "platform/screen_image.h"
 

@@ -5,7 +5,7 @@
 #include "canvas.h"
 #include "choices.h"
 #include "decor.h"
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "palette.h"
 #include "pictures.h"
 

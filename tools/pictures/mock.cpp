@@ -1,12 +1,12 @@
 #include "mock.h"
 
 #include "cards/faces.h"
-#include "display/cp437.h"
-#include "game/machine.h"
+#include "platform/cp437.h"
+#include "machine/machine.h"
 #include "game/main_loop.h"
-#include "game/money.h"
+#include "money/money.h"
 #include "game/screens.h"
-#include "payout/paytable.h"
+#include "money/paytable.h"
 #include "platform/headless.h"
 
 namespace revovi::pictures {

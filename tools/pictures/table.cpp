@@ -4,7 +4,7 @@
 // only the bar's captions, between the fields, and a footer below the
 // message line are the picture's own.
 #include "canvas.h"
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "display/table_palette.h"
 #include "pictures.h"
 

@@ -2,7 +2,7 @@
 // lamps, the game's name, the four suits and the call to press a key.
 #include "canvas.h"
 #include "decor.h"
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "palette.h"
 #include "pictures.h"
 

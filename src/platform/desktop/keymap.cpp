@@ -1,6 +1,6 @@
 #include "platform/desktop/keymap.h"
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 
 namespace revovi {
 
@@ -78,9 +78,9 @@ std::vector<uint8_t> TranslateText(std::string_view utf8) {
   std::vector<uint8_t> out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const char32_t cp = cp437_detail::DecodeUtf8(utf8, i);
+    const char32_t cp = DecodeUtf8(utf8, i);
     if (cp < 0x20 || cp == 0x7F) continue;  // control keys come from key presses
-    const int b = cp437_detail::ByteFor(cp);
+    const int b = Cp437Byte(cp);
     if (b >= 0) out.push_back(static_cast<uint8_t>(b));
   }
   return out;

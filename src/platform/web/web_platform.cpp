@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "platform/screen_image.h"
 
 // The page's side, in library_revovi.js.
@@ -81,7 +81,7 @@ void WebPlatform::PumpEvents(bool block) {
     } else {
       // A character beyond ASCII as code page 437 has it (ä 132, ö 148); one
       // that it lacks is no key.
-      const int byte = cp437_detail::ByteFor(static_cast<char32_t>(key));
+      const int byte = Cp437Byte(static_cast<char32_t>(key));
       if (byte >= 0) push(byte);
     }
   }

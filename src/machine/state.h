@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "display/engine.h"
+#include "machine/cards.h"
+#include "platform/vga_palette.h"
 
 namespace revovi {
 
@@ -27,8 +28,6 @@ struct ByPosition {
   }
   bool operator==(const ByPosition&) const = default;
 };
-
-inline constexpr uint8_t kJokerRank = 100;
 
 // Rows of the pay-table panel, in the order PayTable holds them.
 enum PayRow : int {

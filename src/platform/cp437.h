@@ -40,8 +40,6 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-namespace cp437_detail {
-
 // Decodes one UTF-8 sequence at s[i]; returns the code point, advances i.
 // Returns 0xFFFFFFFF for a malformed sequence.
 constexpr char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
@@ -76,7 +74,7 @@ constexpr char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
 
 // The code-page-437 byte for a code point; -1 where there is none. ASCII,
 // line ends included, stays as it is.
-constexpr int ByteFor(char32_t cp) {
+constexpr int Cp437Byte(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
   for (int b = 0x80; b < 0x100; ++b)
     if (kCp437ToUnicode[static_cast<std::size_t>(b)] == cp) return b;
@@ -85,8 +83,6 @@ constexpr int ByteFor(char32_t cp) {
   if (cp == 0x2302) return 0x7F;
   return -1;
 }
-
-}  // namespace cp437_detail
 
 // A text converted at compile time; no longer than its UTF-8 source.
 template <std::size_t N>
@@ -103,7 +99,7 @@ consteval Cp437Text<N> Cp437(const char (&utf8)[N]) {
   const std::string_view s(utf8, N - 1);
   std::size_t i = 0;
   while (i < s.size()) {
-    const int b = cp437_detail::ByteFor(cp437_detail::DecodeUtf8(s, i));
+    const int b = Cp437Byte(DecodeUtf8(s, i));
     if (b < 0) throw "character not in code page 437";  // a compile error
     out.bytes[out.size++] = static_cast<char>(b);
   }
@@ -116,7 +112,7 @@ inline std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const int b = cp437_detail::ByteFor(cp437_detail::DecodeUtf8(utf8, i));
+    const int b = Cp437Byte(DecodeUtf8(utf8, i));
     if (b < 0) throw std::invalid_argument("character not in code page 437: " + std::string(utf8));
     out += static_cast<char>(b);
   }

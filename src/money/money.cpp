@@ -1,10 +1,10 @@
 // Money and bet: Credits (inserted, not yet staked) and Winnings (the bank of
 // collected wins), the bet key and the charge at the deal. Fields on the top
 // bar are drawn in colour 31 and erased with the bar's colour 111.
-#include "game/money.h"
+#include "money/money.h"
 
-#include "game/machine.h"
-#include "payout/paytable.h"
+#include "machine/machine.h"
+#include "money/paytable.h"
 
 namespace revovi {
 

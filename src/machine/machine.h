@@ -4,7 +4,7 @@
 #pragma once
 
 #include "display/engine.h"
-#include "game/state.h"
+#include "machine/state.h"
 #include "platform/platform.h"
 
 namespace revovi {
@@ -18,9 +18,5 @@ struct Machine {
   Engine engine;
   GameState state;
 };
-
-// Runs the whole program: engine start-up, the opening screens, the table and
-// shut-down. Returns the exit code; the platform's ProgramExit ends it.
-int RunMachine(Machine& m);
 
 }  // namespace revovi

@@ -1,11 +1,11 @@
 // The pay table by bet, its panel in the upper right of the table, and the
 // count-up of a win on the message line.
-#include "payout/paytable.h"
+#include "money/paytable.h"
 
 #include <array>
 
-#include "display/cp437.h"
-#include "game/machine.h"
+#include "platform/cp437.h"
+#include "machine/machine.h"
 
 namespace revovi {
 
