@@ -6,7 +6,44 @@ var Module = (function () {
   var statusText = document.getElementById('status');
   var mute = document.getElementById('mute');
   var lastError = '';
+  var ended = false;  // a message that stays: the runtime's own status no longer replaces it
   var muted = false;
+
+  function stop(text) {
+    ended = true;
+    statusText.textContent = text;
+  }
+  // The file a message is about: one of the page's own or a picture.
+  function fileIn(text) {
+    var m = /(revovi\.(?:js|wasm|data)|[\w-]+\.(?:dat|js))\b/.exec(String(text));
+    return m ? m[1] : '';
+  }
+  // A run-time error as the program reports it on stderr:
+  // "revovi: run-time error 100: /data/pok3.dat: ...".
+  function endMessage(code) {
+    var file = fileIn(lastError);
+    if (code === 103 && file) return 'Kuvatiedostoa ' + file + ' ei löydy (virhe 103).';
+    if (code === 100 && file) return 'Kuvatiedosto ' + file + ' on rikki (virhe 100). Lataa sivu uudelleen.';
+    if (code === 203) return 'Muisti loppui (virhe 203).';
+    return 'Ohjelma pysähtyi virheeseen ' + code + '.';
+  }
+  function notLoaded(file) {
+    stop('Tiedostoa ' + (file || 'sivun osa') + ' ei saatu ladattua palvelimelta. Lataa sivu uudelleen.');
+  }
+
+  // Opened as a file, the browser gives the page none of its files.
+  if (location.protocol === 'file:') {
+    stop('Sivu on avattu tiedostona. Peli toimii vain palvelimelta: esimerkiksi "make serve-web" ' +
+         'ja osoite http://127.0.0.1:8000/');
+  }
+  // A script that does not load (seen only while capturing), and the
+  // runtime's own failures to fetch the data or the program.
+  window.addEventListener('error', function (e) {
+    if (ended) return;
+    var el = e.target;
+    if (el && el !== window && el.src) notLoaded(fileIn(el.src) || el.src);
+    else if (/revovi\.(?:data|wasm)/.test(String(e.message))) notLoaded(fileIn(e.message));
+  }, true);
   try { muted = localStorage.getItem('revovi-muted') === '1'; } catch (e) { /* no storage */ }
 
   function showMute() {
@@ -39,15 +76,20 @@ var Module = (function () {
       console.error(text);
       lastError = text;
     },
-    setStatus: function (text) { statusText.textContent = text; },
-    onRuntimeInitialized: function () { statusText.textContent = ''; },
+    setStatus: function (text) { if (!ended) statusText.textContent = text; },
+    onRuntimeInitialized: function () { if (!ended) statusText.textContent = ''; },
     onRevoviEnd: function (code) {
-      statusText.textContent = code === 0
-        ? 'The program has ended. Reload the page to play again.'
-        : (lastError || 'The program stopped with error ' + code + '.');
+      if (code === 0) {
+        ended = true;
+        statusText.textContent = 'The program has ended. Reload the page to play again.';
+      } else {
+        stop(endMessage(code));
+      }
     },
     onAbort: function (what) {
-      statusText.textContent = 'The program failed: ' + what;
+      if (ended) return;
+      if (/revovi\.wasm|wasm binary/.test(String(what))) notLoaded('revovi.wasm');
+      else stop('Ohjelma pysähtyi: ' + what);
     }
   };
 })();
