@@ -129,7 +129,15 @@ TEST(Analyze, UsageAndUnknownCommands) {
       {"", 2, "", "usage: revovi-analyze COMMAND"},
       {"--help", 0, "usage: revovi-analyze COMMAND", ""},
       {"sort", 2, "", "unknown command 'sort'"},
-      {"classify extra", 2, "", "unexpected argument 'extra'"},
+      {"classify extra", 2, "", "not expected: extra"},
+      {"rtp --bet 6 --double none", 2, "", "'6' is not a bet 1..5 or all"},
+      {"rtp --bet 1", 2, "", "--double is required"},
+      {"best --bet 1 --double maybe Ah Kh Qh Jh 10h", 2, "", "--double: maybe not in {none,best}"},
+      {"best --bet 2 --double none Ah Kh Qh Jh '*'", 2, "", "the joker comes only at bets 3 to 5"},
+      {"best --bet 3 --double none '*' Kh Qh Jh '*'", 2, "", "one joker at most"},
+      {"best --bet 1 --double none Ah Kh Qh Jh Ah", 2, "", "the card Ah is dealt twice"},
+      {"best --bet 1 --double none Ah Kh Qh Jh 1h", 2, "", "'1h' is not a card"},
+      {"best --bet 1 --double none Ah Kh Qh Jh", 2, "", "cards"},
   };
   for (const auto& c : cases) {
     const Result r = RunTool(c.args);

@@ -114,7 +114,7 @@ TEST(ShowMoney, LowersTheBetToTheMoneyAndShowsZeroWhenNothingIsLeft) {
     f.m.state.Bet = c.bet;
     ShowMoney(f.m);
     EXPECT_EQ(f.m.state.Bet, c.betAfter);
-    EXPECT_EQ(f.m.state.CreditsText, Platform::FormatNumber(c.betAfter, 0));  // it carries the bet digit
+    EXPECT_EQ(f.m.state.CreditsText, FormatNumber(c.betAfter, 0));  // it carries the bet digit
   }
 }
 

@@ -108,7 +108,7 @@ TEST(FormatNumber, DigitsWithoutLeadingSpacesAtWidthZero) {
   };
   for (const Case& c : {Case{7, 0, "7"}, Case{120, 0, "120"}, Case{0, 0, "0"}, Case{-5, 0, "-5"},
                         Case{32767, 0, "32767"}, Case{42, 5, "   42"}, Case{123456, 3, "123456"}})
-    EXPECT_EQ(Platform::FormatNumber(c.value, c.width), c.text) << c.value << "," << c.width;
+    EXPECT_EQ(FormatNumber(c.value, c.width), c.text) << c.value << "," << c.width;
 }
 
 TEST(TextConsole, WritesAtTheCursorWrapsAndScrollsAtTheBottom) {

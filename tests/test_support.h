@@ -21,23 +21,24 @@ namespace revovi::test {
 // returned first, then the seeded generator takes over.
 class ScriptedPlatform : public HeadlessPlatform {
  public:
-  using HeadlessPlatform::HeadlessPlatform;
-
-  std::deque<uint16_t> randoms;
-  int randomCalls = 0;
-
-  uint16_t RandomBelow(uint16_t n) override {
-    ++randomCalls;
-    if (randoms.empty()) return HeadlessPlatform::RandomBelow(n);
-    const uint16_t v = randoms.front();
-    randoms.pop_front();
-    EXPECT_LT(v, n) << "a scripted random number out of range";
-    return static_cast<uint16_t>(v % n);
+  explicit ScriptedPlatform(uint32_t seed = 0, const std::vector<uint8_t>& keys = {})
+      : HeadlessPlatform(seed, keys) {
+    ScriptRandom([this](uint16_t n) -> std::optional<uint16_t> {
+      ++randomCalls;
+      if (randoms.empty()) return std::nullopt;
+      const uint16_t v = randoms.front();
+      randoms.pop_front();
+      EXPECT_LT(v, n) << "a scripted random number out of range";
+      return static_cast<uint16_t>(v % n);
+    });
   }
 
   void Keys(std::string_view keys) {
     for (char c : keys) PushKey(static_cast<uint8_t>(c));
   }
+
+  std::deque<uint16_t> randoms;
+  int randomCalls = 0;
 };
 
 // A machine with its engine started, in graphics mode, with the table's

@@ -118,7 +118,7 @@ void DrawCornerPips(Machine& m, int p, uint8_t suit, int clubX) {
 
 void DrawNumberFace(Machine& m, int p, uint8_t suit, uint8_t rank) {
   CardBoxAndLabelColour(m, p, suit);
-  const std::string label = Platform::FormatNumber(rank, 0);
+  const std::string label = FormatNumber(rank, 0);
   DrawLabels(m, p, label, rank == 10 ? At(p).bottomLabel10 : At(p).bottomLabel);
   DrawPips(m, p, suit, rank);
 }

@@ -12,14 +12,14 @@ namespace {
 
 void RedrawCredits(Machine& m) {
   GameState& s = m.state;
-  s.CreditsText = Platform::FormatNumber(s.Credits, 0);
+  s.CreditsText = FormatNumber(s.Credits, 0);
   m.engine.FillBox(150, 1, 180, 9, 111);
   m.engine.DrawText(s.CreditsText, 145, 2, 31);
 }
 
 void RedrawWinnings(Machine& m) {
   GameState& s = m.state;
-  s.WinningsText = Platform::FormatNumber(s.Winnings, 0);
+  s.WinningsText = FormatNumber(s.Winnings, 0);
   m.engine.FillBox(262, 1, 298, 10, 111);
   m.engine.DrawText(s.WinningsText, 260, 2, 31);
 }
@@ -31,14 +31,14 @@ void ShowMoney(Machine& m) {
   Engine& e = m.engine;
   // The credits and winnings fields are not erased: whenever this runs they
   // are fresh from the table picture or already show these values.
-  s.CreditsText = Platform::FormatNumber(s.Credits, 0);
+  s.CreditsText = FormatNumber(s.Credits, 0);
   e.DrawText(s.CreditsText, 145, 2, 31);
-  s.WinningsText = Platform::FormatNumber(s.Winnings, 0);
+  s.WinningsText = FormatNumber(s.Winnings, 0);
   e.DrawText(s.WinningsText, 260, 2, 31);
   e.FillBox(43, 0, 60, 9, 111);
   const int16_t money = static_cast<int16_t>(s.Credits + s.Winnings);
   if (s.Bet > money) s.Bet = static_cast<uint8_t>(money);
-  s.CreditsText = Platform::FormatNumber(s.Bet, 0);  // the bet digit borrows CreditsText
+  s.CreditsText = FormatNumber(s.Bet, 0);  // the bet digit borrows CreditsText
   e.DrawText(s.CreditsText, 43, 2, 31);
 }
 
@@ -63,8 +63,8 @@ void CycleBet(Machine& m) {
   }
   if (next != old) {
     // The old digit is erased by drawing it again in the bar's colour.
-    m.engine.DrawText(Platform::FormatNumber(old, 0), 43, 2, 111);
-    m.engine.DrawText(Platform::FormatNumber(next, 0), 43, 2, 31);
+    m.engine.DrawText(FormatNumber(old, 0), 43, 2, 111);
+    m.engine.DrawText(FormatNumber(next, 0), 43, 2, 31);
     s.Bet = next;
   }
   SetPayTable(m);  // every press beeps and redraws the pay table

@@ -93,7 +93,7 @@ void ShowPayTable(Machine& m) {
     // Below bet 3 the "Vitoset" row is drawn in the panel's own colour 0.
     const uint8_t colour = (r.row == kRowFiveOfAKind && m.state.Bet < 3) ? 0 : 31;
     e.DrawText(r.name, 180, r.y, colour);
-    e.DrawText(Platform::FormatNumber(m.state.PayTable[r.row], 0), 265, r.y, colour);
+    e.DrawText(FormatNumber(m.state.PayTable[r.row], 0), 265, r.y, colour);
     e.DrawText("mk", 290, r.y, colour);
   }
 }
@@ -113,7 +113,7 @@ void CountUpWin(Machine& m, uint8_t bet) {
   do {
     ++s.CountUpCounter;
     ++s.ShownAmount;
-    e.DrawText(Platform::FormatNumber(s.ShownAmount, 0), 55, 152, 100);
+    e.DrawText(FormatNumber(s.ShownAmount, 0), 55, 152, 100);
     pf.SpeakerOn(700);
     pf.DelayMs(4);
     pf.SpeakerOff();
@@ -121,7 +121,7 @@ void CountUpWin(Machine& m, uint8_t bet) {
     e.FillBox(58, 152, 85, 159, 109);
   } while (s.CountUpCounter < s.WinAmount);
   e.FillBox(57, 152, 78, 160, 109);
-  e.DrawText(Platform::FormatNumber(s.WinAmount, 0), 55, 152, 100);
+  e.DrawText(FormatNumber(s.WinAmount, 0), 55, 152, 100);
 }
 
 }  // namespace revovi

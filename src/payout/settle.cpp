@@ -35,7 +35,7 @@ void Beep(Platform& pf) {
 }
 
 void DrawAmount(Machine& m, int16_t amount, int16_t x, int16_t y, uint8_t colour) {
-  m.state.WorkText = Platform::FormatNumber(amount, 0);
+  m.state.WorkText = FormatNumber(amount, 0);
   m.engine.DrawText(m.state.WorkText, x, y, colour);
 }
 
@@ -86,7 +86,7 @@ void Collect(Machine& m) {
     e.FillBox(263, 0, 298, 9, 111);
   }
   e.FillBox(263, 0, 298, 9, 111);
-  s.WinningsText = Platform::FormatNumber(s.Winnings, 0);
+  s.WinningsText = FormatNumber(s.Winnings, 0);
   e.DrawText(s.WinningsText, 260, 2, 31);
 }
 

@@ -5,11 +5,10 @@
 #include <iostream>
 #include <new>
 
-#include "platform/vga_palette.h"
 
 namespace revovi {
 
-Platform::Platform() : rng_(0) { text_.Reset(25); }
+Platform::Platform() : rng_(0) {}
 
 Platform::~Platform() = default;
 
@@ -71,6 +70,8 @@ void Platform::DelayMs(uint16_t ms) {
 }
 
 uint16_t Platform::RandomBelow(uint16_t n) {
+  if (randomScript_)
+    if (const std::optional<uint16_t> scripted = randomScript_(n)) return *scripted;
   if (n <= 1) return 0;
   // Rejection sampling: take the top of the 32-bit range that is a whole
   // multiple of n, so every value is exactly equally likely.
@@ -84,7 +85,7 @@ uint16_t Platform::RandomBelow(uint16_t n) {
 
 void Platform::ReseedFromClock() { rng_.seed(TimeOfDayMs()); }
 
-std::string Platform::FormatNumber(long value, int width) {
+std::string FormatNumber(long value, int width) {
   std::string digits = std::to_string(value);
   if (width > 0 && digits.size() < static_cast<std::size_t>(width))
     digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
@@ -92,12 +93,12 @@ std::string Platform::FormatNumber(long value, int width) {
 }
 
 void Platform::ClearTextScreen() {
-  text_.Clear();
+  text.Clear();
   if (trace_) trace_->Clear(NowMs());
 }
 
 void Platform::WriteText(std::string_view cp437) {
-  text_.Write(cp437);
+  text.Write(cp437);
   if (trace_) trace_->Text(NowMs(), cp437);
 }
 
@@ -109,36 +110,7 @@ void Platform::WriteLine(std::string_view cp437) {
 
 void Platform::SetVideoMode(uint16_t mode) {
   if (trace_) trace_->Mode(NowMs(), mode);
-  if (mode < 256) {
-    mode_ = static_cast<uint8_t>(mode);
-    if (mode_ == kGraphicsMode) {
-      window_.fill(0);
-      dac_ = DefaultVgaPalette();
-      dacIndex_ = 0;
-    } else {
-      text_.Reset(25);
-    }
-    return;
-  }
-  // A saved mode of 256 and more: text mode 3 with the adapter's 8x8 set
-  // loaded, which gives 50 rows on a VGA.
-  mode_ = kTextMode;
-  text_.Reset(50);
-}
-
-uint16_t Platform::GetVideoMode() const {
-  const int rowsMinusOne = text_.rows - 1;
-  const uint16_t high = (mode_ == kTextMode && rowsMinusOne >= 43) ? rowsMinusOne : 0;
-  return static_cast<uint16_t>(high << 8 | mode_);
-}
-
-void Platform::SetPaletteIndex(uint8_t index) { dacIndex_ = static_cast<uint16_t>(index * 3); }
-
-void Platform::WritePaletteData(std::span<const uint8_t> bytes) {
-  for (uint8_t b : bytes) {
-    dac_[dacIndex_] = b & 63;
-    dacIndex_ = static_cast<uint16_t>((dacIndex_ + 1) % dac_.size());
-  }
+  Pc::SetVideoMode(mode);
 }
 
 std::unique_ptr<uint8_t[]> Platform::Allocate(std::size_t size) {

@@ -9,21 +9,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/pc.h"
 #include "platform/rom_font.h"
 
 namespace revovi {
 
-IndexedImage CaptureScreen(const Platform& platform) {
+IndexedImage CaptureScreen(const Pc& pc) {
   IndexedImage image;
-  if (platform.InGraphicsMode()) {
+  if (pc.InGraphicsMode()) {
     image.width = 320;
     image.height = 200;
-    image.pixels.assign(platform.VideoWindow(), platform.VideoWindow() + kVisibleBytes);
-    image.palette = platform.Dac();
+    image.pixels.assign(pc.VideoWindow(), pc.VideoWindow() + kVisibleBytes);
+    image.palette = pc.Dac();
     return image;
   }
-  const TextScreen& text = platform.Text();
+  const TextScreen& text = pc.Text();
   const bool tall = text.rows <= 25;
   const int glyphRows = tall ? 16 : 8;
   const uint8_t* font = tall ? kRomFont8x16.data() : kRomFont8x8.data();

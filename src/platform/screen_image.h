@@ -10,7 +10,7 @@
 
 namespace revovi {
 
-class Platform;
+struct Pc;
 
 struct IndexedImage {
   int width = 0;
@@ -19,7 +19,7 @@ struct IndexedImage {
   std::array<uint8_t, 768> palette{};  // 6-bit components
 };
 
-IndexedImage CaptureScreen(const Platform& platform);
+IndexedImage CaptureScreen(const Pc& pc);
 
 // 6-bit VGA component to 8 bits.
 inline uint8_t ExpandComponent(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }

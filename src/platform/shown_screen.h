@@ -7,22 +7,23 @@
 #include <vector>
 
 #include "platform/text_screen.h"
+#include "platform/vga_palette.h"
 
 namespace revovi {
 
-class Platform;
+struct Pc;
 
 class ShownScreen {
  public:
   // True when the screen `platform` would show is the one last taken.
-  bool Matches(const Platform& platform) const;
-  void Take(const Platform& platform);
+  bool Matches(const Pc& pc) const;
+  void Take(const Pc& pc);
 
  private:
   bool taken_ = false;
   bool graphics_ = false;
   std::vector<uint8_t> page_;
-  std::array<uint8_t, 768> dac_{};
+  Palette dac_{};
   TextScreen text_;
 };
 

@@ -125,8 +125,7 @@ bool ParseHand(std::string_view line, uint8_t rank[5], uint8_t suit[5]) {
 
 }  // namespace
 
-int Classify(std::span<char* const> args) {
-  if (!NoArguments("classify", args)) return kExitUsage;
+int Classify() {
   const std::optional<std::string> input = ReadStandardInput();
   if (!input) return kExitFailed;
   const std::string_view data = *input;

@@ -1,9 +1,9 @@
-// The commands of revovi-analyze. Each gets the arguments after its name and
-// returns the exit code.
+// The commands of revovi-analyze. Each returns the exit code.
 #pragma once
 
-#include <cstdio>
-#include <span>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace revovi::analyze {
 
@@ -11,14 +11,28 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;  // an invalid input line, or input/output failed
 inline constexpr int kExitUsage = 2;
 
-// False, with a message, when a command that takes none is given arguments.
-inline bool NoArguments(const char* command, std::span<char* const> args) {
-  if (args.empty()) return true;
-  std::fprintf(stderr, "revovi-analyze %s: unexpected argument '%s' (see revovi-analyze --help)\n", command, args[0]);
-  return false;
-}
+int Classify();
+int Hands();
 
-int Classify(std::span<char* const> args);
-int Hands(std::span<char* const> args);
+// How the player plays, as given on the command line.
+struct PlayOptions {
+  std::string bet = "1";  // 1..5, or "all" where allowed
+  std::string doubleUp = "none";  // none or best
+  bool json = false;
+};
+
+int Rtp(const PlayOptions& play, int threads);
+int Best(const PlayOptions& play, const std::vector<std::string>& cards);
+
+struct SimulateOptions {
+  PlayOptions play;
+  uint64_t hands = 0;
+  uint32_t seed = 1;
+  int threads = 1;
+};
+int Simulate(const SimulateOptions& options);
+
+// A message on stderr, for bad input; returns kExitUsage.
+int UsageError(const std::string& command, const std::string& what);
 
 }  // namespace revovi::analyze

@@ -20,8 +20,7 @@ std::array<std::string, 52> CardTexts() {
 
 }  // namespace
 
-int Hands(std::span<char* const> args) {
-  if (!NoArguments("hands", args)) return kExitUsage;
+int Hands() {
   const std::array<std::string, 52> card = CardTexts();
   const std::string joker = std::to_string(kJokerRank) + " 1 ";
   Output out;

@@ -1,0 +1,58 @@
+// How many final hands of each class and number of aces contain a given set
+// of cards: counted once for every set of up to four cards of the deck, so
+// that the final hands of a hold follow by inclusion and exclusion.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "odds/model.h"
+
+namespace revovi::odds {
+
+// Counts by aces in the final hand and class.
+using ClassCounts = std::array<std::array<int32_t, kClasses>, kAceCounts>;
+
+// For the cards on the table (five, or the four real ones beside a dealt
+// joker), by subset K (bit i for cards[i]): the final hands that keep K and
+// take the rest from the cards not on the table. `plain` counts hands of five
+// real cards, `joker` hands of four real cards and the joker.
+struct Completions {
+  std::array<ClassCounts, 32> plain, joker;
+};
+
+class HandCounts {
+ public:
+  explicit HandCounts(const Deck& deck);
+
+  const Deck& deck() const { return deck_; }
+  // cards: 4 or 5 different cards of the deck.
+  void Complete(std::span<const uint8_t> cards, Completions& out) const;
+  // The class of five real cards, or of four and the joker.
+  static int Classify(std::span<const uint8_t> cards, bool joker);
+
+ private:
+  // Counts for one set of cards, by aces beyond the set's own and class.
+  template <typename Count>
+  struct Level {
+    int extraAces = 0;  // how many aces the rest of a hand may bring
+    std::vector<Count> counts;
+    Count* At(uint32_t index) { return &counts[index * static_cast<std::size_t>(extraAces * kClasses)]; }
+    const Count* At(uint32_t index) const {
+      return &counts[index * static_cast<std::size_t>(extraAces * kClasses)];
+    }
+  };
+  void Fill(std::span<const uint8_t> sorted, unsigned subset, bool joker, ClassCounts& out) const;
+
+  Deck deck_;
+  // Five real cards: sets of 0..4 cards. Four real cards and the joker: sets
+  // of 0..3 cards.
+  Level<uint32_t> plain0_, plain1_, plain2_;
+  Level<uint16_t> plain3_, plain4_;
+  Level<uint32_t> joker0_, joker1_;
+  Level<uint16_t> joker2_, joker3_;
+};
+
+}  // namespace revovi::odds

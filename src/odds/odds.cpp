@@ -1,0 +1,417 @@
+#include "odds/odds.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cctype>
+#include <thread>
+
+#include "money/paytable.h"
+
+namespace revovi::odds {
+
+namespace {
+
+constexpr unsigned kAll = 31;
+
+// A sum of many small terms with the rounding error of each step kept aside
+// (Neumaier's summation).
+struct Sum {
+  double sum = 0, carry = 0;
+  void Add(double x) {
+    const double t = sum + x;
+    carry += std::abs(sum) >= std::abs(x) ? (sum - t) + x : (x - t) + sum;
+    sum = t;
+  }
+  void Add(const Sum& other) {
+    Add(other.sum);
+    Add(other.carry);
+  }
+  double Value() const { return sum + carry; }
+};
+
+// Every way to lay five items (cards, or four cards and the joker as item 4)
+// on the five positions: where each item lies, and for each set of items the
+// set of positions they take.
+struct Layouts {
+  std::array<std::array<uint8_t, 32>, 120> positions{};
+  Layouts() {
+    std::array<uint8_t, 5> at{0, 1, 2, 3, 4};
+    int n = 0;
+    do {
+      for (unsigned items = 0; items < 32; ++items) {
+        unsigned p = 0;
+        for (int i = 0; i < 5; ++i)
+          if (items >> i & 1) p |= 1u << at[i];
+        positions[n][items] = static_cast<uint8_t>(p);
+      }
+      ++n;
+    } while (std::next_permutation(at.begin(), at.end()));
+  }
+};
+const Layouts kLayouts;
+
+template <typename Visit>
+void ForEachSet(const std::vector<uint8_t>& pool, int size, Visit&& visit) {
+  const int n = static_cast<int>(pool.size());
+  std::array<int, 5> at{};
+  std::array<uint8_t, 5> cards{};
+  for (int i = 0; i < size; ++i) at[i] = i;
+  for (;;) {
+    for (int i = 0; i < size; ++i) cards[i] = pool[at[i]];
+    visit(cards);
+    int i = size - 1;
+    while (i >= 0 && at[i] == n - size + i) --i;
+    if (i < 0) return;
+    ++at[i];
+    for (int j = i + 1; j < size; ++j) at[j] = at[j - 1] + 1;
+  }
+}
+
+// One set of cards standing for all the sets that differ from it only by a
+// change of suits.
+struct SuitClass {
+  std::array<uint8_t, 5> cards;
+  double sets;  // how many sets it stands for
+};
+
+// The deck's sets of `size` cards up to a change of suits: each set whose
+// suits' rank masks do not grow from suit to suit, with the number of suit
+// changes that give different sets.
+std::vector<SuitClass> SuitClasses(const Deck& deck, int size) {
+  std::vector<uint8_t> pool;
+  for (int c = 0; c < 52; ++c)
+    if (deck.Has(c)) pool.push_back(static_cast<uint8_t>(c));
+  std::vector<int> suits;
+  for (int s = 1; s <= 4; ++s)
+    if (deck.suits >> (s - 1) & 1) suits.push_back(s);
+  const auto factorial = [](int n) {
+    double f = 1;
+    for (int i = 2; i <= n; ++i) f *= i;
+    return f;
+  };
+  std::vector<SuitClass> classes;
+  ForEachSet(pool, size, [&](const std::array<uint8_t, 5>& cards) {
+    std::array<unsigned, 5> mask{};
+    for (int i = 0; i < size; ++i) mask[SuitOf(cards[i])] |= 1u << (RankOf(cards[i]) - 1);
+    for (std::size_t i = 1; i < suits.size(); ++i)
+      if (mask[suits[i]] > mask[suits[i - 1]]) return;
+    double sets = factorial(static_cast<int>(suits.size()));
+    for (std::size_t i = 0; i < suits.size();) {
+      std::size_t j = i;
+      while (j < suits.size() && mask[suits[j]] == mask[suits[i]]) ++j;
+      sets /= factorial(static_cast<int>(j - i));
+      i = j;
+    }
+    classes.push_back({cards, sets});
+  });
+  return classes;
+}
+
+}  // namespace
+
+// The worth of the holds of one deal for one way of playing, from the
+// completions of its cards. Items are the cards in the order given, and with
+// a dealt joker (four cards) the joker as item 4.
+struct Odds::Worth {
+  // Expected pay of the final hands of each hold, by aces in the final hand:
+  // without the joker of the draw, and with it.
+  std::array<std::array<double, kAceCounts>, 32> plain{}, joker{};
+  std::array<uint8_t, 32> heldAces{};
+  const DrawChances* draw = nullptr;
+  double drawJoker = 0;  // chance the draw brings the joker (none after a dealt one)
+
+  Worth(const Completions& c, int cards, const uint8_t* items, const DrawChances& chances,
+        const std::array<double, kClasses>& pay, double drawJokerChance) {
+    draw = &chances;
+    const bool dealtJoker = cards == 4;
+    drawJoker = dealtJoker ? 0 : drawJokerChance;
+    for (unsigned k = 1; k < 32; ++k) {
+      int aces = 0;
+      for (int i = 0; i < cards; ++i)
+        if (k >> i & 1) aces += IsAce(items[i]);
+      heldAces[k] = static_cast<uint8_t>(aces);
+      const unsigned real = dealtJoker ? k & 15 : k;
+      const ClassCounts& p = dealtJoker && (k & 16) ? c.joker[real] : c.plain[real];
+      const int m = 5 - std::popcount(k);
+      for (int a = aces; a <= std::min(aces + m, kAceCounts - 1); ++a) {
+        double s = 0;
+        for (int h = 0; h < kClasses; ++h) s += p[a][h] * pay[h];
+        plain[k][a] = s;
+        if (drawJoker > 0 && k != kAll) {
+          double j = 0;
+          for (int h = 0; h < kClasses; ++h) j += c.joker[real][a][h] * pay[h];
+          joker[k][a] = j;
+        }
+      }
+    }
+  }
+
+  // Holding the items `k` at the positions `held`.
+  double Value(unsigned k, unsigned held) const {
+    const unsigned free = ~held & kAll;
+    const int m = std::popcount(free), a = heldAces[k];
+    double v = 0;
+    for (int d = 0; d <= m && a + d < kAceCounts; ++d) v += draw->Used(free, d) * plain[k][a + d];
+    if (drawJoker == 0 || k == kAll) return v;
+    double j = 0;
+    for (int d = 0; d < m && a + d < kAceCounts; ++d) j += draw->WithJoker(free, d) * joker[k][a + d];
+    return (1 - drawJoker) * v + drawJoker * j;
+  }
+
+  // The least and the most Value(k, held) over the position sets of k's size.
+  std::pair<double, double> Bounds(unsigned k) const {
+    const int m = 5 - std::popcount(k), a = heldAces[k];
+    double lo = 0, hi = 0, jlo = 0, jhi = 0;
+    for (int d = 0; d <= m && a + d < kAceCounts; ++d) {
+      lo += draw->LeastUsed(m, d) * plain[k][a + d];
+      hi += draw->MostUsed(m, d) * plain[k][a + d];
+    }
+    if (drawJoker == 0 || k == kAll) return {lo, hi};
+    for (int d = 0; d < m && a + d < kAceCounts; ++d) {
+      jlo += draw->LeastWithJoker(m, d) * joker[k][a + d];
+      jhi += draw->MostWithJoker(m, d) * joker[k][a + d];
+    }
+    return {(1 - drawJoker) * lo + drawJoker * jlo, (1 - drawJoker) * hi + drawJoker * jhi};
+  }
+
+  // The chance of each final class when holding k at `held`.
+  void Classes(const Completions& c, int cards, unsigned k, unsigned held, double weight,
+               std::array<Sum, kClasses>& out) const {
+    const bool dealtJoker = cards == 4;
+    const unsigned real = dealtJoker ? k & 15 : k;
+    const ClassCounts& p = dealtJoker && (k & 16) ? c.joker[real] : c.plain[real];
+    const unsigned free = ~held & kAll;
+    const int m = std::popcount(free), a = heldAces[k];
+    const bool joker = drawJoker > 0 && k != kAll;
+    const double plainShare = joker ? 1 - drawJoker : 1;
+    for (int h = 0; h < kClasses; ++h) {
+      double v = 0;
+      for (int d = 0; d <= m && a + d < kAceCounts; ++d) v += draw->Used(free, d) * p[a + d][h];
+      v *= plainShare;
+      if (joker)
+        for (int d = 0; d < m && a + d < kAceCounts; ++d)
+          v += drawJoker * draw->WithJoker(free, d) * c.joker[real][a + d][h];
+      if (v != 0) out[h].Add(weight * v);
+    }
+  }
+};
+
+Odds::Odds(const Deck& deck) : counts_(deck), deal_(deck) {
+  deckAces_ = deck.Aces();
+  deckOthers_ = deck.Size() - deckAces_;
+  for (int a = 0; a <= std::min(4, deckAces_); ++a) {
+    drawAfter5_[a] = DrawChances(a, deckOthers_ - (5 - (deckAces_ - a)));
+    drawAfter4_[a] = DrawChances(a, deckOthers_ - (4 - (deckAces_ - a)));
+  }
+}
+
+const DrawChances& Odds::Draw(int aces, int others) const {
+  // The pool is the deck less the cards on the table.
+  const int onTable = (deckAces_ - aces) + (deckOthers_ - others);
+  return onTable == 4 ? drawAfter4_[aces] : drawAfter5_[aces];
+}
+
+double Odds::PayValue(const Play& play, int handClass) const {
+  const int amount = PayAmount(static_cast<uint8_t>(play.bet), static_cast<uint8_t>(handClass));
+  return play.doubleUp ? DoubleUpValue(amount, play.bet) : amount;
+}
+
+std::array<HoldValue, 31> Odds::RankHolds(const Deal& deal, const Play& play) const {
+  std::array<uint8_t, 5> items{};
+  std::array<uint8_t, 5> positionOf{};  // item -> position 0..4
+  int cards = 0;
+  for (int p = 0; p < 5; ++p)
+    if (p + 1 != deal.joker) items[cards] = deal.cards[p], positionOf[cards++] = static_cast<uint8_t>(p);
+  if (deal.joker) positionOf[4] = static_cast<uint8_t>(deal.joker - 1);
+  int aces = 0;
+  for (int i = 0; i < cards; ++i) aces += IsAce(items[i]);
+  Completions c;
+  counts_.Complete({items.data(), static_cast<std::size_t>(cards)}, c);
+  std::array<double, kClasses> pay{};
+  for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
+  const Worth worth(c, cards, items.data(), Draw(deckAces_ - aces, deckOthers_ - (cards - aces)), pay,
+                    JokerAtBet(play.bet) ? kDrawJoker : 0);
+  std::array<HoldValue, 31> holds;
+  for (unsigned k = 1; k < 32; ++k) {
+    unsigned held = 0;
+    for (int i = 0; i < 5; ++i)
+      if (k >> i & 1) held |= 1u << positionOf[i];
+    holds[k - 1] = {static_cast<uint8_t>(held), worth.Value(k, held)};
+  }
+  std::stable_sort(holds.begin(), holds.end(), [](const HoldValue& a, const HoldValue& b) {
+    return a.value > b.value || (a.value == b.value && a.held < b.held);
+  });
+  return holds;
+}
+
+HoldValue Odds::BestHold(const Deal& deal, const Play& play) const { return RankHolds(deal, play)[0]; }
+
+std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
+                                  const std::function<void(double)>& progress) const {
+  const std::vector<SuitClass> fives = SuitClasses(deck(), 5);
+  const bool anyJoker = std::any_of(plays.begin(), plays.end(), [](const Play& p) { return JokerAtBet(p.bet); });
+  const std::vector<SuitClass> fours = anyJoker ? SuitClasses(deck(), 4) : std::vector<SuitClass>{};
+  const std::size_t jobs = fives.size() + fours.size();
+
+  struct Tally {
+    Sum pay, drawJoker, all;
+    std::array<Sum, kClasses> classes;
+  };
+  using Tallies = std::vector<Tally>;
+
+  std::vector<std::array<double, kClasses>> pays(plays.size());
+  for (std::size_t i = 0; i < plays.size(); ++i)
+    for (int h = 0; h < kClasses; ++h) pays[i][h] = PayValue(plays[i], h);
+
+  // One suit class: every layout of its cards on the positions, the best
+  // hold of each.
+  const auto work = [&](std::size_t job, Tallies& tallies) {
+    const bool dealtJoker = job >= fives.size();
+    const SuitClass& sc = dealtJoker ? fours[job - fives.size()] : fives[job];
+    const int cards = dealtJoker ? 4 : 5;
+    unsigned aceItems = 0;
+    for (int i = 0; i < cards; ++i)
+      if (IsAce(sc.cards[i])) aceItems |= 1u << i;
+    const int aces = std::popcount(aceItems);
+    Completions c;
+    counts_.Complete({sc.cards.data(), static_cast<std::size_t>(cards)}, c);
+    const DrawChances& draw = Draw(deckAces_ - aces, deckOthers_ - (cards - aces));
+
+    // The chance of each layout, before the joker's chance at the deal.
+    std::array<double, 120> layoutChance;
+    for (int l = 0; l < 120; ++l) {
+      const auto& at = kLayouts.positions[l];
+      if (!dealtJoker) {
+        layoutChance[l] = sc.sets * deal_.OfAcesAt(at[aceItems]);
+      } else {
+        // The joker hides a card, any card of the deck not among the four.
+        const double hiddenAces = deckAces_ - aces, hiddenOthers = deckOthers_ - (4 - aces);
+        layoutChance[l] = sc.sets / 5 *
+                          (hiddenAces * deal_.OfAcesAt(at[aceItems] | at[16]) +
+                           hiddenOthers * deal_.OfAcesAt(at[aceItems]));
+      }
+    }
+
+    for (std::size_t pi = 0; pi < plays.size(); ++pi) {
+      const Play& play = plays[pi];
+      if (dealtJoker && !JokerAtBet(play.bet)) continue;
+      const double dealShare = !JokerAtBet(play.bet) ? 1 : dealtJoker ? kDealJoker : 1 - kDealJoker;
+      const Worth worth(c, cards, sc.cards.data(), draw, pays[pi], JokerAtBet(play.bet) ? kDrawJoker : 0);
+      // Holds that may be best for some layout: those whose most is not
+      // below the greatest least.
+      std::array<std::pair<double, double>, 32> bounds;
+      double floor = 0;
+      for (unsigned k = 1; k < 32; ++k) {
+        bounds[k] = worth.Bounds(k);
+        floor = std::max(floor, bounds[k].first);
+      }
+      std::array<uint8_t, 31> candidates;
+      int n = 0;
+      for (unsigned k = 1; k < 32; ++k)
+        if (bounds[k].second >= floor * (1 - 1e-12)) candidates[n++] = static_cast<uint8_t>(k);
+      std::array<std::array<double, 32>, 32> value;
+      std::array<std::array<double, 32>, 32> weight{};
+      for (int i = 0; i < n; ++i) {
+        const unsigned k = candidates[i];
+        for (unsigned held = 1; held < 32; ++held)
+          if (std::popcount(held) == std::popcount(k)) value[k][held] = worth.Value(k, held);
+      }
+      Tally& t = tallies[pi];
+      for (int l = 0; l < 120; ++l) {
+        const auto& at = kLayouts.positions[l];
+        unsigned bestK = candidates[0];
+        double best = value[bestK][at[bestK]];
+        for (int i = 1; i < n; ++i) {
+          const unsigned k = candidates[i];
+          const double v = value[k][at[k]];
+          if (v > best) best = v, bestK = k;
+        }
+        const double chance = layoutChance[l] * dealShare;
+        t.pay.Add(chance * best);
+        t.all.Add(chance);
+        weight[bestK][at[bestK]] += chance;
+      }
+      for (int i = 0; i < n; ++i) {
+        const unsigned k = candidates[i];
+        for (unsigned held = 1; held < 32; ++held) {
+          if (weight[k][held] == 0) continue;
+          worth.Classes(c, cards, k, held, weight[k][held], t.classes);
+          if (k != kAll) t.drawJoker.Add(weight[k][held] * worth.drawJoker);
+        }
+      }
+    }
+  };
+
+  threads = std::max(1, threads);
+  std::vector<Tallies> perThread(static_cast<std::size_t>(threads), Tallies(plays.size()));
+  std::atomic<std::size_t> next{0}, done{0};
+  constexpr std::size_t kChunk = 64;
+  const auto run = [&](int id, bool reports) {
+    for (;;) {
+      const std::size_t from = next.fetch_add(kChunk);
+      if (from >= jobs) return;
+      const std::size_t to = std::min(jobs, from + kChunk);
+      for (std::size_t j = from; j < to; ++j) work(j, perThread[static_cast<std::size_t>(id)]);
+      const std::size_t finished = done.fetch_add(to - from) + (to - from);
+      if (reports && progress) progress(static_cast<double>(finished) / static_cast<double>(jobs));
+    }
+  };
+  if (threads == 1) {
+    run(0, true);
+  } else {
+    std::vector<std::thread> pool;
+    for (int id = 1; id < threads; ++id) pool.emplace_back(run, id, false);
+    run(0, true);
+    for (auto& th : pool) th.join();
+  }
+
+  std::vector<Return> returns(plays.size());
+  for (std::size_t pi = 0; pi < plays.size(); ++pi) {
+    Tally total;
+    for (const Tallies& t : perThread) {
+      total.pay.Add(t[pi].pay);
+      total.drawJoker.Add(t[pi].drawJoker);
+      total.all.Add(t[pi].all);
+      for (int h = 0; h < kClasses; ++h) total.classes[h].Add(t[pi].classes[h]);
+    }
+    Return& r = returns[pi];
+    r.play = plays[pi];
+    r.pay = total.pay.Value();
+    r.perBet = r.pay / plays[pi].bet;
+    r.allChances = total.all.Value();
+    r.drawJoker = total.drawJoker.Value();
+    r.dealJoker = JokerAtBet(plays[pi].bet) ? kDealJoker : 0;
+    for (int h = 0; h < kClasses; ++h) r.classes[h] = total.classes[h].Value();
+  }
+  return returns;
+}
+
+std::string CardText(int card) {
+  if (card == kJokerCard) return "*";
+  static constexpr const char* kRanks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+  static constexpr char kSuits[] = {'h', 'd', 's', 'c'};
+  return std::string(kRanks[RankOf(card) - 1]) + kSuits[SuitOf(card) - 1];
+}
+
+int ParseCard(const std::string& text) {
+  if (text == "*") return kJokerCard;
+  if (text.size() < 2 || text.size() > 3) return -1;
+  std::string rank;
+  for (char ch : text.substr(0, text.size() - 1)) rank += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const char suitChar = static_cast<char>(std::tolower(static_cast<unsigned char>(text.back())));
+  static constexpr std::string_view kSuits = "hdsc";
+  const std::size_t suit = kSuits.find(suitChar);
+  if (suit == std::string_view::npos) return -1;
+  int r = 0;
+  if (rank == "A") r = 1;
+  else if (rank == "J") r = 11;
+  else if (rank == "Q") r = 12;
+  else if (rank == "K") r = 13;
+  else if (rank == "T" || rank == "10") r = 10;
+  else if (rank.size() == 1 && rank[0] >= '2' && rank[0] <= '9') r = rank[0] - '0';
+  else return -1;
+  return CardIndex(static_cast<int>(suit) + 1, r);
+}
+
+}  // namespace revovi::odds

@@ -1,0 +1,89 @@
+// The machine's numbers, exactly: the worth of every hold of an ordered deal,
+// and the return of a bet with the best hold of every deal, from the rules of
+// the dealing, the draw, the joker, the evaluator, the pay table and the
+// double-up. Needs only the card constants and the evaluator; builds the same
+// for the browser (one thread there).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "odds/counts.h"
+#include "odds/model.h"
+
+namespace revovi::odds {
+
+// How the player plays: the bet (1..5), and whether a win goes on to the
+// double-up with its best play or is collected at once.
+struct Play {
+  int bet = 1;
+  bool doubleUp = false;
+};
+
+// A deal as the player sees it: the card at each position 1..5 (index as in
+// CardIndex), and the position (1..5) of a dealt joker, whose card is hidden,
+// or 0.
+struct Deal {
+  std::array<uint8_t, 5> cards{};
+  int joker = 0;
+};
+
+struct HoldValue {
+  uint8_t held = 0;   // bit p - 1 for position p
+  double value = 0;   // expected pay in markka, double-up included when played
+};
+
+// Chances and return of one bet played one way.
+struct Return {
+  Play play;
+  double perBet = 0;                      // expected pay per markka bet
+  double pay = 0;                         // expected pay in markka
+  std::array<double, kClasses> classes{};  // chance of each final class (0 = no win)
+  double dealJoker = 0;                   // chance the deal brings the joker
+  double drawJoker = 0;                   // chance the draw brings it into the hand
+  double allChances = 0;                  // the chances of every deal, added up: 1
+};
+
+class Odds {
+ public:
+  explicit Odds(const Deck& deck = {});
+
+  const Deck& deck() const { return counts_.deck(); }
+
+  // The 31 holds of the deal, best first (equal values by position mask).
+  // The deal's cards must be different cards of the deck.
+  std::array<HoldValue, 31> RankHolds(const Deal& deal, const Play& play) const;
+  // The best of them, a little faster.
+  HoldValue BestHold(const Deal& deal, const Play& play) const;
+
+  // The return of each way of playing, with the best hold of every ordered
+  // deal. `progress` (optional) is called now and then with the share done.
+  std::vector<Return> Returns(const std::vector<Play>& plays, int threads,
+                              const std::function<void(double)>& progress = {}) const;
+
+  // What the final class pays, as the player plays it.
+  double PayValue(const Play& play, int handClass) const;
+
+ private:
+  struct Worth;
+  const DrawChances& Draw(int aces, int others) const;
+
+  HandCounts counts_;
+  DealChances deal_;
+  int deckAces_, deckOthers_;
+  // By aces left in the pool; the pool holds the deck less 5 or less 4 cards.
+  std::array<DrawChances, 5> drawAfter5_, drawAfter4_;
+};
+
+// Text of a card for people: "Ah", "10d", "Ks"; the joker "*".
+std::string CardText(int card);
+// Parses the same (rank A 2..10 J Q K or T, suit h d s c, any case); -1 when
+// it is not a card. "*" gives kJokerCard.
+inline constexpr int kJokerCard = 100;
+int ParseCard(const std::string& text);
+
+}  // namespace revovi::odds

@@ -1,0 +1,36 @@
+// What each backend (headless, desktop, web) supplies to the platform: its
+// window, its sound, its clock and its input. Everything else the machine
+// uses is shared in Platform, so the game behaves the same on all of them.
+#pragma once
+
+#include <cstdint>
+
+namespace revovi {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Milliseconds since start on this backend's clock.
+  virtual uint64_t NowMs() = 0;
+  // Called from another thread once the stop signal is set, so a backend
+  // blocked in a wait looks at it.
+  virtual void WakeForStop() {}
+
+ protected:
+  // Shows the current page or text screen; called at every wait so each
+  // animation step shows.
+  virtual void Present() = 0;
+  // Gathers input into the key queue. Blocks until an event arrives when
+  // `block` is true; a backend with no more input to give throws ProgramExit.
+  virtual void PumpEvents(bool block) = 0;
+  virtual void Sleep(uint16_t ms) = 0;
+  // The speaker's state changed: hz, or 0 for silence.
+  virtual void SpeakerChanged(uint16_t hz) = 0;
+  // Time of day in milliseconds since midnight, for ReseedFromClock.
+  virtual uint32_t TimeOfDayMs() = 0;
+  // Called once on the way out, before the exit code is known to main.
+  virtual void OnExit(int /*code*/) {}
+};
+
+}  // namespace revovi

@@ -1,0 +1,357 @@
+// The exact numbers against the machine's rules followed literally: every
+// run of replacement rolls of a deal, every hold, the rejection of repeats,
+// the joker of the deal and of the draw, and the double-up's random numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "machine/cards.h"
+#include "odds/odds.h"
+#include "payout/evaluator.h"
+
+namespace revovi::odds {
+namespace {
+
+// Ranks A, 10, J, Q, K: straights (A high), flushes and every pair class.
+constexpr Deck kBroadways{0x1E01, 0xF};
+// A, J, Q, K: with the joker still a straight (the ace with three of 10..K).
+constexpr Deck kFaces{0x1C01, 0xF};
+// A, 10, J, Q, K in hearts and spades: ten cards, the fewest a hand needs.
+constexpr Deck kTwoSuits{0x1E01, 0x5};
+// A, Q, K in four suits.
+constexpr Deck kThreeRanks{0x1801, 0xF};
+
+Deal MakeDeal(std::initializer_list<const char*> texts) {
+  Deal d;
+  int p = 0;
+  for (const char* t : texts) {
+    const int c = ParseCard(t);
+    EXPECT_GE(c, 0) << t;
+    if (c == kJokerCard) {
+      d.joker = p + 1;
+      d.cards[p] = 0;
+    } else {
+      d.cards[p] = static_cast<uint8_t>(c);
+    }
+    ++p;
+  }
+  return d;
+}
+
+// Sums of a million small terms, with each step's rounding kept aside.
+struct Sum {
+  double sum = 0, carry = 0;
+  void operator+=(double x) {
+    const double t = sum + x;
+    carry += std::abs(sum) >= std::abs(x) ? (sum - t) + x : (x - t) + sum;
+    sum = t;
+  }
+  operator double() const { return sum + carry; }
+};
+
+// The chance that the next card rolled is `card`, with `inPlay` (weight) in
+// play: a roll gives a card of the deck by its weight, and a roll repeating a
+// card in play is thrown away and rolled again, however often.
+double NextRoll(const Deck& deck, int card, double inPlay) {
+  const double total = deck.TotalWeight();
+  const double once = Weight(card) / total, thrownAway = inPlay / total;
+  return once / (1 - thrownAway);  // once + thrownAway * once + thrownAway^2 * once + ...
+}
+
+int ClassOf(const std::array<int, 5>& cards) {
+  uint8_t rank[5], suit[5];
+  for (int p = 0; p < 5; ++p) {
+    rank[p] = cards[p] == kJokerCard ? kJokerRank : static_cast<uint8_t>(RankOf(cards[p]));
+    suit[p] = cards[p] == kJokerCard ? 1 : static_cast<uint8_t>(SuitOf(cards[p]));
+  }
+  return ClassifyHand(rank, suit);
+}
+
+// Every hold of the deal, worth by enumerating every run of five replacement
+// rolls, as the machine rolls them whatever is held.
+std::array<double, 32> BruteForce(const Odds& odds, const Deal& deal, const Play& play) {
+  const Deck& deck = odds.deck();
+  std::array<int, 5> dealt{};
+  double dealtWeight = 0;
+  for (int p = 0; p < 5; ++p) {
+    dealt[p] = p + 1 == deal.joker ? kJokerCard : deal.cards[p];
+    if (dealt[p] != kJokerCard) dealtWeight += Weight(dealt[p]);
+  }
+  const bool drawJoker = JokerAtBet(play.bet) && deal.joker == 0;
+  std::array<Sum, 32> worth{};
+  std::array<int, 5> drawn{};
+  std::function<void(int, double, double)> roll = [&](int k, double chance, double inPlay) {
+    if (k == 5) {
+      for (unsigned held = 1; held < 32; ++held) {
+        std::array<int, 5> final{};
+        std::vector<int> free;
+        for (int p = 0; p < 5; ++p) {
+          final[p] = held >> p & 1 ? dealt[p] : drawn[p];
+          if (!(held >> p & 1)) free.push_back(p);
+        }
+        double v = odds.PayValue(play, ClassOf(final));
+        if (drawJoker && !free.empty()) {
+          double withJoker = 0;
+          for (int f : free) {
+            std::array<int, 5> j = final;
+            j[f] = kJokerCard;
+            withJoker += odds.PayValue(play, ClassOf(j));
+          }
+          v = (1 - kDrawJoker) * v + kDrawJoker * withJoker / static_cast<double>(free.size());
+        }
+        worth[held] += chance * v;
+      }
+      return;
+    }
+    for (int c = 0; c < 52; ++c) {
+      if (!deck.Has(c)) continue;
+      bool repeats = false;
+      for (int p = 0; p < 5; ++p) repeats |= dealt[p] == c;
+      for (int i = 0; i < k; ++i) repeats |= drawn[i] == c;
+      if (repeats) continue;
+      drawn[k] = c;
+      roll(k + 1, chance * NextRoll(deck, c, inPlay), inPlay + Weight(c));
+    }
+  };
+  roll(0, 1, dealtWeight);
+  std::array<double, 32> sums{};
+  for (int h = 0; h < 32; ++h) sums[h] = worth[h];
+  return sums;
+}
+
+struct HoldCase {
+  const char* name;
+  const Deck* deck;
+  std::initializer_list<const char*> cards;
+  Play play;
+};
+
+TEST(OddsHolds, EveryHoldIsWorthWhatEveryRunOfRollsGives) {
+  const HoldCase cases[] = {
+      {"two pairs, aces early, bet 1", &kBroadways, {"Ah", "As", "10d", "Kc", "Kd"}, {1, false}},
+      {"four to a flush, the draw's joker, bet 4", &kBroadways, {"Jh", "Qh", "Kh", "As", "10h"}, {4, false}},
+      {"mixed, the draw's joker and the double-up, bet 3", &kFaces, {"Kc", "Ad", "Qs", "Jh", "Kh"}, {3, true}},
+      {"a dealt joker hiding a card, bet 5", &kFaces, {"Qd", "*", "Ah", "Jd", "Kd"}, {5, false}},
+      {"a dealt joker first, double-up, bet 3", &kFaces, {"*", "As", "Ac", "Qc", "Jh"}, {3, true}},
+      {"ten cards: the draw takes the whole rest", &kTwoSuits, {"Ah", "10h", "Js", "Qh", "Ks"}, {2, false}},
+  };
+  for (const HoldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Odds odds(*c.deck);
+    const Deal deal = MakeDeal(c.cards);
+    const std::array<double, 32> expected = BruteForce(odds, deal, c.play);
+    const std::array<HoldValue, 31> ranked = odds.RankHolds(deal, c.play);
+    std::array<bool, 32> seen{};
+    for (const HoldValue& h : ranked) {
+      ASSERT_GE(h.held, 1);
+      ASSERT_FALSE(seen[h.held]) << "hold " << int(h.held) << " twice";
+      seen[h.held] = true;
+      EXPECT_NEAR(h.value, expected[h.held], 1e-12 * (1 + expected[h.held])) << "hold " << int(h.held);
+    }
+    for (std::size_t i = 1; i < ranked.size(); ++i) EXPECT_GE(ranked[i - 1].value, ranked[i].value);
+  }
+}
+
+TEST(OddsHolds, WhereTheHeldCardsLieChangesTheWorth) {
+  // The same cards: holding the four hearts with the free position first or
+  // last. A replacement rolled late has seen more rolls thrown away.
+  const Odds odds;
+  const Play play{1, false};
+  const Deal early = MakeDeal({"2c", "5h", "8h", "9h", "Kh"});
+  const Deal late = MakeDeal({"5h", "8h", "9h", "Kh", "2c"});
+  const double first = [&] {
+    for (const HoldValue& h : odds.RankHolds(early, play))
+      if (h.held == 0b11110) return h.value;
+    return -1.0;
+  }();
+  const double last = [&] {
+    for (const HoldValue& h : odds.RankHolds(late, play))
+      if (h.held == 0b01111) return h.value;
+    return -1.0;
+  }();
+  EXPECT_GT(first, 0);
+  EXPECT_GT(std::abs(first - last), 1e-6 * first);
+}
+
+// The chance of every ordered deal of a small deck, by the rejection law,
+// against the engine's chance from the positions of the aces.
+TEST(OddsDeals, TheChancesOfAllOrderedDealsAddUpToOne) {
+  for (const Deck* deck : {&kBroadways, &kTwoSuits}) {
+    const DealChances chances(*deck);
+    Sum total;
+    double worst = 0;
+    std::array<int, 5> cards{};
+    std::function<void(int, double, double, unsigned)> deal = [&](int k, double chance, double inPlay,
+                                                                 unsigned aces) {
+      if (k == 5) {
+        total += chance;
+        worst = std::max(worst, std::abs(chance - chances.OfAcesAt(aces)));
+        return;
+      }
+      for (int c = 0; c < 52; ++c) {
+        if (!deck->Has(c) || std::find(cards.begin(), cards.begin() + k, c) != cards.begin() + k) continue;
+        cards[k] = c;
+        deal(k + 1, chance * NextRoll(*deck, c, inPlay), inPlay + Weight(c), aces | (IsAce(c) ? 1u << k : 0));
+      }
+    };
+    deal(0, 1, 0, 0);
+    EXPECT_NEAR(total, 1, 1e-12);
+    EXPECT_LT(worst, 1e-15);
+  }
+}
+
+// The return of a small deck, suit classes and layouts and all, against the
+// sum over every ordered deal (and every deal with the joker) of its best
+// hold's worth.
+TEST(OddsReturns, SuitClassesAndLayoutsGiveTheSumOverEveryOrderedDeal) {
+  struct ReturnCase {
+    const Deck* deck;
+    Play play;
+  };
+  const ReturnCase cases[] = {
+      {&kTwoSuits, {1, false}}, {&kTwoSuits, {4, true}}, {&kThreeRanks, {5, true}}};
+  for (const ReturnCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.deck->ranks) + " bet " + std::to_string(c.play.bet));
+    const Odds odds(*c.deck);
+    const Return r = odds.Returns({c.play}, 2)[0];
+    EXPECT_NEAR(r.allChances, 1, 1e-12);
+    double classes = 0;
+    for (double x : r.classes) classes += x;
+    EXPECT_NEAR(classes, 1, 1e-12);
+
+    const Deck& deck = *c.deck;
+    const double dealJoker = JokerAtBet(c.play.bet) ? kDealJoker : 0;
+    Sum pay, all;
+    Deal d;
+    std::array<int, 5> cards{};
+    const auto dealt = [&](int k, int x) {
+      return !deck.Has(x) || std::find(cards.begin(), cards.begin() + k, x) != cards.begin() + k;
+    };
+    std::function<void(int, double, double)> deal = [&](int k, double chance, double inPlay) {
+      if (k == 5) {
+        for (int p = 0; p < 5; ++p) d.cards[p] = static_cast<uint8_t>(cards[p]);
+        d.joker = 0;
+        pay += (1 - dealJoker) * chance * odds.BestHold(d, c.play).value;
+        all += (1 - dealJoker) * chance;
+        return;
+      }
+      for (int x = 0; x < 52; ++x) {
+        if (dealt(k, x)) continue;
+        cards[k] = x;
+        deal(k + 1, chance * NextRoll(deck, x, inPlay), inPlay + Weight(x));
+      }
+    };
+    deal(0, 1, 0);
+    // With the joker: four cards seen and the joker at position j, the deal's
+    // chance gathered over every card it may hide, rolled in its turn.
+    const auto chanceHiding = [&](int j) {
+      Sum chance;
+      for (int h = 0; h < 52; ++h) {
+        if (dealt(4, h)) continue;
+        double run = 1, inPlay = 0;
+        for (int p = 0, seen = 0; p < 5; ++p) {
+          const int x = p + 1 == j ? h : cards[seen++];
+          run *= NextRoll(deck, x, inPlay);
+          inPlay += Weight(x);
+        }
+        chance += run;
+      }
+      return static_cast<double>(chance);
+    };
+    std::function<void(int, int)> jokerDeal = [&](int j, int k) {
+      if (k == 4) {
+        for (int p = 0, seen = 0; p < 5; ++p) d.cards[p] = static_cast<uint8_t>(p + 1 == j ? 0 : cards[seen++]);
+        d.joker = j;
+        const double share = dealJoker / 5 * chanceHiding(j);
+        pay += share * odds.BestHold(d, c.play).value;
+        all += share;
+        return;
+      }
+      for (int x = 0; x < 52; ++x) {
+        if (dealt(k, x)) continue;
+        cards[k] = x;
+        jokerDeal(j, k + 1);
+      }
+    };
+    if (dealJoker > 0)
+      for (int j = 1; j <= 5; ++j) jokerDeal(j, 0);
+    EXPECT_NEAR(all, 1, 1e-12);
+    EXPECT_NEAR(r.pay, pay, 1e-12 * pay);
+  }
+}
+
+// The double-up played out on the machine's random numbers: the call taken
+// when RandomBelow(100) > 10 (else pressed again), the joker when
+// RandomBelow(50) = 40 from bet 3, else suit RandomBelow(4) and rank
+// RandomBelow(14) with 0 the ace.
+double DoubleUpByRolls(int stake, int bet, std::map<int, double>& memo) {
+  if (stake > kDoublingLimit) return stake;
+  if (const auto it = memo.find(stake); it != memo.end()) return it->second;
+  const int doubled = 2 * stake;
+  const double next = DoubleUpByRolls(doubled, bet, memo);
+  double best = stake;  // collect
+  for (char call : {'p', 's'}) {
+    double wins = 0, outcomes = 0;
+    for (int joker = 0; joker < (bet > 2 ? 50 : 1); ++joker) {
+      if (bet > 2 && joker == 40) {
+        wins += 4 * 14, outcomes += 4 * 14;  // the joker wins both calls
+        continue;
+      }
+      for (int suit = 0; suit < 4; ++suit)
+        for (int roll = 0; roll < 14; ++roll) {
+          const int rank = roll == 0 ? 1 : roll;
+          wins += (call == 'p' && rank < 7) || (call == 's' && rank > 7);
+          outcomes += 1;
+        }
+    }
+    // A press not taken (11 in 100) leaves everything as it was: the value of
+    // pressing until taken is that of a taken call.
+    best = std::max(best, wins / outcomes * next);
+  }
+  return memo[stake] = best;
+}
+
+TEST(OddsDoubleUp, TheBestPlayIsWorthWhatTheRollsGive) {
+  for (int bet = 1; bet <= 5; ++bet) {
+    std::map<int, double> memo;
+    for (int stake = 1; stake <= 200; ++stake) {
+      SCOPED_TRACE("bet " + std::to_string(bet) + ", stake " + std::to_string(stake));
+      const double expected = DoubleUpByRolls(stake, bet, memo);
+      EXPECT_NEAR(DoubleUpValue(stake, bet), expected, 1e-12 * expected);
+      EXPECT_EQ(DoublingGains(stake, bet), expected > stake * (1 + 1e-9));
+    }
+  }
+  // Low wins 7 of 14 (the ace twice), high 6; the joker wins both.
+  EXPECT_DOUBLE_EQ(LowCallWins(1), 0.5);
+  EXPECT_DOUBLE_EQ(HighCallWins(2), 6.0 / 14);
+  EXPECT_DOUBLE_EQ(LowCallWins(3), 0.02 + 0.98 * 0.5);
+  // Bets 1 and 2: doubling is a fair bet, so it gains nothing; 60 doubled is
+  // 120 and collected at once.
+  EXPECT_FALSE(DoublingGains(10, 1));
+  EXPECT_DOUBLE_EQ(DoubleUpValue(60, 4), 0.51 * 120);
+  EXPECT_DOUBLE_EQ(DoubleUpValue(150, 5), 150);
+}
+
+TEST(OddsCards, TextAndBack) {
+  struct CardCase {
+    const char* text;
+    int card;
+  };
+  const CardCase cases[] = {{"Ah", CardIndex(1, 1)},   {"10d", CardIndex(2, 10)}, {"td", CardIndex(2, 10)},
+                            {"kS", CardIndex(3, 13)},  {"2c", CardIndex(4, 2)},   {"*", kJokerCard},
+                            {"1h", -1},                {"11h", -1},               {"Ax", -1},
+                            {"", -1},                  {"A", -1},                 {"Jhh", -1}};
+  for (const CardCase& c : cases) {
+    EXPECT_EQ(ParseCard(c.text), c.card) << c.text;
+    if (c.card >= 0 && c.card != kJokerCard) {
+      EXPECT_EQ(ParseCard(CardText(c.card)), c.card);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace revovi::odds
