@@ -96,16 +96,22 @@ package-test: deb
 # make web-test:  plays it in Debian's chromium and compares with the native
 #                 headless build: by keys at a desktop's size, by taps on a
 #                 phone's, and offline.
+# make web-bench: the page's weight and its time to the first picture.
+# make web-shots: the README's pictures of the page, into docs/pictures/.
+# The browser build is built for size: its whole first load stays within
+# 250 KB gzipped.
 WEB_PORT   ?= 8000
 WEB_DATA   ?= $(BUILD)/data
 # Debian's emscripten optimizer needs acorn from the system's node modules.
 WEB_ENV    = NODE_PATH=/usr/share/nodejs
+WEB_TEST_ENV = REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspath $(BUILD))/revovi \
+  REVOVI_DATA=$(abspath $(WEB_DATA))
 
-.PHONY: web-test
+.PHONY: web-test web-bench web-shots
 
 web: build
 	$(call install_missing,emscripten)
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF -DREVOVI_DESKTOP=OFF \
 	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi_web_sw
@@ -118,7 +124,14 @@ web-test:
 	$(call install_missing,chromium)
 	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory npm-dep
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
-	export REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspath $(BUILD))/revovi \
-	  REVOVI_DATA=$(abspath $(WEB_DATA)); \
+	export $(WEB_TEST_ENV); \
 	  node web/test/browser_test.mjs; keys=$$?; node web/test/touch_test.mjs; touch=$$?; \
 	  test $$keys -eq 0 && test $$touch -eq 0
+
+web-bench: web
+	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
+	$(WEB_TEST_ENV) node web/test/measure.mjs
+
+web-shots: web
+	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
+	$(WEB_TEST_ENV) REVOVI_PAGE_SHOTS=$(abspath docs/pictures) node web/test/touch_test.mjs

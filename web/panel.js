@@ -7,18 +7,15 @@
   var canvas = document.getElementById('screen');
   var regions = self.REVOVI_TAP_REGIONS || {};
 
-  // [group, key code, key as printed on the button, what it does]. Where a
-  // key means two things at two moments, the button says both.
-  var BUTTONS = [
-    ['holds', 49, '1', 'Pidä'], ['holds', 50, '2', 'Pidä'], ['holds', 51, '3', 'Pidä'],
-    ['holds', 52, '4', 'Pidä'], ['holds', 53, '5', 'Pidä'],
-    ['play', 112, 'p', 'Panos<br>Pieni'], ['play', 106, 'j', 'Jako<br>Vaihto'],
-    ['play', 115, 's', 'Suuri'], ['play', 116, 't', 'Tuplaus'], ['play', 118, 'v', 'Voiton&shy;maksu'],
-    ['letters', 97, 'a', 'Pelaa<br>1 mk'], ['letters', 98, 'b', 'Ohjeet<br>5 mk'],
-    ['letters', 99, 'c', '10 mk'], ['letters', 100, 'd', '20 mk'],
-    ['letters', 101, 'e', '50 mk<br>Ei'], ['letters', 102, 'f', '100 mk'],
-    ['letters', 107, 'k', 'Kyllä'], ['letters', 113, 'q', 'Lopeta'],
-    ['machine', 8, '⌫', 'Valikko'], ['machine', 45, '-', 'Pomo'], ['machine', 27, 'Esc', 'Lopetus']
+  // The panel's rows of [key code, key as printed on the button, what it
+  // does]. Where a key means two things at two moments, the button says both.
+  var ROWS = [
+    ['holds', [[49, '1', 'Pidä'], [50, '2', 'Pidä'], [51, '3', 'Pidä'], [52, '4', 'Pidä'], [53, '5', 'Pidä']]],
+    ['play', [[112, 'p', 'Panos<br>Pieni'], [106, 'j', 'Jako<br>Vaihto'], [115, 's', 'Suuri'],
+              [116, 't', 'Tuplaus'], [118, 'v', 'Voiton&shy;maksu']]],
+    ['letters', [[97, 'a', 'Pelaa<br>1 mk'], [98, 'b', 'Ohjeet<br>5 mk'], [99, 'c', '10 mk'], [100, 'd', '20 mk']]],
+    ['letters', [[101, 'e', '50 mk<br>Ei'], [102, 'f', '100 mk'], [107, 'k', 'Kyllä'], [113, 'q', 'Lopeta']]],
+    ['machine', [[8, '⌫', 'Valikko'], [45, '-', 'Pomo'], [27, 'Esc', 'Lopetus']]]
   ];
 
   // A key for the game once it runs; before that, as the keyboard, nothing.
@@ -35,27 +32,23 @@
 
   // The hold buttons stand under the cards they hold, at the cards' own x.
   var cards = (regions['revovi2.dat'] || {regions: []}).regions;
-  var groups = {};
-  BUTTONS.forEach(function (b) {
-    var row = groups[b[0]];
-    if (!row) {
-      row = groups[b[0]] = document.createElement('div');
-      row.className = 'row ' + b[0];
-      panel.appendChild(row);
-    }
-    var el = document.createElement('button');
-    el.type = 'button';
-    el.tabIndex = -1;  // keys from the keyboard stay the game's
-    el.dataset.key = String(b[1]);
-    el.innerHTML = '<span class="cap">' + b[2] + '</span><span class="what">' + b[3] + '</span>';
-    if (b[0] === 'holds') {
-      var card = cards[b[1] - 49];
+  ROWS.forEach(function (r) {
+    var row = document.createElement('div');
+    row.className = 'row ' + r[0];
+    panel.appendChild(row);
+    r[1].forEach(function (b) {
+      var el = document.createElement('button');
+      el.type = 'button';
+      el.tabIndex = -1;  // keys from the keyboard stay the game's
+      el.dataset.key = String(b[0]);
+      el.innerHTML = '<span class="cap">' + b[1] + '</span><span class="what">' + b[2] + '</span>';
+      var card = r[0] === 'holds' && cards[b[0] - 49];
       if (card) {
         el.style.setProperty('--at', String(card.x / 320));
         el.style.setProperty('--span', String(card.w / 320));
       }
-    }
-    row.appendChild(el);
+      row.appendChild(el);
+    });
   });
 
   function release(e) {
@@ -105,11 +98,12 @@
   // No menu or callout on a long press anywhere on the machine.
   document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-  // The panel stays out of sight on the boss screen.
-  var shownBoss = false;
+  // The panel stays out of sight in text mode: the boss screen, and the
+  // closing text after the end.
+  var textMode = false;
   Module.onRevoviPresent = function (st) {
-    if (st.textMode === shownBoss) return;
-    shownBoss = st.textMode;
-    document.body.classList.toggle('boss', shownBoss);
+    if (st.textMode === textMode) return;
+    textMode = st.textMode;
+    document.body.classList.toggle('text-mode', textMode);
   };
 })();

@@ -1,8 +1,10 @@
 // revovi: the machine in a desktop window, or headless for tests and scripts.
+#include <cstdlib>
 #include <iostream>
 
 #include "app/options.h"
 #include "app/run.h"
+#include "app/settings.h"
 #include "app/stop_signals.h"
 #include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
@@ -57,7 +59,9 @@ int main(int argc, char** argv) {
     platform.SetStopSignal(&signals.Caught());
     return revovi::RunOnPlatform(platform, options);
   }
-  auto platform = revovi::CreateDesktopPlatform({options.scale, options.fullscreen}, &error);
+  revovi::SettingsKeeper settings(revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                                  [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
+  auto platform = revovi::CreateDesktopPlatform(revovi::DesktopOptionsFor(options, settings), &error);
   if (!platform) {
     std::cerr << "revovi: " << error << '\n';
     return 1;

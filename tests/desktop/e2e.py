@@ -2,7 +2,7 @@
 
 usage: e2e.py CHECK REVOVI
 CHECK is one of: window, close, screenshot, cursor, sound, no_display,
-bad_picture, endings, esc_under_load, drift.
+bad_picture, settings, endings, esc_under_load, drift.
 Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 """
 import ctypes
@@ -65,6 +65,8 @@ class Game:
         self.folder = folder
         self.env = dict(os.environ, DISPLAY=display.name)
         self.env.setdefault("SDL_AUDIODRIVER", "dummy")
+        # The window's settings are remembered: a run of its own, never the user's.
+        self.env.setdefault("XDG_CONFIG_HOME", os.path.join(folder, "config"))
         self.env.update(env or {})
         # Leaks inside the X and D-Bus libraries are not ours to report.
         self.env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
@@ -450,6 +452,83 @@ def check_bad_picture(display, revovi, folder):
         check(not left, "a REVOVI window is left after the error")
 
 
+def settings_file(config):
+    path = os.path.join(config, "revovi", "settings.ini")
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        return f.read()
+
+
+def size(game):
+    w, h, _ = game.capture()
+    return w, h
+
+
+def start(display, revovi, folder, config, args=()):
+    os.makedirs(folder, exist_ok=True)
+    return Game(display, revovi, folder, {"XDG_CONFIG_HOME": config}, args)
+
+
+def own_lines(game):
+    """What revovi itself wrote to stderr (a sanitizer adds its own report)."""
+    return [line for line in game.stderr().splitlines() if line.startswith("revovi:")]
+
+
+def close_window(game):
+    send_delete_window(game.display.name, game.window)
+    check(game.wait() == 0, "closing the window: exit code %s" % game.process.returncode)
+    game.close()
+
+
+def check_settings(display, revovi, top):
+    """The window remembers its size, fullscreen and sound between runs;
+    --scale wins for its run only; a broken file gives one warning line."""
+    config = os.path.join(top, "config")
+    # First run: nothing remembered; the sound off and a size of the
+    # player's own, told at the next key.
+    game = start(display, revovi, os.path.join(top, "1"), config)
+    check(settings_file(config) is None, "a settings file before anything changed")
+    game.key("F10")
+    check("on = no" in (settings_file(config) or ""), "F10 was not remembered: %r" % settings_file(config))
+    game.xdotool("windowsize", game.window, "800", "600")
+    time.sleep(0.5)
+    game.key("shift")
+    text = settings_file(config) or ""
+    check("width = 800\nheight = 600" in text, "the size was not remembered: %r" % text)
+    close_window(game)
+    check(own_lines(game) == [], "warnings on a good run: %r" % own_lines(game))
+
+    # Second run: that size and the sound off; F10 turns it on again.
+    game = start(display, revovi, os.path.join(top, "2"), config)
+    check(size(game) == (800, 600), "the window opened at %dx%d, not 800x600" % size(game))
+    game.key("F10")
+    check("on = yes" in (settings_file(config) or ""), "the sound did not start off: %r" % settings_file(config))
+    game.key("alt+Return")
+    text = settings_file(config) or ""
+    check("fullscreen = yes" in text and "width = 800\nheight = 600" in text,
+          "fullscreen was not remembered with the window's own size: %r" % text)
+    close_window(game)
+
+    # --scale wins for its run and is not remembered.
+    before = settings_file(config)
+    game = start(display, revovi, os.path.join(top, "3"), config, ["--scale", "1"])
+    check(size(game) == (320, 240), "--scale 1 opened %dx%d" % size(game))
+    close_window(game)
+    check(settings_file(config) == before, "--scale was remembered: %r" % settings_file(config))
+
+    # A broken file: one warning line, the defaults, the game plays.
+    with open(os.path.join(config, "revovi", "settings.ini"), "w") as f:
+        f.write("[window]\nscale = 800x600\n")
+    game = start(display, revovi, os.path.join(top, "4"), config)
+    check(size(game) != (800, 600), "a broken file's size was used")
+    game.key("a")
+    close_window(game)
+    lines = own_lines(game)
+    check(len(lines) == 1 and "settings.ini: line 2" in lines[0] and "default settings" in lines[0],
+          "a broken file should give one warning line, not %r" % lines)
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -465,9 +544,9 @@ def main():
             if missing:
                 print("skipped: %s missing (apt-get install xvfb xdotool imagemagick)" % ", ".join(missing))
                 return SKIP
-            if what == "bad_picture":
+            if what in ("bad_picture", "settings"):
                 with Display() as display:
-                    check_bad_picture(display, revovi, folder)
+                    {"bad_picture": check_bad_picture, "settings": check_settings}[what](display, revovi, folder)
                 print("ok")
                 return 0
             standalone = {"esc_under_load": check_esc_under_load, "endings": check_endings, "drift": check_drift}

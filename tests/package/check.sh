@@ -41,6 +41,14 @@ if command -v man >/dev/null 2>&1; then
   done
 else skip "man: not installed"; fi
 
+if command -v hardening-check >/dev/null 2>&1; then
+  # The build flags of bookworm's dpkg-buildflags: control flow protection
+  # is not among them.
+  if hardening-check --quiet --nocfprotection "$tree/usr/games/revovi" "$tree/usr/games/revovi-analyze"; then
+    ok "hardening-check: PIE, stack protector, fortify, relro, bindnow"
+  else bad "hardening-check"; fi
+else skip "hardening-check: not installed"; fi
+
 # The menu entry names an icon and a program that the package ships.
 grep -qx 'Icon=revovi' "$tree/usr/share/applications/revovi.desktop" &&
   [ -f "$tree/usr/share/icons/hicolor/48x48/apps/revovi.png" ] && [ -x "$tree/usr/games/revovi" ] &&

@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
   const int scale = argc > 1 ? std::atoi(argv[1]) : 3;
   const int groups = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
   std::string error;
-  auto platform = revovi::CreateDesktopPlatform({scale, false}, &error);
+  revovi::DesktopOptions options;
+  options.scale = scale;
+  auto platform = revovi::CreateDesktopPlatform(options, &error);
   if (!platform) {
     std::fprintf(stderr, "desktop_probe: %s\n", error.c_str());
     return 1;

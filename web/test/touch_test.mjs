@@ -2,7 +2,8 @@
 // session by taps alone (the screen's own choices and cards, and the button
 // panel), every screen compared with the native headless build; the layout
 // at a phone's, a tablet's and a desktop's sizes; the first load's weight;
-// and play without a network after the first visit.
+// that the page can be installed; play without a network after the first
+// visit; and a new build taking over whole, never mixed with the old one.
 //
 // REVOVI_PAGE_SHOTS=<folder>: also writes the README's pictures of the page
 // there (page-phone.png, page-desktop.png).
@@ -50,6 +51,11 @@ const regionOf = (page, picture, key) => page.evaluate(([p, k]) => {
   return { x: Math.floor(g.x + g.w / 2), y: Math.floor(g.y + g.h / 2) };
 }, [picture, key]);
 const bytesSent = async (page) => (await status(page)).bytes.length;
+// Waits for the page's service worker to be active (its cache full).
+const workerReady = (page) => page.evaluate(() => Promise.race([
+  navigator.serviceWorker.ready.then(() => true),
+  new Promise((resolve, reject) => setTimeout(() => reject(new Error('no active service worker in 20 s')), 20000)),
+]));
 
 // ---- a whole session by taps ----
 async function tapSession() {
@@ -103,6 +109,7 @@ async function tapSession() {
   await step('a tap on card 3 holds it', '3', at('revovi2.dat', '3'));
   await step('a tap on card 3 again releases it', '3', at('revovi2.dat', '3'));
   await step('the hold buttons 3 and 5 hold', '35', button(51), button(53));
+  if (shotsTo) await page.screenshot({ path: path.join(shotsTo, 'page-phone.png') });
   await step('the Jako button draws', 'j', button(106));
   await step('the Tuplaus button doubles', 't', button(116));
   await step(`the ${call === 's' ? 'Suuri' : 'Pieni'} button calls and wins`, call,
@@ -110,7 +117,6 @@ async function tapSession() {
   await step('the Voitonmaksu button collects', 'v', button(118));
   check('touch: each button press buzzes once', (await page.evaluate(() => window.__buzz)) === 9,
         String(await page.evaluate(() => window.__buzz)));
-  if (shotsTo) await page.screenshot({ path: path.join(shotsTo, 'page-phone.png') });
 
   // The boss screen: the panel goes out of sight, a tap on the prompt comes back.
   await tapButton(page, 45);
@@ -197,7 +203,11 @@ async function layout([name, width, height, touch]) {
     });
     check(`layout, ${name}: each hold button stands under its card`, off.length === 0, JSON.stringify(off));
   }
-  if (shotsTo && !touch) await page.screenshot({ path: path.join(shotsTo, 'page-desktop.png') });
+  if (shotsTo && !touch) {
+    for (const k of ['Enter', 'a', 'c', 'p', 'p', 'j', '1', '3', '5']) await page.keyboard.press(k);
+    await settle(page);
+    await page.screenshot({ path: path.join(shotsTo, 'page-desktop.png') });
+  }
   await context.close();
 }
 
@@ -252,21 +262,31 @@ async function offline() {
   const page = await context.newPage();
   const errors = watchErrors(page);
   served.sent.length = 0;
-  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await page.goto(`${served.base}/index.html`);
   await settle(page);
-  const firstPicture = (await status(page)).firstPictureMs;
-  const build = await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;  // active once its cache is full
-    return { keys: await caches.keys(), files: (await (await caches.open((await caches.keys())[0])).keys()).length };
-  });
+  await workerReady(page);
+  const build = { keys: await page.evaluate(() => caches.keys()) };
   // Everything the server sent for the page and its worker, gzipped.
   const sent = served.sent.slice();
   const sum = (k) => sent.reduce((n, r) => n + r[k], 0);
   console.log(`     first load: ${sent.length} requests (${sent.filter((r) => r.status === 304).length} answered`
-              + ` 304), ${(sum('bytes') / 1024).toFixed(1)} KiB, ${(sum('gzipped') / 1024).toFixed(1)} KiB gzipped;`
-              + ` first picture ${firstPicture.toFixed(0)} ms after the page began to load`);
+              + ` 304), ${(sum('bytes') / 1024).toFixed(1)} KiB, ${(sum('gzipped') / 1024).toFixed(1)} KiB gzipped`);
   check('the first load, the worker\'s files with it, is at most 250 KB gzipped', sum('gzipped') <= 250 * 1000,
         `${sum('gzipped')} bytes: ${JSON.stringify(sent)}`);
+  const twice = sent.filter((r, i) => r.status === 200 && sent.some((q, j) => j < i && q.path === r.path));
+  check('the service worker takes the files the page fetched from the browser\'s cache, not the network',
+        twice.length === 0, JSON.stringify(twice.map((r) => r.path)));
+  // What the browser needs to offer to install it (a private window, as
+  // this one is, never may).
+  {
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const blocking = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+    check('the page can be installed: its manifest reads clean and nothing else stands in the way',
+          manifest.errors.length === 0 && blocking.length === 0,
+          JSON.stringify([manifest.errors, blocking]));
+  }
   check('the service worker keeps one cache, named for its build',
         build.keys.length === 1 && /^revovi-[0-9a-f]{16}$/.test(build.keys[0]), JSON.stringify(build.keys));
 
@@ -275,11 +295,11 @@ async function offline() {
   await context.setOffline(true);
   const fromWorker = [];
   page.on('response', (r) => fromWorker.push(r.fromServiceWorker()));
-  await page.reload();
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
   await settle(page);
   check('offline: every file of the page came from the service worker',
         fromWorker.length >= 9 && fromWorker.every(Boolean), JSON.stringify(fromWorker));
-  await compare(page, 'offline: the title after a reload', '', seed);
+  await compare(page, 'offline: the title, loaded again', '', seed);
   let keys = '';
   const step = async (name, more, tap) => {
     await tap();
@@ -325,7 +345,7 @@ async function update() {
   let page = await context.newPage();
   const errors = watchErrors(page);
   await page.goto(`${served.base}/index.html?seed=${seed}`);
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  await workerReady(page);
   const caches = () => page.evaluate(async () => (await caches.keys()).sort());
   const first = await caches();
   // The worker looks for an update, finds it, and either keeps it waiting

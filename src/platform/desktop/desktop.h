@@ -2,6 +2,7 @@
 // synthesizer, keys as typed, delays in real time.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,9 +10,23 @@
 
 namespace revovi {
 
+// What the player changed in the window: its size out of fullscreen (told
+// at the next key or when the window closes, not at every step of a drag),
+// fullscreen, or the sound.
+struct WindowChange {
+  enum class What { Size, Fullscreen, Sound };
+  What what = What::Size;
+  int width = 0, height = 0;
+  bool fullscreen = false;
+  bool soundOn = true;
+};
+
 struct DesktopOptions {
   int scale = 0;  // start size as a multiple of 320x240; 0 picks one that fits
+  int width = 0, height = 0;  // or a start size, when scale is 0
   bool fullscreen = false;
+  bool soundOn = true;
+  std::function<void(const WindowChange&)> changed;  // may be empty
 };
 
 // Null and *error when no window can be opened.

@@ -80,10 +80,15 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
               << "); starting at --scale " << fits << '\n';
     scale = fits;
   }
+  int width = 320 * scale, height = 240 * scale;
+  if (options.scale <= 0 && options.width > 0 && options.height > 0) {
+    // A remembered size, kept within the desktop it now opens on.
+    width = std::clamp(options.width, 320, std::max(320, usable.w));
+    height = std::clamp(options.height, 240, std::max(240, usable.h));
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("REVOVI", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
-                             flags);
+  window_ = SDL_CreateWindow("REVOVI", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
@@ -92,9 +97,15 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   FitToWindow();
   SDL_StartTextInput();
 
+  windowW_ = width;
+  windowH_ = height;
+  changed_ = options.changed;
+
   std::string why;
   speaker_ = SpeakerOutput::Open(&why);
   if (!speaker_) std::cerr << "revovi: no sound device (" << why << "); playing silently\n";
+  muted_ = !options.soundOn;
+  if (speaker_) speaker_->SetMuted(muted_);
   return true;
 }
 
@@ -114,12 +125,27 @@ void DesktopPlatform::FitToWindow() {
     h = std::max(h, 240);
     SDL_SetWindowSize(window_, w, h);
   }
-  windowW_ = w;
-  windowH_ = h;
+  realW_ = w;
+  realH_ = h;
   dirty_ = true;
 }
 
+void DesktopPlatform::Tell(const WindowChange& change) {
+  if (changed_) changed_(change);
+}
+
+void DesktopPlatform::TellSize() {
+  if (!sizePending_) return;
+  sizePending_ = false;
+  WindowChange c;
+  c.what = WindowChange::What::Size;
+  c.width = windowW_;
+  c.height = windowH_;
+  Tell(c);
+}
+
 void DesktopPlatform::CloseWindow() {
+  TellSize();
   if (canvas_) SDL_FreeSurface(canvas_);
   canvas_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -179,8 +205,8 @@ void DesktopPlatform::Draw() {
   if (!surface || surface->w <= 0 || surface->h <= 0) return;
   // Laid out for the window as it is: with no window manager to carry out a
   // fullscreen switch the surface is the screen's size, the window not.
-  const int areaW = windowW_ > 0 ? std::min(windowW_, surface->w) : surface->w;
-  const int areaH = windowH_ > 0 ? std::min(windowH_, surface->h) : surface->h;
+  const int areaW = realW_ > 0 ? std::min(realW_, surface->w) : surface->w;
+  const int areaH = realH_ > 0 ? std::min(realH_, surface->h) : surface->h;
 
   const bool graphics = InGraphicsMode();
   const bool cursor = !graphics && CursorVisible();
@@ -285,9 +311,14 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) &&
+              (event.window.data1 != windowW_ || event.window.data2 != windowH_)) {
+            windowW_ = event.window.data1;
+            windowH_ = event.window.data2;
+            sizePending_ = true;
+          }
           FitToWindow();
-          Draw();
-          break;
+          [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -299,6 +330,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
+      TellSize();
       const SDL_Keysym& k = event.key.keysym;
       const KeyDownResult r = TranslateKeyDown(k.sym, k.scancode, k.mod, event.key.repeat != 0);
       dropText_ = r.dropText;
@@ -309,12 +341,21 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
           FitToWindow();
           Draw();
+          WindowChange c;
+          c.what = WindowChange::What::Fullscreen;
+          c.fullscreen = !full;
+          Tell(c);
           break;
         }
-        case WindowAction::ToggleSound:
+        case WindowAction::ToggleSound: {
           muted_ = !muted_;
           if (speaker_) speaker_->SetMuted(muted_);
+          WindowChange c;
+          c.what = WindowChange::What::Sound;
+          c.soundOn = !muted_;
+          Tell(c);
           break;
+        }
         case WindowAction::Screenshot:
           SaveScreenshot();
           break;

@@ -49,14 +49,20 @@ class DesktopPlatform : public Platform {
   void CloseWindow();
   // The window's size as it really is, kept at least 320x240 when windowed.
   void FitToWindow();
+  void Tell(const WindowChange& change);
+  // A resize the player made, told once the size has settled.
+  void TellSize();
 
   Clock::time_point start_ = Clock::now();
   bool sdlStarted_ = false;
   SDL_Window* window_ = nullptr;
   X11Window x11_;
-  int windowW_ = 0, windowH_ = 0;  // the window's real size; 0 until known
+  int realW_ = 0, realH_ = 0;  // the window's size on the screen; 0 until known
   std::unique_ptr<SpeakerOutput> speaker_;
   bool muted_ = false;
+  std::function<void(const WindowChange&)> changed_;
+  int windowW_ = 0, windowH_ = 0;  // the size out of fullscreen last told
+  bool sizePending_ = false;
   bool dropText_ = false;  // the next text input came with a window key
   bool presentPending_ = false;
   Clock::time_point presentStart_{};

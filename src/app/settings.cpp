@@ -1,0 +1,222 @@
+#include "app/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace revovi {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBaseW = 320, kBaseH = 240;
+constexpr int kMaxSide = 16 * 1024;
+constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;  // far above any real file
+
+std::string_view Trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool Number(std::string_view v, int min, int max, int& out) {
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return ec == std::errc() && end == v.data() + v.size() && out >= min && out <= max;
+}
+
+bool YesNo(std::string_view v, bool& out) {
+  if (v == "yes" || v == "on" || v == "true" || v == "1") return out = true, true;
+  if (v == "no" || v == "off" || v == "false" || v == "0") return out = false, true;
+  return false;
+}
+
+}  // namespace
+
+std::string FormatSettings(const Settings& s) {
+  std::ostringstream out;
+  out << "# REVOVI's remembered settings, written by the game when they change.\n"
+         "[window]\n"
+      << "fullscreen = " << (s.fullscreen ? "yes" : "no") << '\n';
+  if (s.width > 0 && s.height > 0) {
+    if (s.width % kBaseW == 0 && s.width / kBaseW * kBaseH == s.height)
+      out << "scale = " << s.width / kBaseW << '\n';
+    else
+      out << "width = " << s.width << "\nheight = " << s.height << '\n';
+  }
+  out << "\n[sound]\non = " << (s.soundOn ? "yes" : "no") << '\n';
+  return out.str();
+}
+
+std::optional<Settings> ParseSettings(const std::string& text, std::string* error) {
+  Settings s;
+  std::string section;
+  int scale = 0, width = 0, height = 0;
+  std::istringstream in(text);
+  std::string raw;
+  for (int line = 1; std::getline(in, raw); ++line) {
+    auto fail = [&](const std::string& why) {
+      if (error) *error = "line " + std::to_string(line) + ": " + why;
+      return std::nullopt;
+    };
+    const std::string_view l = Trim(raw);
+    if (l.empty() || l.front() == '#' || l.front() == ';') continue;
+    if (l.front() == '[') {
+      if (l.back() != ']' || l.size() < 3) return fail("a section is written [name]");
+      section = Trim(l.substr(1, l.size() - 2));
+      continue;
+    }
+    const std::size_t eq = l.find('=');
+    if (eq == std::string_view::npos) return fail("expected key = value");
+    const std::string_view key = Trim(l.substr(0, eq)), value = Trim(l.substr(eq + 1));
+    if (key.empty()) return fail("expected key = value");
+    bool ok = true;
+    if (section == "window" && key == "fullscreen") ok = YesNo(value, s.fullscreen);
+    else if (section == "window" && key == "scale") ok = Number(value, 1, 16, scale);
+    else if (section == "window" && key == "width") ok = Number(value, kBaseW, kMaxSide, width);
+    else if (section == "window" && key == "height") ok = Number(value, kBaseH, kMaxSide, height);
+    else if (section == "sound" && key == "on") ok = YesNo(value, s.soundOn);
+    if (!ok) return fail("'" + std::string(value) + "' is not a " + std::string(key) + " setting");
+  }
+  if ((width > 0) != (height > 0)) {
+    if (error) *error = "a width needs a height, and a height a width";
+    return std::nullopt;
+  }
+  if (width > 0) {
+    s.width = width;
+    s.height = height;
+  } else if (scale > 0) {
+    s.width = scale * kBaseW;
+    s.height = scale * kBaseH;
+  }
+  return s;
+}
+
+std::string SettingsPath(const char* xdgConfigHome, const char* home) {
+  if (xdgConfigHome && fs::path(xdgConfigHome).is_absolute())
+    return (fs::path(xdgConfigHome) / "revovi/settings.ini").string();
+  if (home && *home) return (fs::path(home) / ".config/revovi/settings.ini").string();
+  return {};
+}
+
+Settings LoadSettings(const std::string& path, std::string* warning) {
+  auto warn = [&](const std::string& why) {
+    if (warning) *warning = path + ": " + why + "; using the default settings";
+    return Settings{};
+  };
+  if (path.empty()) return {};
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) return {};
+  if (ec) return warn(ec.message());
+  if (st.type() != fs::file_type::regular) return warn("not a regular file");
+  if (fs::file_size(path, ec) > kMaxFileBytes) return warn("too large for a settings file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return warn(std::string("cannot read it (") + std::strerror(errno) + ")");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return warn("cannot read it");
+  std::string why;
+  const std::optional<Settings> s = ParseSettings(text, &why);
+  return s ? *s : warn(why);
+}
+
+bool SaveSettings(const std::string& path, const Settings& s, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  if (path.empty()) return fail("no place for the settings (neither XDG_CONFIG_HOME nor HOME is set)");
+  const fs::path target(path);
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) return fail("cannot make the folder (" + ec.message() + ")");
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return fail(std::string("cannot write (") + std::strerror(errno) + ")");
+  const std::string text = FormatSettings(s);
+  int failed = 0;  // the errno of the first step that failed
+  for (std::size_t done = 0; !failed && done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n > 0) done += static_cast<std::size_t>(n);
+    else if (n == 0) failed = EIO;
+    else if (errno != EINTR) failed = errno;
+  }
+  if (!failed && (fchmod(fd, 0644) != 0 || fsync(fd) != 0)) failed = errno;
+  if (close(fd) != 0 && !failed) failed = errno;
+  if (!failed && std::rename(temp.c_str(), path.c_str()) != 0) failed = errno;
+  if (failed) {
+    unlink(temp.c_str());
+    return fail(std::string("cannot write (") + std::strerror(failed) + ")");
+  }
+  // The rename itself reaches the disk with the folder.
+  const int dir = open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+SettingsKeeper::SettingsKeeper(std::string path, std::function<void(const std::string&)> warn)
+    : path_(std::move(path)), warn_(std::move(warn)) {
+  std::string warning;
+  settings_ = LoadSettings(path_, &warning);
+  if (warning.empty())
+    written_ = settings_;
+  else
+    warn_(warning);
+}
+
+void SettingsKeeper::Change(const std::function<void(Settings&)>& edit) {
+  edit(settings_);
+  if (written_ && *written_ == settings_) return;
+  std::string error;
+  if (SaveSettings(path_, settings_, &error)) {
+    written_ = settings_;
+  } else if (!warnedWrite_) {
+    warn_(error + "; the settings are not remembered");
+    warnedWrite_ = true;
+  }
+}
+
+DesktopOptions DesktopOptionsFor(const Options& options, SettingsKeeper& keeper) {
+  const Settings& s = keeper.settings();
+  DesktopOptions d;
+  d.scale = options.scale;
+  d.fullscreen = options.fullscreen || (options.scale == 0 && s.fullscreen);
+  if (options.scale == 0) {
+    d.width = s.width;
+    d.height = s.height;
+  }
+  d.soundOn = s.soundOn;
+  d.changed = [&keeper](const WindowChange& c) {
+    keeper.Change([&](Settings& s) {
+      switch (c.what) {
+        case WindowChange::What::Size:
+          s.width = c.width;
+          s.height = c.height;
+          break;
+        case WindowChange::What::Fullscreen:
+          s.fullscreen = c.fullscreen;
+          break;
+        case WindowChange::What::Sound:
+          s.soundOn = c.soundOn;
+          break;
+      }
+    });
+  };
+  return d;
+}
+
+}  // namespace revovi

@@ -1,0 +1,64 @@
+// What the desktop game remembers between runs, in
+// $XDG_CONFIG_HOME/revovi/settings.ini (~/.config when unset): the window's
+// size or fullscreen and whether the sound is on.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "platform/desktop/desktop.h"
+
+namespace revovi {
+
+struct Settings {
+  bool fullscreen = false;
+  int width = 0, height = 0;  // the window's size out of fullscreen; 0: none kept
+  bool soundOn = true;
+
+  bool operator==(const Settings&) const = default;
+};
+
+// The text of a settings file. A window size of N times 320x240 is written
+// as "scale = N", any other as width and height.
+std::string FormatSettings(const Settings& s);
+// Nothing and *error ("line N: WHAT") when the text is not a settings file.
+// Sections and keys it does not know are passed over, for files written by
+// a later version.
+std::optional<Settings> ParseSettings(const std::string& text, std::string* error);
+
+// $XDG_CONFIG_HOME/revovi/settings.ini, or under $HOME/.config when that is
+// unset or not absolute; empty when neither is known.
+std::string SettingsPath(const char* xdgConfigHome, const char* home);
+
+// Reads the file. A missing file gives the defaults quietly; an unreadable or
+// malformed one gives the defaults and *warning.
+Settings LoadSettings(const std::string& path, std::string* warning);
+// Writes the file whole or not at all: a temporary file beside it, flushed
+// to the disk, renamed over it. False and *error on a failure.
+bool SaveSettings(const std::string& path, const Settings& s, std::string* error);
+
+// The settings of one run: loaded at the start, written again whenever a
+// change leaves them different from the file. A broken file and the first
+// failure to write each give one warning; play goes on.
+class SettingsKeeper {
+ public:
+  SettingsKeeper(std::string path, std::function<void(const std::string&)> warn);
+  const Settings& settings() const { return settings_; }
+  void Change(const std::function<void(Settings&)>& edit);
+
+ private:
+  std::string path_;
+  std::function<void(const std::string&)> warn_;
+  Settings settings_;
+  std::optional<Settings> written_;  // what the file holds, when known
+  bool warnedWrite_ = false;
+};
+
+// The window's start for this run: --scale and --fullscreen when given, else
+// what was remembered; changes the player makes go back to `keeper`, which
+// must outlive the window.
+DesktopOptions DesktopOptionsFor(const Options& options, SettingsKeeper& keeper);
+
+}  // namespace revovi

@@ -1,0 +1,252 @@
+// The remembered settings: the file's text both ways, what a broken or odd
+// file gives, the whole-or-nothing write, and when a run writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+
+namespace revovi {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("revovi-settings-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& rel = "revovi/settings.ini") const { return (dir_ / rel).string(); }
+  void Write(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+      if (e.is_regular_file()) names.push_back(fs::relative(e.path(), dir_).string());
+    return names;
+  }
+  fs::path dir_;
+};
+
+TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
+  const Settings cases[] = {
+      {},                         // nothing changed yet
+      {false, 960, 720, true},    // a whole scale: written as "scale = 3"
+      {true, 1000, 750, false},   // any other size: width and height
+      {true, 320, 240, true},     // the smallest window
+      {false, 0, 0, false},
+  };
+  for (const Settings& s : cases) {
+    const std::string text = FormatSettings(s);
+    std::string error;
+    const std::optional<Settings> back = ParseSettings(text, &error);
+    ASSERT_TRUE(back) << error << "\n" << text;
+    EXPECT_EQ(*back, s) << text;
+  }
+  EXPECT_NE(FormatSettings({false, 960, 720, true}).find("scale = 3\n"), std::string::npos);
+  EXPECT_NE(FormatSettings({false, 1000, 750, true}).find("width = 1000\nheight = 750\n"), std::string::npos);
+}
+
+TEST(SettingsText, HandWrittenFilesAndLaterVersions) {
+  struct Case {
+    const char* text;
+    Settings want;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"# only a comment\n; and another\n\n", {}},
+      {"[window]\r\nscale = 2\r\n", {false, 640, 480, true}},
+      {"  [ window ]  \n\tfullscreen=on\n", {true, 0, 0, true}},
+      {"[window]\nwidth = 800\nheight = 600\nscale = 4\n", {false, 800, 600, true}},  // the size wins
+      {"[sound]\non = off\n[coach]\nshown = yes\n[window]\nglass = green\n", {false, 0, 0, false}},
+      {"fullscreen = yes\n", {}},  // outside [window]: not a window setting
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const std::optional<Settings> s = ParseSettings(c.text, &error);
+    ASSERT_TRUE(s) << c.text << ": " << error;
+    EXPECT_EQ(*s, c.want) << c.text;
+  }
+}
+
+TEST(SettingsText, BrokenFilesSayWhereAndWhat) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[window\n", "line 1: a section is written [name]"},
+      {"[window]\nfullscreen\n", "line 2: expected key = value"},
+      {"[window]\n= 3\n", "line 2: expected key = value"},
+      {"[window]\nscale = 0\n", "line 2: '0' is not a scale setting"},
+      {"[window]\nscale = 17\n", "line 2: '17' is not a scale setting"},
+      {"[window]\nscale = 2x\n", "line 2: '2x' is not a scale setting"},
+      {"[window]\nwidth = 100\nheight = 100\n", "line 2: '100' is not a width setting"},
+      {"[window]\nfullscreen = maybe\n", "line 2: 'maybe' is not a fullscreen setting"},
+      {"[sound]\non =\n", "line 2: '' is not a on setting"},
+      {"[window]\nwidth = 800\n", "a width needs a height, and a height a width"},
+      {"\x7f" "ELF\x01\x01", "line 1: expected key = value"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseSettings(c.text, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(SettingsText, ThePathFollowsTheXdgRules) {
+  EXPECT_EQ(SettingsPath("/x", "/h"), "/x/revovi/settings.ini");
+  EXPECT_EQ(SettingsPath(nullptr, "/h"), "/h/.config/revovi/settings.ini");
+  EXPECT_EQ(SettingsPath("", "/h"), "/h/.config/revovi/settings.ini");
+  EXPECT_EQ(SettingsPath("relative", "/h"), "/h/.config/revovi/settings.ini");
+  EXPECT_EQ(SettingsPath(nullptr, nullptr), "");
+}
+
+TEST_F(SettingsFiles, LoadGivesTheDefaultsAndOneWarningForAnythingBroken) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    Settings want;
+    const char* warning;  // a part of it; empty: none
+  };
+  const Case cases[] = {
+      {"no file", [](const std::string&) {}, {}, ""},
+      {"an empty file", [&](const std::string& p) { Write(p, ""); }, {}, ""},
+      {"a good file", [&](const std::string& p) { Write(p, "[sound]\non = no\n"); }, {false, 0, 0, false}, ""},
+      {"a broken file", [&](const std::string& p) { Write(p, "[sound]\non = no\n[window\n"); }, {},
+       "settings.ini: line 3: a section is written [name]; using the default settings"},
+      {"a folder in its place", [](const std::string& p) { fs::create_directories(p); }, {}, "not a regular file"},
+      {"a huge file", [&](const std::string& p) { Write(p, std::string(1 << 20, '#')); }, {}, "too large"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "revovi");
+    c.make(Path());
+    std::string warning;
+    EXPECT_EQ(LoadSettings(Path(), &warning), c.want) << c.what;
+    if (*c.warning)
+      EXPECT_NE(warning.find(c.warning), std::string::npos) << c.what << ": " << warning;
+    else
+      EXPECT_EQ(warning, "") << c.what;
+  }
+}
+
+TEST_F(SettingsFiles, SaveMakesTheFolderAndReplacesTheFileWhole) {
+  const Settings a{true, 1000, 750, false}, b{false, 640, 480, true};
+  std::string error;
+  ASSERT_TRUE(SaveSettings(Path("new/revovi/settings.ini"), a, &error)) << error;
+  EXPECT_EQ(Read(Path("new/revovi/settings.ini")), FormatSettings(a));
+  // A long file replaced by a shorter one leaves no tail of the old.
+  Write(Path(), FormatSettings(a) + std::string(500, '#') + "\n");
+  ASSERT_TRUE(SaveSettings(Path(), b, &error)) << error;
+  EXPECT_EQ(Read(Path()), FormatSettings(b));
+  EXPECT_EQ(Files().size(), 2u) << "a temporary file was left behind";
+}
+
+TEST_F(SettingsFiles, AFailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
+  // The settings path is a folder: the rename over it fails.
+  fs::create_directories(Path());
+  Write(Path() + "/kept", "x");
+  std::string error;
+  EXPECT_FALSE(SaveSettings(Path(), {}, &error));
+  EXPECT_NE(error.find("settings.ini: cannot write"), std::string::npos) << error;
+  EXPECT_EQ(Files(), std::vector<std::string>{"revovi/settings.ini/kept"});
+  // The folder cannot be made: a file where it should be.
+  Write(Path("blocked"), "x");
+  EXPECT_FALSE(SaveSettings(Path("blocked/revovi/settings.ini"), {}, &error));
+  EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
+  EXPECT_FALSE(SaveSettings("", {}, &error));
+}
+
+TEST_F(SettingsFiles, ARunWritesOnlyWhatChangedAndWarnsOnce) {
+  std::vector<std::string> warnings;
+  const auto warn = [&](const std::string& w) { warnings.push_back(w); };
+  {
+    SettingsKeeper keeper(Path(), warn);
+    keeper.Change([](Settings& s) { s.soundOn = true; });  // as it was: nothing written
+    EXPECT_FALSE(fs::exists(Path()));
+    keeper.Change([](Settings& s) { s.soundOn = false; });
+    EXPECT_EQ(Read(Path()), FormatSettings({false, 0, 0, false}));
+  }
+  {
+    SettingsKeeper keeper(Path(), warn);  // the next run starts from it
+    EXPECT_EQ(keeper.settings(), (Settings{false, 0, 0, false}));
+  }
+  EXPECT_TRUE(warnings.empty());
+
+  // A broken file: one warning, the defaults, and the first change writes a
+  // good file even when it sets what the defaults already have.
+  Write(Path(), "[window]\nscale = huge\n");
+  {
+    SettingsKeeper keeper(Path(), warn);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(keeper.settings(), Settings{});
+    keeper.Change([](Settings& s) { s.soundOn = true; });
+    EXPECT_EQ(Read(Path()), FormatSettings({}));
+  }
+
+  // A place that cannot be written: one warning for the run, play goes on.
+  warnings.clear();
+  Write(Path("blocked"), "x");
+  SettingsKeeper keeper(Path("blocked/settings.ini"), warn);
+  keeper.Change([](Settings& s) { s.soundOn = false; });
+  keeper.Change([](Settings& s) { s.fullscreen = true; });
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("the settings are not remembered"), std::string::npos) << warnings[0];
+  EXPECT_EQ(keeper.settings(), (Settings{true, 0, 0, false}));
+}
+
+TEST(SettingsForTheWindow, TheCommandLineWinsForItsRunAndIsNotRemembered) {
+  SettingsKeeper keeper("", [](const std::string&) {});
+  keeper.Change([](Settings& s) { s = {true, 1000, 750, false}; });
+  struct Case {
+    int scale;
+    bool fullscreen;
+    int wantScale, wantW, wantH;
+    bool wantFull;
+  };
+  const Case cases[] = {
+      {0, false, 0, 1000, 750, true},  // nothing given: as remembered
+      {2, false, 2, 0, 0, false},      // --scale: that size, in a window
+      {0, true, 0, 1000, 750, true},   // --fullscreen
+      {3, true, 3, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    o.scale = c.scale;
+    o.fullscreen = c.fullscreen;
+    const DesktopOptions d = DesktopOptionsFor(o, keeper);
+    EXPECT_EQ(d.scale, c.wantScale);
+    EXPECT_EQ(d.width, c.wantW);
+    EXPECT_EQ(d.height, c.wantH);
+    EXPECT_EQ(d.fullscreen, c.wantFull) << c.scale << " " << c.fullscreen;
+    EXPECT_FALSE(d.soundOn);
+  }
+  // What the window tells changes one setting and leaves the others.
+  Options o;
+  o.scale = 2;
+  const DesktopOptions d = DesktopOptionsFor(o, keeper);
+  d.changed({WindowChange::What::Sound, 0, 0, false, true});
+  EXPECT_EQ(keeper.settings(), (Settings{true, 1000, 750, true}));
+  d.changed({WindowChange::What::Size, 800, 600, false, false});
+  EXPECT_EQ(keeper.settings(), (Settings{true, 800, 600, true}));
+  d.changed({WindowChange::What::Fullscreen, 0, 0, false, false});
+  EXPECT_EQ(keeper.settings(), (Settings{false, 800, 600, true}));
+}
+
+}  // namespace
+}  // namespace revovi
