@@ -304,7 +304,8 @@ def check_drift(revovi, folder):
         return SKIP
     sound = os.path.join(folder, "drift.raw")
     with Display() as display:
-        env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound)
+        env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound,
+                   XDG_CONFIG_HOME=os.path.join(folder, "config"))
         env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
         run = subprocess.run([probe, "1", str(GROUPS)], env=env, capture_output=True, text=True, timeout=120)
     check(run.returncode == 0, "desktop_probe: " + run.stderr)
@@ -366,7 +367,8 @@ def check_esc_under_load(revovi, folder):
                       % (i + 1, ESC_REPEATS, code, game.stdout()[-80:], game.stderr()[-300:]))
             finally:
                 game.close()
-        env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy")
+        env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy",
+                   XDG_CONFIG_HOME=os.path.join(folder, "config"))
         env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
         for i in range(BROKEN_REPEATS):
             run = subprocess.run([revovi, "--data", broken], cwd=folder, env=env, capture_output=True, text=True,
