@@ -68,8 +68,9 @@ class Game:
         # The window's settings are remembered: a run of its own, never the user's.
         self.env.setdefault("XDG_CONFIG_HOME", os.path.join(folder, "config"))
         self.env.update(env or {})
-        # Leaks inside the X and D-Bus libraries are not ours to report.
-        self.env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
+        # Leaks inside the X and D-Bus libraries are not ours to report, nor is
+        # the list of them: a check counts the lines on stderr.
+        self.env.setdefault("LSAN_OPTIONS", "print_suppressions=0:suppressions=" + os.path.join(HERE, "lsan.supp"))
         pictures = os.path.join(folder, "pictures")
         make_pictures.main_into(pictures)
         self.out = open(os.path.join(folder, "stdout.txt"), "wb")
