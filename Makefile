@@ -8,14 +8,17 @@ WEB_BUILD  ?= build-web
 DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev nlohmann-json3-dev
-TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
+# The configure step finds the libraries of every part, also of those that
+# play does not build (the tests and the benchmark).
+PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev nlohmann-json3-dev \
+            libgtest-dev libbenchmark-dev
+TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev \
             python3-pil imagemagick xvfb xdotool $(DEB_DEPS) lintian desktop-file-utils \
             appstream man-db devscripts
 DEB_DEPS  = debhelper fakeroot dpkg-dev
 WEB_DEPS  = emscripten chromium
 
-.PHONY: play test build deps test-deps web serve-web bench clean deb package-test
+.PHONY: play test build deps test-deps web serve-web bench clean goldens deb package-test
 
 # Installs the Debian packages in $(1) that are missing: apt-get, through sudo
 # when not root.
@@ -50,7 +53,10 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only what playing needs: the game and its pictures.
+play: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target revovi revovi_pictures_data
 	./$(BUILD)/revovi
 
 test: test-deps
@@ -65,6 +71,11 @@ test: test-deps
 	  $(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test; \
 	else echo "No emscripten or chromium here: the browser test is skipped."; fi
 	$(MAKE) --no-print-directory package-test
+
+# Rewrites the golden pictures and the replays' expected files from this
+# build, all with one switch; look at the difference before committing it.
+goldens: build
+	cd $(BUILD) && REVOVI_UPDATE_GOLDENS=1 ctest -j $(JOBS)
 
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench

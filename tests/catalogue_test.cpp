@@ -8,8 +8,7 @@
 
 #include "display/catalogue.h"
 #include "display/catalogue_images.h"
-#include "display/engine.h"
-#include "platform/headless.h"
+#include "engine_fixture.h"
 
 namespace revovi {
 namespace {
@@ -35,22 +34,13 @@ constexpr Definition kDefinitions[] = {
     {"logo", DefineLogo, 49, 37, 90, 20},
 };
 
-struct CatalogueTest : testing::Test {
-  CatalogueTest() {
-    e.EngineStartUp();
-    e.SetVideoMode(kGraphicsMode);
-  }
-  ~CatalogueTest() override { e.EngineShutDown(); }
-
+struct CatalogueTest : test::EngineFixture {
   // The image a definition loads, one byte per pixel.
   std::vector<uint8_t> Image(void (*define)(Engine&, uint8_t)) {
     define(e, 13);
     const Sprite& s = e.SpriteRecord(13);
     return {s.Pixels, s.Pixels + s.Width * s.Height};
   }
-
-  HeadlessPlatform p;
-  Engine e{p};
 };
 
 TEST_F(CatalogueTest, EachDefinitionFillsSizePositionAndCopyModeAndKeepsOldPosition) {

@@ -6,7 +6,7 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   revovi_target_options(desktop_units)
   gtest_discover_tests(desktop_units DISCOVERY_TIMEOUT 60)
 
-  set(REVOVI_DESKTOP_CHECKS window close screenshot cursor no_display bad_picture settings endings
+  set(REVOVI_DESKTOP_CHECKS window close screenshot cursor title no_display bad_picture settings endings
       esc_under_load)
   # The sound check measures tones to the sample; a sanitizer build draws too
   # slowly for its timing to mean anything, so it runs in the optimized build.

@@ -5,28 +5,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "display/engine.h"
-#include "platform/headless.h"
+#include "engine_fixture.h"
 
 namespace revovi {
 namespace {
 
 constexpr uint8_t kBefore = 0x11;
 
-struct EngineFixture : testing::Test {
-  EngineFixture() {
-    e.EngineStartUp();
-    e.SetVideoMode(kGraphicsMode);
-  }
-  ~EngineFixture() override { e.EngineShutDown(); }
-
-  std::vector<uint8_t> Window() const { return {p.VideoWindow(), p.VideoWindow() + kVideoWindowSize}; }
-
-  HeadlessPlatform p;
-  Engine e{p};
-};
-
-using Primitives = EngineFixture;
+using Primitives = test::EngineFixture;
 
 TEST_F(Primitives, FillBoxWritesExactlyTheBytesOfItsRowsAndNothingElse) {
   struct Range {

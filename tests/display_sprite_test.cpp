@@ -5,8 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "display/engine.h"
-#include "platform/headless.h"
+#include "engine_fixture.h"
 
 namespace revovi {
 namespace {
@@ -16,13 +15,8 @@ constexpr uint8_t kPage = 0x30;  // 0011 0000: OR shows which bits were there
 // 3 x 2 image with colour 255 in it.
 constexpr std::array<uint8_t, 6> kImage = {255, 0x01, 0x42, 0x0C, 255, 0x00};
 
-struct SpriteFixture : testing::Test {
-  SpriteFixture() {
-    e.EngineStartUp();
-    e.SetVideoMode(kGraphicsMode);
-    std::fill_n(p.VideoWindow(), kVideoWindowSize, kPage);
-  }
-  ~SpriteFixture() override { e.EngineShutDown(); }
+struct SpriteFixture : test::EngineFixture {
+  SpriteFixture() { FillWindow(kPage); }
 
   Sprite& Define(uint8_t n, int16_t x, int16_t y, int16_t transparent, uint8_t orMode,
                  const uint8_t* pixels = kImage.data(), uint16_t w = 3, uint16_t h = 2) {
@@ -36,11 +30,6 @@ struct SpriteFixture : testing::Test {
     e.SetSpritePos(n, x, y);
     return s;
   }
-
-  std::vector<uint8_t> Window() const { return {p.VideoWindow(), p.VideoWindow() + kVideoWindowSize}; }
-
-  HeadlessPlatform p;
-  Engine e{p};
 };
 
 TEST_F(SpriteFixture, CopyTransparentAndOrModes) {

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine_fixture.h"
 #include "platform/cp437.h"
-#include "display/engine.h"
-#include "platform/headless.h"
 #include "platform/rom_font.h"
 
 namespace revovi {
@@ -16,15 +15,8 @@ namespace {
 
 constexpr uint8_t kPage = 0x22;
 
-struct TextFixture : testing::Test {
-  TextFixture() {
-    e.EngineStartUp();
-    e.SetVideoMode(kGraphicsMode);
-    std::fill_n(p.VideoWindow(), kVideoWindowSize, kPage);
-  }
-  ~TextFixture() override { e.EngineShutDown(); }
-
-  uint8_t At(int x, int y) const { return p.VideoWindow()[y * 320 + x]; }
+struct TextFixture : test::EngineFixture {
+  TextFixture() { FillWindow(kPage); }
 
   // Every pixel that is not kPage, as a picture of '#' (the colour) and '.'
   // over the box x0..x1, y0..y1; anything drawn outside the box is counted.
@@ -41,9 +33,6 @@ struct TextFixture : testing::Test {
     }
     return rows;
   }
-
-  HeadlessPlatform p;
-  Engine e{p};
 };
 
 TEST_F(TextFixture, TheFirstCharacterStartsEightPixelsRightOfX) {

@@ -1,6 +1,6 @@
 // Golden pictures of card faces at every position and of the table after a
 // deal. The goldens are indexed PNGs under tests/golden/;
-// REVOVI_UPDATE_GOLDENS=1 rewrites them after a look.
+// `make goldens` rewrites them after a look.
 #include <gtest/gtest.h>
 
 #include "cards/faces.h"

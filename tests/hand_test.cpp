@@ -11,19 +11,14 @@ namespace {
 
 using test::TableFixture;
 
-void Deal(GameState& s, std::array<std::pair<uint8_t, uint8_t>, 5> cards) {
-  for (int p = 1; p <= 5; ++p) {
-    s.DealtSuit[p] = cards[static_cast<std::size_t>(p - 1)].first;
-    s.DealtRank[p] = cards[static_cast<std::size_t>(p - 1)].second;
-  }
-}
+using test::LayHand;
 
 TEST(RevealHand, ADealtJokerShowsFirstThenFiveClicks) {
   TableFixture f;
   Trace trace;
   f.platform.SetTrace(&trace);
   GameState& s = f.m.state;
-  Deal(s, {{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {1, 6}}});
+  LayHand(s, {{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {1, 6}}});
   s.JokerInHand = 1;
   f.platform.randoms = {3};  // the joker goes to position 4
   RevealHand(f.m);
@@ -89,7 +84,7 @@ TEST(DrawPhase, OnlyTheCardsNotHeldAreReplacedWithTheirPauses) {
   f.platform.SetTrace(&trace);
   GameState& s = f.m.state;
   s.Bet = 1;
-  Deal(s, {{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {1, 6}}});
+  LayHand(s, {{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {1, 6}}});
   s.Held[2] = s.Held[4] = 1;
   DrawPhase(f.m);
   EXPECT_EQ((std::array<uint8_t, 5>{1, 0, 1, 0, 1}), s.Replaced.v);
@@ -102,7 +97,7 @@ TEST(DrawPhase, WithEveryCardHeldNothingMovesButTheDrawIsRolled) {
   TableFixture f;
   GameState& s = f.m.state;
   s.Bet = 3;
-  Deal(s, {{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {1, 6}}});
+  LayHand(s, {{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {1, 6}}});
   for (int p = 1; p <= 5; ++p) s.Held[p] = 1;
   f.platform.randoms = {10};  // the draw's joker chance wins
   DrawPhase(f.m);

@@ -1,8 +1,10 @@
 // The pay table by bet, its panel, and the count-up of a win.
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "display/table_palette.h"
 #include "money/paytable.h"
+#include "payout/evaluator.h"
+#include "platform/cp437.h"
 #include "platform/trace.h"
 #include "test_support.h"
 
@@ -88,6 +90,18 @@ TEST(CountUpWin, ABetThreeThreeOfAKindCountsSixBeepsThenShowsTheAmount) {
   g.m.engine.FillBox(0, 151, 318, 160, 109);
   g.m.engine.DrawText("6", 55, 152, 100);
   test::ExpectSameBox(f, g, 57, 152, 78, 159);
+}
+
+// The strip as the count-up leaves it, where a three-digit amount shows
+// whether each step's erase box and the last one cover every digit.
+TEST(CountUpWin, AThreeDigitWinLeavesItsPicture) {
+  TableFixture f;
+  f.m.engine.SetPalette(kTablePalette);
+  f.m.state.WinPending = 1;
+  f.m.state.WinAmount = kStraightFlush;
+  CountUpWin(f.m, 5);
+  EXPECT_EQ(f.m.state.WinAmount, 150);
+  test::ExpectGolden(f.platform, "count-up-150");
 }
 
 TEST(CountUpWin, NoWinChangesNothing) {

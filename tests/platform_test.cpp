@@ -36,6 +36,50 @@ TEST(KeyQueue, APollWithNoKeysLeftEndsAHeadlessRun) {
   EXPECT_TRUE(test::ExpectExit([&] { p.KeyAvailable(); }).keysRanOut);
 }
 
+TEST(KeyQueue, TypedKeysStopAtFifteenWaitingAsInAPcKeyboardBuffer) {
+  // Keys typed while the game is busy: a letter is one key, an arrow (0 and
+  // its scan code) one more. Whatever is typed past 15 waiting is lost.
+  const std::vector<uint8_t> letter{'x'}, arrow{0, 72};
+  static const struct {
+    const char* name;
+    int letters, arrows;  // typed in this order
+    std::size_t bytesKept;
+  } kCases[] = {
+      {"fewer than the buffer holds", 14, 0, 14},
+      {"letters past 15", 40, 0, 15},
+      {"arrows count as one key each", 0, 20, 30},
+      {"ten arrows, then letters up to 15", 10, 10, 25},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    HeadlessPlatform p;
+    int taken = 0;
+    for (int i = 0; i < c.arrows; ++i) taken += p.TypeKey(arrow);
+    for (int i = 0; i < c.letters; ++i) taken += p.TypeKey(letter);
+    EXPECT_EQ(p.QueuedKeys(), c.bytesKept);
+    EXPECT_EQ(p.KeysWaiting(), static_cast<std::size_t>(taken));
+    EXPECT_LE(taken, 15);
+    // The first keys stay, in order: every arrow that fits comes first.
+    for (int i = 0; i < std::min(c.arrows, 15); ++i) {
+      EXPECT_EQ(p.WaitKey(), 0);
+      EXPECT_EQ(p.WaitKey(), 72);
+    }
+  }
+  // Keys read make room for as many new ones.
+  HeadlessPlatform p;
+  for (int i = 0; i < 20; ++i) p.TypeKey(std::vector<uint8_t>{static_cast<uint8_t>('a' + i)});
+  EXPECT_EQ(p.WaitKey(), 'a');
+  EXPECT_EQ(p.WaitKey(), 'b');
+  EXPECT_TRUE(p.TypeKey(letter));
+  EXPECT_TRUE(p.TypeKey(letter));
+  EXPECT_FALSE(p.TypeKey(letter));
+  for (char want = 'c'; want <= 'o'; ++want) EXPECT_EQ(p.WaitKey(), want);
+  EXPECT_EQ(p.WaitKey(), 'x');
+  // Scripted keys feed the game as it reads them: no bound.
+  HeadlessPlatform scripted(0, std::vector<uint8_t>(100, 'x'));
+  EXPECT_EQ(scripted.QueuedKeys(), 100u);
+}
+
 TEST(VirtualClock, DelaysAdvanceItAndTonesAreTracedWithStartAndLength) {
   HeadlessPlatform p;
   Trace trace;

@@ -1,6 +1,6 @@
 // Golden replays: every folder under tests/replays holds the keys and the
 // seed of a headless session, and the trace and final screenshot it must
-// give. REVOVI_UPDATE_REPLAYS=1 rewrites the expected files (look first).
+// give. `make goldens` rewrites the expected files (look first).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,12 +44,12 @@ TEST_P(Replay, TraceAndScreenMatch) {
   ASSERT_FALSE(trace.empty()) << command;
   EXPECT_EQ(trace.substr(trace.rfind("exit ")), "exit " + std::to_string(code) + "\n");
 
-  if (const char* update = std::getenv("REVOVI_UPDATE_REPLAYS"); update && std::string(update) == "1") {
+  if (test::UpdatingGoldens()) {
     fs::copy_file(out / "trace", dir / "expected.trace", fs::copy_options::overwrite_existing);
     fs::copy_file(out / "screen.png", dir / "expected.png", fs::copy_options::overwrite_existing);
     return;
   }
-  ASSERT_TRUE(fs::exists(dir / "expected.trace")) << "no expected trace; run with REVOVI_UPDATE_REPLAYS=1";
+  ASSERT_TRUE(fs::exists(dir / "expected.trace")) << "no expected trace; run make goldens";
   const std::string expected = test::ReadFile(dir / "expected.trace");
   if (trace != expected) {
     // Point at the first line that differs.

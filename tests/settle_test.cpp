@@ -2,6 +2,7 @@
 // the automatic collect above 100 markka, and the table reset.
 #include <gtest/gtest.h>
 
+#include "display/table_palette.h"
 #include "payout/settle.h"
 #include "platform/trace.h"
 #include "test_support.h"
@@ -10,7 +11,8 @@ namespace revovi {
 namespace {
 
 using test::TableFixture;
-using Hand = std::array<std::pair<uint8_t, uint8_t>, 5>;  // (suit, rank)
+using test::Hand;
+using test::LayHand;
 
 const Hand kNothing = {{{1, 2}, {2, 5}, {3, 9}, {4, 11}, {1, 13}}};
 const Hand kFlush = {{{1, 2}, {1, 4}, {1, 6}, {1, 8}, {1, 10}}};             // class 3
@@ -18,13 +20,6 @@ const Hand kFullHouse = {{{1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}}};          // 
 const Hand kFourOfAKind = {{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {1, 9}}};        // class 5
 const Hand kStraightFlush = {{{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}}};      // class 6
 
-// The final hand as the draw leaves it: the dealt cards, none replaced.
-void Lay(GameState& s, const Hand& hand) {
-  for (int p = 1; p <= 5; ++p) {
-    s.DealtSuit[p] = hand[static_cast<std::size_t>(p - 1)].first;
-    s.DealtRank[p] = hand[static_cast<std::size_t>(p - 1)].second;
-  }
-}
 
 struct Settle : ::testing::Test {
   TableFixture f;
@@ -34,7 +29,7 @@ struct Settle : ::testing::Test {
   void SetUp() override { f.platform.SetTrace(&trace); }
 
   void Play(const Hand& hand, uint8_t bet, std::string_view keys) {
-    Lay(s, hand);
+    LayHand(s, hand);
     for (int p = 1; p <= 5; ++p) s.Held[p] = 1;
     s.Bet = bet;
     s.Credits = 10;
@@ -78,7 +73,7 @@ TEST_F(Settle, ASevenLosesBothCalls) {
     TableFixture g;
     g.platform.randoms = {50, 1, 7};
     GameState& t = g.m.state;
-    Lay(t, kFlush);
+    LayHand(t, kFlush);
     t.Bet = 1;
     t.Winnings = 20;
     g.platform.Keys(call);
@@ -103,7 +98,7 @@ TEST_F(Settle, TheDoubleUpJokerFromBetThreeWinsBothCalls) {
     TableFixture g;
     g.platform.randoms = {50, 40};  // accepted; the joker chance hits
     GameState& t = g.m.state;
-    Lay(t, kFlush);
+    LayHand(t, kFlush);
     t.Bet = 3;
     t.Winnings = 0;
     g.platform.Keys(std::string("t") + call + "v");
@@ -137,9 +132,18 @@ TEST_F(Settle, SixtyDoubledTo120IsCollectedWithoutAsking) {
   EXPECT_EQ(f.platform.QueuedKeys(), 1u);
 }
 
+// The doubled stake counted up past 99 with its own erase boxes, then the
+// call asked for; the picture is taken while the game waits for it.
+TEST_F(Settle, SixtyDoubledShowsTheStakeOf120AndTheCall) {
+  f.m.engine.SetPalette(kTablePalette);
+  test::ExpectExit([&] { Play(kFourOfAKind, 4, "t"); });
+  EXPECT_EQ(s.WinAmount, 120);
+  test::ExpectGolden(f.platform, "double-up-120");
+}
+
 TEST_F(Settle, WinningsStopAt32767) {
   s.Winnings = 32760;
-  Lay(s, kFullHouse);
+  LayHand(s, kFullHouse);
   s.Bet = 1;
   f.platform.Keys("v");
   SettleHand(f.m);

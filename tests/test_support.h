@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/machine.h"
@@ -40,6 +42,17 @@ class ScriptedPlatform : public HeadlessPlatform {
   std::deque<uint16_t> randoms;
   int randomCalls = 0;
 };
+
+// Five cards as (suit, rank), positions 1..5.
+using Hand = std::array<std::pair<uint8_t, uint8_t>, 5>;
+
+// The hand laid as dealt cards; nothing replaced, so the draw keeps them.
+inline void LayHand(GameState& s, const Hand& hand) {
+  for (int p = 1; p <= 5; ++p) {
+    s.DealtSuit[p] = hand[static_cast<std::size_t>(p - 1)].first;
+    s.DealtRank[p] = hand[static_cast<std::size_t>(p - 1)].second;
+  }
+}
 
 // A machine with its engine started, in graphics mode, with the table's
 // money: what the table set-up expects after the money screen.
@@ -80,8 +93,14 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// REVOVI_UPDATE_GOLDENS=1 (`make goldens`): the golden pictures and the
+// replays' expected files are rewritten instead of compared (look first).
+inline bool UpdatingGoldens() {
+  const char* update = std::getenv("REVOVI_UPDATE_GOLDENS");
+  return update && std::string(update) == "1";
+}
+
 // Compares the screen with a committed indexed PNG under tests/golden/.
-// REVOVI_UPDATE_GOLDENS=1 rewrites the golden instead (look at it first).
 inline void ExpectGolden(const Platform& platform, const std::string& name) {
   namespace fs = std::filesystem;
   const fs::path golden = fs::path(REVOVI_SOURCE_DIR) / "tests" / "golden" / (name + ".png");
@@ -89,12 +108,12 @@ inline void ExpectGolden(const Platform& platform, const std::string& name) {
   fs::create_directories(actual.parent_path());
   std::string error;
   ASSERT_TRUE(WriteIndexedPng(actual.string(), CaptureScreen(platform), &error)) << error;
-  if (const char* update = std::getenv("REVOVI_UPDATE_GOLDENS"); update && std::string(update) == "1") {
+  if (UpdatingGoldens()) {
     fs::create_directories(golden.parent_path());
     fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
     return;
   }
-  ASSERT_TRUE(fs::exists(golden)) << "no golden " << golden << "; run with REVOVI_UPDATE_GOLDENS=1 after a look at "
+  ASSERT_TRUE(fs::exists(golden)) << "no golden " << golden << "; run make goldens after a look at "
                                   << actual;
   EXPECT_TRUE(ReadFile(golden) == ReadFile(actual))
       << "the screen differs from " << golden << "; see " << actual;

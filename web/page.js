@@ -1,10 +1,12 @@
-// The page around the program: loading and end messages and the mute switch.
-// Everything else (screen, keys, sound) is the program's own, in revovi.js.
+// The page around the program: loading and end messages, the mute switch and
+// the page's side of the boss key. Everything else (screen, keys, sound) is
+// the program's own, in revovi.js. The page speaks Finnish, as the game does.
 'use strict';
 
 var Module = (function () {
   var statusText = document.getElementById('status');
   var mute = document.getElementById('mute');
+  var title = document.title;
   var lastError = '';
   var ended = false;  // a message that stays: the runtime's own status no longer replaces it
   var muted = false;
@@ -47,7 +49,7 @@ var Module = (function () {
   try { muted = localStorage.getItem('revovi-muted') === '1'; } catch (e) { /* no storage */ }
 
   function showMute() {
-    mute.textContent = muted ? 'Sound: off' : 'Sound: on';
+    mute.textContent = muted ? 'Ääni: pois' : 'Ääni: päällä';
     mute.setAttribute('aria-pressed', muted ? 'true' : 'false');
   }
   showMute();
@@ -67,29 +69,52 @@ var Module = (function () {
     mute.blur();  // keys go to the game, not to the button
   });
 
+  // Text mode is the boss screen while the game runs, and the closing text
+  // after the end: the panel hides in both (the body's class "text-mode").
+  // On the boss screen the tab says nothing of the game and the sound
+  // switch hides as well ("boss").
+  var boss = false;
+  function bossScreen(on) {
+    if (on === boss) return;
+    boss = on;
+    document.title = on ? 'Komentokehote' : title;
+    document.body.classList.toggle('boss', on);
+  }
+  function textMode(on) {
+    document.body.classList.toggle('text-mode', on);
+    bossScreen(on);
+  }
+
   return {
     canvas: document.getElementById('screen'),
     revoviMuted: muted,
     onRevoviMuted: mutedNow,
+    onRevoviPresent: function (st) { textMode(st.textMode); },
     print: function (text) { console.log(text); },
     printErr: function (text) {
       console.error(text);
       lastError = text;
     },
-    setStatus: function (text) { if (!ended) statusText.textContent = text; },
+    // The loader's own progress ("Downloading data... (3/7)"), in Finnish;
+    // once a message has stopped the page, it stays.
+    setStatus: function (text) {
+      if (ended) return;
+      var m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      statusText.textContent = !text ? ''
+        : m && Number(m[2]) > 0 ? 'Ladataan… ' + Math.floor(100 * Number(m[1]) / Number(m[2])) + ' %'
+        : 'Ladataan…';
+    },
     onRuntimeInitialized: function () { if (!ended) statusText.textContent = ''; },
     onRevoviEnd: function (code) {
-      if (code === 0) {
-        ended = true;
-        statusText.textContent = 'The program has ended. Reload the page to play again.';
-      } else {
-        stop(endMessage(code));
-      }
+      bossScreen(false);
+      if (code === 0) stop('Peli on päättynyt. Lataa sivu uudelleen, niin voit pelata taas.');
+      else stop(endMessage(code));
     },
     onAbort: function (what) {
+      bossScreen(false);
       if (ended) return;
       if (/revovi\.wasm|wasm binary/.test(String(what))) notLoaded('revovi.wasm');
-      else stop('Ohjelma pysähtyi: ' + what);
+      else stop('Ohjelma kaatui: ' + what);
     }
   };
 })();

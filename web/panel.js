@@ -98,12 +98,6 @@
   // No menu or callout on a long press anywhere on the machine.
   document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-  // The panel stays out of sight in text mode: the boss screen, and the
-  // closing text after the end.
-  var textMode = false;
-  Module.onRevoviPresent = function (st) {
-    if (st.textMode === textMode) return;
-    textMode = st.textMode;
-    document.body.classList.toggle('text-mode', textMode);
-  };
+  // In text mode (the boss screen, and the closing text after the end) the
+  // panel is out of sight: page.js sets the body's class "text-mode".
 })();

@@ -25,7 +25,8 @@ const char* const kUsage =
     "  --keys TEXT        keys typed at the start; \\e Esc, \\b Backspace,\n"
     "                     \\n Enter, \\\\ a backslash\n"
     "  --keys-file FILE   the same notation from a file (line ends skipped)\n"
-    "  --seed N           the time of day at start (default 0)\n"
+    "  --seed N           the time of day at start, in ms after midnight\n"
+    "                     (0..4294967295, default 0)\n"
     "  --trace FILE       write the event trace\n"
     "  --screenshot FILE  write the screen at the end as a PNG\n";
 

@@ -6,18 +6,11 @@
 #include "cards/faces.h"
 #include "display/catalogue.h"
 #include "machine/machine.h"
+#include "platform/keys.h"
 
 namespace revovi {
 
 namespace {
-
-constexpr uint8_t kKeyEsc = 27;
-
-void Click(Platform& pf, uint16_t hz) {
-  pf.SpeakerOn(hz);
-  pf.DelayMs(5);
-  pf.SpeakerOff();
-}
 
 bool AnyHeld(const GameState& s) {
   for (int p = 1; p <= 5; ++p)
@@ -35,7 +28,7 @@ void RevealHand(Machine& m) {
   }
   for (int p = 1; p <= 5; ++p) {
     if (p > 1) m.platform.DelayMs(30);
-    Click(m.platform, 700);
+    m.platform.Tone(700, 5);
     // At the joker's position this draws nothing; the click sounds anyway.
     DrawCardFace(m, p, s.DealtSuit[p], s.DealtRank[p]);
   }
@@ -68,7 +61,7 @@ void HoldPhase(Machine& m) {
         ClearHoldMarker(m, p);
         s.Held[p] = 0;
       }
-      Click(m.platform, 200);
+      m.platform.Tone(200, 5);
       continue;
     }
     if (s.LastKey == kKeyEsc) {
@@ -117,7 +110,7 @@ void RevealReplacements(Machine& m) {
     if (s.Held[p]) continue;
     s.Replaced[p] = 1;
     if (p > 1) m.platform.DelayMs(90);
-    Click(m.platform, 700);
+    m.platform.Tone(700, 5);
     DrawCardFace(m, p, s.DrawSuit[p], s.DrawRank[p]);
   }
 }

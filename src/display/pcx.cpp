@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/errors.h"
+
 namespace revovi {
 
 namespace {
 
-constexpr int kReadError = 100;
-
-PcxResult Fail(std::string message) { return {kReadError, std::move(message)}; }
+PcxResult Fail(std::string message) { return {kErrorReadError, std::move(message)}; }
 
 int16_t Word(std::span<const uint8_t> file, std::size_t at) {
   return static_cast<int16_t>(file[at] | file[at + 1] << 8);

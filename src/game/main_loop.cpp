@@ -5,20 +5,17 @@
 #include "cards/dealing.h"
 #include "cards/hand_phases.h"
 #include "display/catalogue.h"
-#include "platform/cp437.h"
+#include "game/screens.h"
 #include "machine/machine.h"
 #include "money/money.h"
-#include "game/screens.h"
 #include "money/paytable.h"
 #include "payout/settle.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace revovi {
 
 namespace {
-
-constexpr uint8_t kKeyBackspace = 8;
-constexpr uint8_t kKeyEsc = 27;
-constexpr uint8_t kKeyBoss = '-';
 
 constexpr auto kPlayAgain = Cp437(" Haluatko pelata uusiksi , K/E ? ");
 
@@ -104,9 +101,7 @@ void PlayHand(Machine& m) {
   for (int i = 0; i < 4; ++i) {
     e.MoveSprite(1, 54, 0);
     e.DrawSprite(1);
-    pf.SpeakerOn(700);
-    pf.DelayMs(5);
-    pf.SpeakerOff();
+    pf.Tone(700, 5);
     pf.DelayMs(120);
   }
   DealHand(m);

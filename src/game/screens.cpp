@@ -2,15 +2,15 @@
 // colours; its buffer lives only while the picture is being put on screen.
 #include "game/screens.h"
 
-#include "platform/cp437.h"
 #include "machine/machine.h"
 #include "money/money.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace revovi {
 
 namespace {
 
-constexpr uint8_t kKeyBoss = '-';
 
 // Allocate, load, set the colours, copy to the screen, free.
 void ShowInto(Machine& m, std::string_view fileName, std::unique_ptr<uint8_t[]>& buffer, Palette& colours) {

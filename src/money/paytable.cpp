@@ -70,9 +70,7 @@ void FillPayTable(Machine& m) {
 void SetPayTable(Machine& m) {
   FillPayTable(m);
   const uint8_t bet = m.state.Bet;
-  m.platform.SpeakerOn(bet >= 1 && bet <= 5 ? kBetTone[bet] : kBetTone[1]);
-  m.platform.DelayMs(50);
-  m.platform.SpeakerOff();
+  m.platform.Tone(bet >= 1 && bet <= 5 ? kBetTone[bet] : kBetTone[1], 50);
   ShowPayTable(m);
 }
 
@@ -100,28 +98,46 @@ void ShowPayTable(Machine& m) {
 
 void CountUpWin(Machine& m, uint8_t bet) {
   GameState& s = m.state;
-  Engine& e = m.engine;
-  Platform& pf = m.platform;
   if (s.WinPending != 1) return;
-  e.FillBox(0, 151, 318, 160, 109);
-  e.DrawText(kVoitit, 0, 152, 100);
   s.WinAmount = PayAmount(bet, static_cast<uint8_t>(s.WinAmount));
   s.ShownAmount = 0;
   s.CountUpCounter = 0;
+  ShowMessageLine(m, kVoitit, kTuplausVoitonmaksu);
+  CountUpMessageAmount(m);
+  ShowMessageAmount(m);
+}
+
+void ShowMessageLine(Machine& m, std::string_view word, std::string_view question) {
+  Engine& e = m.engine;
+  e.FillBox(0, 151, 318, 160, 109);
+  e.DrawText(word, 0, 152, 100);
   e.DrawText(kMarkkaa, 83, 152, 100);
-  e.DrawText(kTuplausVoitonmaksu, 143, 152, 100);
+  e.DrawText(question, 143, 152, 100);
+}
+
+void ShowMessageAmount(Machine& m) {
+  m.engine.FillBox(57, 152, 78, 160, 109);
+  m.state.WorkText = FormatNumber(m.state.WinAmount, 0);
+  m.engine.DrawText(m.state.WorkText, 55, 152, 100);
+}
+
+void CountUpMessageAmount(Machine& m) {
+  GameState& s = m.state;
+  // At least one step, and the last one is that in which the counter reaches
+  // the amount.
   do {
     ++s.CountUpCounter;
     ++s.ShownAmount;
-    e.DrawText(FormatNumber(s.ShownAmount, 0), 55, 152, 100);
-    pf.SpeakerOn(700);
-    pf.DelayMs(4);
-    pf.SpeakerOff();
-    pf.DelayMs(5);
-    e.FillBox(58, 152, 85, 159, 109);
+    CountUpStep(m, s.ShownAmount, kMessageAmountField);
   } while (s.CountUpCounter < s.WinAmount);
-  e.FillBox(57, 152, 78, 160, 109);
-  e.DrawText(FormatNumber(s.WinAmount, 0), 55, 152, 100);
+}
+
+void CountUpStep(Machine& m, int16_t amount, const CountUpField& field) {
+  m.state.WorkText = FormatNumber(amount, 0);
+  m.engine.DrawText(m.state.WorkText, field.x, field.y, field.colour);
+  m.platform.Tone(700, 4);
+  m.platform.DelayMs(5);
+  m.engine.FillBox(field.x1, field.y1, field.x2, field.y2, field.ground);
 }
 
 }  // namespace revovi

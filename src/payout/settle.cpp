@@ -1,6 +1,7 @@
 // The end of every hand played to the draw: the final hand is evaluated and
 // priced, then the player collects ('v') or doubles ('t') and calls high
 // ('s') or low ('p') on one card at position 3. Last, the table is reset.
+// SettleHand runs the steps as a table of states, each naming the next.
 #include "payout/settle.h"
 
 #include <algorithm>
@@ -8,11 +9,11 @@
 #include "cards/dealing.h"
 #include "cards/faces.h"
 #include "display/catalogue.h"
-#include "platform/cp437.h"
 #include "machine/machine.h"
 #include "money/money.h"
-#include "payout/evaluator.h"
 #include "money/paytable.h"
+#include "payout/evaluator.h"
+#include "platform/cp437.h"
 
 namespace revovi {
 
@@ -23,32 +24,8 @@ constexpr int16_t kWinningsMax = 32767;
 
 constexpr auto kVoitto = Cp437("Voitto");
 constexpr auto kVoitit = Cp437("Voitit");
-constexpr auto kMarkkaa = Cp437("markkaa");
 constexpr auto kSuuriVaiPieni = Cp437("Suuri vai Pieni?");
 constexpr auto kTuplausVoitonmaksu = Cp437("tuplaus/voitonmaksu?");
-
-void Beep(Platform& pf) {
-  pf.SpeakerOn(700);
-  pf.DelayMs(4);
-  pf.SpeakerOff();
-  pf.DelayMs(5);
-}
-
-void DrawAmount(Machine& m, int16_t amount, int16_t x, int16_t y, uint8_t colour) {
-  m.state.WorkText = FormatNumber(amount, 0);
-  m.engine.DrawText(m.state.WorkText, x, y, colour);
-}
-
-// The message line with a word, the amount and a question.
-void ShowMessage(Machine& m, std::string_view word, std::string_view question) {
-  Engine& e = m.engine;
-  e.FillBox(0, 151, 318, 160, 109);
-  e.DrawText(word, 0, 152, 100);
-  e.DrawText(kMarkkaa, 83, 152, 100);
-  e.DrawText(question, 143, 152, 100);
-  e.FillBox(57, 152, 78, 160, 109);
-  DrawAmount(m, m.state.WinAmount, 55, 152, 100);
-}
 
 // Reads keys until `a` or `b`, clearing JokerInHand after each.
 void WaitForKey(Machine& m, uint8_t a, uint8_t b) {
@@ -71,6 +48,83 @@ void BuildFinalHand(GameState& s) {
   if (!joker) s.JokerInHand = s.JokerFromDraw = 0;
 }
 
+void Evaluate(Machine& m) {
+  GameState& s = m.state;
+  BuildFinalHand(s);
+  m.engine.FillBox(0, 150, 300, 160, 0);
+  EvaluateHand(m, s.FinalRank[1], s.FinalSuit[1], s.FinalRank[2], s.FinalSuit[2], s.FinalRank[3],
+               s.FinalSuit[3], s.FinalRank[4], s.FinalSuit[4], s.FinalRank[5], s.FinalSuit[5], s.Bet);
+  for (int p = 1; p <= 5; ++p) s.Replaced[p] = s.Held[p] = 0;
+  s.JokerInHand = s.JokerFromDraw = 0;
+}
+
+// The stake doubled and counted up from the old amount, the card face down
+// at position 3, and the call asked for.
+void Double(Machine& m) {
+  GameState& s = m.state;
+  Engine& e = m.engine;
+  s.JokerInHand = 0;
+  s.CountUpCounter = s.WinAmount;
+  s.ShownAmount = s.WinAmount;
+  s.WinAmount = static_cast<int16_t>(2 * s.WinAmount);
+  e.FillBox(0, 20, 318, 150, 0);
+  e.SetSpritePos(1, 113, 80);
+  e.DrawSprite(1);
+  CountUpMessageAmount(m);
+  e.FillBox(58, 152, 85, 160, 109);
+  m.state.WorkText = FormatNumber(s.WinAmount, 0);
+  e.DrawText(m.state.WorkText, 55, 152, 100);
+  ShowMessageLine(m, kVoitto, kSuuriVaiPieni);
+  ShowMessageAmount(m);
+}
+
+// Every keypress draws a number; a call counts only when it is above 10,
+// so 's' or 'p' is taken 89 times in 100 and otherwise ignored.
+void Guess(Machine& m) {
+  GameState& s = m.state;
+  do {
+    s.LastKey = m.platform.WaitKey();
+    s.JokerPosition = static_cast<uint8_t>(m.platform.RandomBelow(100));
+  } while (!((s.LastKey == 'p' || s.LastKey == 's') && s.JokerPosition > 10));
+}
+
+// The double-up card turned at position 3. True when the call was right.
+bool TurnCard(Machine& m) {
+  GameState& s = m.state;
+  bool joker = false;
+  if (s.Bet > 2) {
+    s.JokerRoll = static_cast<uint8_t>(m.platform.RandomBelow(50));
+    if (s.JokerRoll == 40) {
+      s.JokerInHand = 1;
+      s.JokerPosition = 2;
+      PlaceDealtJoker(m);
+      joker = true;
+    }
+  }
+  if (!joker) {
+    // Independent of the hand just played: a card from the table may come.
+    RollSuit(m);
+    s.DealtSuit[3] = s.RandomSuit;
+    RollRank(m);
+    s.DealtRank[3] = s.RandomRank;
+  }
+  DrawCardFace(m, 3, s.DealtSuit[3], s.DealtRank[3]);
+  s.JokerInHand = 0;
+
+  // A 7 loses both calls; the joker (100) wins both.
+  const uint8_t rank = s.DealtRank[3];
+  return (s.LastKey == 'p' && (rank < 7 || rank == kJokerRank)) || (s.LastKey == 's' && rank > 7);
+}
+
+// The doubled win kept: shown with the question again, no count-up.
+void ShowWon(Machine& m) {
+  m.state.ShownAmount = 0;
+  m.state.CountUpCounter = 0;
+  ShowMessageLine(m, kVoitit, kTuplausVoitonmaksu);
+  ShowMessageAmount(m);
+}
+
+// The win counted into Winnings on the top bar.
 void Collect(Machine& m) {
   GameState& s = m.state;
   Engine& e = m.engine;
@@ -81,9 +135,7 @@ void Collect(Machine& m) {
   s.Winnings = static_cast<int16_t>(std::min<int>(s.Winnings + win, kWinningsMax));
   while (s.WinAmount < s.Winnings) {
     ++s.WinAmount;
-    DrawAmount(m, s.WinAmount, 260, 2, 31);
-    Beep(m.platform);
-    e.FillBox(263, 0, 298, 9, 111);
+    CountUpStep(m, s.WinAmount, kWinningsField);
   }
   e.FillBox(263, 0, 298, 9, 111);
   s.WinningsText = FormatNumber(s.Winnings, 0);
@@ -116,102 +168,54 @@ void ResetTable(Machine& m) {
   e.DrawSprite(12);
 }
 
-// One double-up from the stake in WinAmount: doubles it, takes the call and
-// turns the card. True when the call was right.
-bool DoubleUp(Machine& m) {
-  GameState& s = m.state;
-  Engine& e = m.engine;
-  Platform& pf = m.platform;
-  s.CountUpCounter = s.WinAmount;
-  s.ShownAmount = s.WinAmount;
-  s.WinAmount = static_cast<int16_t>(2 * s.WinAmount);
-  e.FillBox(0, 20, 318, 150, 0);
-  e.SetSpritePos(1, 113, 80);
-  e.DrawSprite(1);
-  while (s.CountUpCounter < s.WinAmount) {
-    ++s.CountUpCounter;
-    ++s.ShownAmount;
-    DrawAmount(m, s.ShownAmount, 55, 152, 100);
-    Beep(pf);
-    e.FillBox(58, 152, 85, 159, 109);
-  }
-  e.FillBox(58, 152, 85, 160, 109);
-  DrawAmount(m, s.WinAmount, 55, 152, 100);
-  ShowMessage(m, kVoitto, kSuuriVaiPieni);
-
-  // Every keypress draws a number; a call counts only when it is above 10,
-  // so 's' or 'p' is taken 89 times in 100 and otherwise ignored.
-  do {
-    s.LastKey = pf.WaitKey();
-    s.JokerPosition = static_cast<uint8_t>(pf.RandomBelow(100));
-  } while (!((s.LastKey == 'p' || s.LastKey == 's') && s.JokerPosition > 10));
-
-  bool joker = false;
-  if (s.Bet > 2) {
-    s.JokerRoll = static_cast<uint8_t>(pf.RandomBelow(50));
-    if (s.JokerRoll == 40) {
-      s.JokerInHand = 1;
-      s.JokerPosition = 2;
-      PlaceDealtJoker(m);
-      joker = true;
-    }
-  }
-  if (!joker) {
-    // Independent of the hand just played: a card from the table may come.
-    RollSuit(m);
-    s.DealtSuit[3] = s.RandomSuit;
-    RollRank(m);
-    s.DealtRank[3] = s.RandomRank;
-  }
-  DrawCardFace(m, 3, s.DealtSuit[3], s.DealtRank[3]);
-  s.JokerInHand = 0;
-
-  // A 7 loses both calls; the joker (100) wins both.
-  const uint8_t rank = s.DealtRank[3];
-  return (s.LastKey == 'p' && (rank < 7 || rank == kJokerRank)) || (s.LastKey == 's' && rank > 7);
-}
-
 }  // namespace
 
 void SettleHand(Machine& m) {
   GameState& s = m.state;
-  BuildFinalHand(s);
-  m.engine.FillBox(0, 150, 300, 160, 0);
-  EvaluateHand(m, s.FinalRank[1], s.FinalSuit[1], s.FinalRank[2], s.FinalSuit[2], s.FinalRank[3],
-               s.FinalSuit[3], s.FinalRank[4], s.FinalSuit[4], s.FinalRank[5], s.FinalSuit[5], s.Bet);
-  for (int p = 1; p <= 5; ++p) s.Replaced[p] = s.Held[p] = 0;
-  s.JokerInHand = s.JokerFromDraw = 0;
-
-  bool collect = false;
-  if (s.WinPending == 1) {
-    if (s.WinAmount > kDoublingLimit) {
-      collect = true;
-    } else {
-      WaitForKey(m, 't', 'v');
-      for (;;) {
-        if (s.WinAmount > kDoublingLimit) {
-          collect = true;
-          break;
-        }
-        s.JokerInHand = 0;
-        if (s.LastKey != 't') {
-          collect = s.LastKey == 'v';
-          break;
-        }
-        if (!DoubleUp(m)) break;  // lost: the stake is gone
-        s.ShownAmount = 0;
-        s.CountUpCounter = 0;
-        ShowMessage(m, kVoitit, kTuplausVoitonmaksu);
-        if (s.WinAmount > kDoublingLimit) {
-          collect = true;
-          break;
-        }
+  enum class Step { kEvaluate, kOffer, kDouble, kGuess, kCard, kWon, kLost, kCollect, kTableReset, kDone };
+  // A win above the limit is never staked: checked where a win first shows
+  // and again after every won double-up, the only places it can grow.
+  const auto offerOrCollect = [&] { return s.WinAmount > kDoublingLimit ? Step::kCollect : Step::kOffer; };
+  for (Step step = Step::kEvaluate; step != Step::kDone;) {
+    switch (step) {
+      case Step::kEvaluate:
+        Evaluate(m);
+        step = s.WinPending == 1 ? offerOrCollect() : Step::kTableReset;
+        break;
+      case Step::kOffer:
         WaitForKey(m, 't', 'v');
-      }
+        step = s.LastKey == 't' ? Step::kDouble : Step::kCollect;
+        break;
+      case Step::kDouble:
+        Double(m);
+        step = Step::kGuess;
+        break;
+      case Step::kGuess:
+        Guess(m);
+        step = Step::kCard;
+        break;
+      case Step::kCard:
+        step = TurnCard(m) ? Step::kWon : Step::kLost;
+        break;
+      case Step::kWon:
+        ShowWon(m);
+        step = offerOrCollect();
+        break;
+      case Step::kLost:  // the stake is gone; Winnings is unchanged
+        step = Step::kTableReset;
+        break;
+      case Step::kCollect:
+        Collect(m);
+        step = Step::kTableReset;
+        break;
+      case Step::kTableReset:
+        ResetTable(m);
+        step = Step::kDone;
+        break;
+      case Step::kDone:
+        break;
     }
   }
-  if (collect) Collect(m);
-  ResetTable(m);
 }
 
 }  // namespace revovi

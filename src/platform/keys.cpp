@@ -16,8 +16,8 @@ bool ParseKeyText(std::string_view text, std::vector<uint8_t>& keys, std::string
       return false;
     }
     switch (text[i]) {
-      case 'e': keys.push_back(27); break;
-      case 'b': keys.push_back(8); break;
+      case 'e': keys.push_back(kKeyEsc); break;
+      case 'b': keys.push_back(kKeyBackspace); break;
       case 'n': keys.push_back(13); break;
       case '\\': keys.push_back('\\'); break;
       default:

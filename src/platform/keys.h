@@ -1,3 +1,4 @@
+// The machine's keys: their codes, and keys written as text for a headless run.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,11 @@
 #include <vector>
 
 namespace revovi {
+
+// The machine's key codes that are not letters.
+inline constexpr uint8_t kKeyBackspace = 8;
+inline constexpr uint8_t kKeyEsc = 27;
+inline constexpr uint8_t kKeyBoss = '-';  // the boss key: the boss screen and back
 
 // Keys written as text: characters as given, with \e Esc, \b Backspace,
 // \n Enter and \\ a backslash. Returns false and sets *error for an unknown

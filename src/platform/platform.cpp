@@ -33,6 +33,19 @@ uint8_t Platform::WaitKey() {
   return key;
 }
 
+bool Platform::TypeKey(std::span<const uint8_t> key) {
+  if (key.empty() || KeysWaiting() >= kTypeAheadKeys) return false;
+  for (uint8_t byte : key) keys_.push_back(byte);
+  return true;
+}
+
+std::size_t Platform::KeysWaiting() const {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < keys_.size(); ++i, ++n)
+    if (keys_[i] == 0 && i + 1 < keys_.size()) ++i;
+  return n;
+}
+
 bool Platform::KeyAvailable() {
   StopIfAsked();
   Present();

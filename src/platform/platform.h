@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/errors.h"
 #include "platform/pc.h"
 #include "platform/trace.h"
 
@@ -27,11 +28,6 @@ struct ProgramExit {
   int code = 0;
   bool keysRanOut = false;
 };
-
-// Run-time error numbers of the platform's error stop.
-inline constexpr int kErrorReadError = 100;
-inline constexpr int kErrorFileNotOpen = 103;
-inline constexpr int kErrorHeapOverflow = 203;
 
 // Decimal digits, '-' when negative, right-justified with spaces to width.
 std::string FormatNumber(long value, int width);
@@ -59,6 +55,12 @@ class Platform : public Pc, public Backend {
   void SpeakerOn(uint16_t hz);
   void SpeakerOff();
   void DelayMs(uint16_t ms);
+  // A tone of hz for ms, then silence.
+  void Tone(uint16_t hz, uint16_t ms) {
+    SpeakerOn(hz);
+    DelayMs(ms);
+    SpeakerOff();
+  }
 
   // Random numbers: exactly uniform over 0..n-1 (n >= 1).
   uint16_t RandomBelow(uint16_t n);
@@ -96,9 +98,16 @@ class Platform : public Pc, public Backend {
   // every wait: the run ends there with exit code 128 + the number.
   void SetStopSignal(const std::atomic<int>* signal) { stopSignal_ = signal; }
 
-  // Queue a key as if typed (backends, tests).
+  // Queue a key byte for the game, unbounded (scripted keys, tests).
   void PushKey(uint8_t code) { keys_.push_back(code); }
   std::size_t QueuedKeys() const { return keys_.size(); }
+  // A key typed at the keyboard: one byte, or 0 and its scan code. The PC's
+  // keyboard buffer holds 15 keys and drops a key typed while it is full, so
+  // bashed keys cannot play hands on long after; false when dropped.
+  static constexpr std::size_t kTypeAheadKeys = 15;
+  bool TypeKey(std::span<const uint8_t> key);
+  // Keys waiting, a 0 and its scan code counted as one.
+  std::size_t KeysWaiting() const;
 
  protected:
   Trace* trace() { return trace_; }

@@ -1,8 +1,8 @@
 """End-to-end checks of the desktop window under Xvfb, driven with xdotool.
 
 usage: e2e.py CHECK REVOVI
-CHECK is one of: window, close, screenshot, cursor, sound, no_display,
-bad_picture, settings, endings, esc_under_load, drift.
+CHECK is one of: window, close, screenshot, cursor, title, sound, no_display, bad_picture,
+settings, endings, esc_under_load, drift.
 Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 """
 import ctypes
@@ -87,7 +87,7 @@ class Game:
         deadline = time.time() + 15
         while time.time() < deadline:
             check(self.process.poll() is None, "revovi ended before its window showed: " + self.stderr())
-            found = self.xdotool("search", "--name", "^REVOVI$").stdout.split()
+            found = self.xdotool("search", "--name", "^REVOVI( |$)").stdout.split()
             if found:
                 window = found[0]
                 self.xdotool("windowfocus", "--sync", window)
@@ -95,6 +95,9 @@ class Game:
                 return window
             time.sleep(0.1)
         raise Failure("no window titled REVOVI")
+
+    def title(self):
+        return self.xdotool("getwindowname", self.window).stdout.rstrip("\n")
 
     def key(self, *keys):
         for k in keys:
@@ -231,7 +234,9 @@ def check_screenshot(game):
     time.sleep(0.3)
     shots = pngs(game.folder)
     check(len(shots) == 2, "two F12 presses gave %d files" % len(shots))
-    check(all(png_size(p) == (320, 200) for p in shots), "screenshots are not 320x200")
+    # As the player sees it: 4:3, every source row the same height.
+    sizes = [png_size(p) for p in shots]
+    check(all(size == (960, 720) for size in sizes), "screenshots are %s, not 960x720" % sizes)
     with open(shots[0], "rb") as a, open(shots[1], "rb") as b:
         check(a.read() == b.read(), "F12 reached the game: the title went on")
     # Alt+x and F10 do not reach the game either: the title stays.
@@ -247,6 +252,16 @@ def check_screenshot(game):
     check(len(shots) == 3, "the third screenshot overwrote one: %s" % shots)
     with open(shots[0], "rb") as a, open(shots[-1], "rb") as b:
         check(a.read() != b.read(), "the menu's screenshot shows the title")
+    # The boss screen's text page comes out at 4:3 as well.
+    game.key("a", "a")
+    time.sleep(0.5)
+    game.key("minus")
+    time.sleep(0.3)
+    game.key("F12")
+    time.sleep(0.3)
+    shots = pngs(game.folder)
+    check(len(shots) == 4 and png_size(shots[-1]) == (960, 720),
+          "the boss screen's screenshot: %s" % [png_size(p) for p in shots])
 
 
 def check_cursor(game):
@@ -265,6 +280,33 @@ def check_cursor(game):
     check(colours_in(frames[0]) >= 2, "the boss screen is blank")
     check(len({f[2] for f in frames}) >= 2, "the cursor does not blink")
     game.key("minus", "Escape")
+    check(game.wait() == 0, "exit code %s" % game.process.returncode)
+
+
+def check_title(game):
+    """The window's title: the name, the sound's state when it is off, and at
+    the boss screen nothing that gives the game away."""
+    def expect(want, where):
+        deadline = time.time() + 3
+        while game.title() != want and time.time() < deadline:
+            time.sleep(0.05)
+        check(game.title() == want, "%s: the title is %r, not %r" % (where, game.title(), want))
+
+    muted = "REVOVI (\u00e4\u00e4ni pois)"
+    neutral = "Komentokehote"
+    to_table(game)
+    expect("REVOVI", "at the table")
+    game.key("F10")
+    expect(muted, "after F10")
+    game.key("F10")
+    expect("REVOVI", "after F10 again")
+    game.key("minus")
+    expect(neutral, "at the boss screen")
+    game.key("F10")
+    expect(neutral, "muted at the boss screen")
+    game.key("minus")
+    expect(muted, "back at the table, muted")
+    game.key("F10", "Escape")
     check(game.wait() == 0, "exit code %s" % game.process.returncode)
 
 
@@ -426,17 +468,21 @@ def check_endings(revovi, folder):
 
 
 def check_no_display(revovi, folder):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
     env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
     run = subprocess.run([revovi], cwd=folder, env=env, capture_output=True, text=True, timeout=30)
     check(run.returncode == 1, "without a display: exit code %d" % run.returncode)
     check("--headless" in run.stderr, "the message does not point at --headless: " + run.stderr)
+    # Only our own message: no line from the libraries before it.
+    others = [line for line in run.stderr.splitlines() if not line.startswith("revovi: ")]
+    check(not others, "other lines on stderr: %r" % others)
 
 
 def check_bad_picture(display, revovi, folder):
     """A missing picture stops with 103 and a truncated one with 100, the
     window closed and the message naming the file on stderr."""
-    env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=os.path.join(folder, "config"))
     env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
     empty = os.path.join(folder, "empty")
     broken = os.path.join(folder, "broken")
@@ -450,7 +496,7 @@ def check_bad_picture(display, revovi, folder):
         check(run.returncode == code, "a %s picture: exit code %d, not %d" % (os.path.basename(data), run.returncode,
                                                                             code))
         check("pok3.dat" in run.stderr, "the message does not name the file: " + run.stderr)
-        left = subprocess.run(["/usr/bin/xdotool", "search", "--name", "^REVOVI$"], env=env, capture_output=True,
+        left = subprocess.run(["/usr/bin/xdotool", "search", "--name", "^REVOVI( |$)"], env=env, capture_output=True,
                               text=True).stdout.split()
         check(not left, "a REVOVI window is left after the error")
 
@@ -562,7 +608,7 @@ def main():
             if what == "sound":
                 env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": os.path.join(folder, "sound.raw")}
             checks = {"window": check_window, "close": check_close, "screenshot": check_screenshot,
-                      "cursor": check_cursor, "sound": check_sound}
+                      "cursor": check_cursor, "title": check_title, "sound": check_sound}
             with Display() as display:
                 game = Game(display, revovi, folder, env)
                 try:

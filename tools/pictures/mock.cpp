@@ -1,12 +1,12 @@
 #include "mock.h"
 
 #include "cards/faces.h"
-#include "platform/cp437.h"
 #include "machine/machine.h"
 #include "game/main_loop.h"
 #include "money/money.h"
 #include "game/screens.h"
 #include "money/paytable.h"
+#include "payout/evaluator.h"
 #include "platform/headless.h"
 
 namespace revovi::pictures {
@@ -60,19 +60,26 @@ bool MockTable(const std::string& dataDir, IndexedImage& out, std::string* error
 bool MockHand(const std::string& dataDir, IndexedImage& out, std::string* error) {
   return OnMachine(dataDir, out, error, [](Machine& m) {
     SetUp(m);
-    Engine& e = m.engine;
-    e.FillBox(0, 12, 318, 100, 0);
-    DrawCardFace(m, 1, 1, 1);   // ace of hearts
-    DrawCardFace(m, 2, 3, 13);  // king of spades
-    DrawCardFace(m, 3, 2, 12);  // queen of diamonds
-    DrawCardFace(m, 4, 4, 11);  // jack of clubs
-    DrawJokerFace(m, 5);
-    e.FillBox(0, 151, 318, 160, 109);
-    e.DrawText(Cp437("Voitit"), 0, 152, 100);
-    e.DrawText("20", 55, 152, 100);
-    e.DrawText(Cp437("markkaa"), 83, 152, 100);
-    e.DrawText(Cp437("tuplaus/voitonmaksu?"), 143, 152, 100);
+    m.engine.FillBox(0, 12, 318, 100, 0);
+    PlayMockHand(m, m.state.Bet);
   });
+}
+
+void PlayMockHand(Machine& m, uint8_t bet) {
+  struct Card {
+    uint8_t suit, rank;
+  };
+  // Ace of hearts, king of spades, queen of diamonds, jack of clubs, joker.
+  constexpr Card kHand[5] = {{1, 1}, {3, 13}, {2, 12}, {4, 11}, {1, kJokerRank}};
+  for (int p = 1; p <= 5; ++p) {
+    const Card& c = kHand[p - 1];
+    if (c.rank == kJokerRank)
+      DrawJokerFace(m, p);
+    else
+      DrawCardFace(m, p, c.suit, c.rank);
+  }
+  EvaluateHand(m, kHand[0].rank, kHand[0].suit, kHand[1].rank, kHand[1].suit, kHand[2].rank, kHand[2].suit,
+               kHand[3].rank, kHand[3].suit, kHand[4].rank, kHand[4].suit, bet);
 }
 
 }  // namespace revovi::pictures

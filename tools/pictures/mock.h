@@ -2,9 +2,14 @@
 // loader, and the table picture with a game drawn on it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/screen_image.h"
+
+namespace revovi {
+struct Machine;
+}
 
 namespace revovi::pictures {
 
@@ -19,5 +24,10 @@ bool MockTable(const std::string& dataDir, IndexedImage& out, std::string* error
 // The same table at the end of a hand: the band under the bar cleared as the
 // hand starts, the final hand, its win on the message line.
 bool MockHand(const std::string& dataDir, IndexedImage& out, std::string* error);
+
+// The final hand of the mocks, drawn and evaluated at `bet` by the game's
+// own procedures: ace, king, queen and jack with the joker, a straight, whose
+// win is counted up on the message line.
+void PlayMockHand(Machine& m, uint8_t bet);
 
 }  // namespace revovi::pictures

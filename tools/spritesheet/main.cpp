@@ -17,6 +17,7 @@
 #include "money/money.h"
 #include "platform/headless.h"
 #include "platform/rom_font.h"
+#include "mock.h"
 #include "platform/screen_image.h"
 
 namespace revovi {
@@ -104,21 +105,15 @@ void DrawTable(Machine& m) {
   DefineLogo(e, 12);
   e.DrawSprite(12);
 
-  DrawCardFace(m, 1, 1, 1);   // ace of hearts
-  DrawCardFace(m, 2, 3, 13);  // king of spades
-  DrawCardFace(m, 3, 2, 12);  // queen of diamonds
-  DrawCardFace(m, 4, 4, 11);  // jack of clubs
-  DrawJokerFace(m, 5);
+  pictures::PlayMockHand(m, m.state.Bet);
+  // The message line moves below the hold strip, so both show at once.
+  std::vector<uint8_t> line(320 * 10);
+  std::copy_n(m.platform.VideoWindow() + 151 * 320, line.size(), line.begin());
+  e.PutBlock(0, 170, line.data(), 320, 10);
 
   e.FillBox(0, 151, 318, 160, 109);
   ShowHoldMarker(m, 1);
   ShowHoldMarker(m, 3);
-  // The message line, shown here below the hold strip instead of on it.
-  e.FillBox(0, 170, 318, 179, 109);
-  e.DrawText(Cp437("Voitit"), 0, 171, 100);
-  e.DrawText("40", 55, 171, 100);
-  e.DrawText(Cp437("markkaa"), 83, 171, 100);
-  e.DrawText(Cp437("tuplaus/voitonmaksu?"), 143, 171, 100);
 }
 
 int Run(const std::string& out) {

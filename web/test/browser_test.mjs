@@ -28,6 +28,16 @@ await page.addInitScript(() => {
   window.setTimeout = (f, ms, ...a) => st(() => { work.timeouts++; f(...a); }, ms);
   window.setInterval = (f, ms, ...a) => si(() => { work.intervals++; f(...a); }, ms);
   window.requestAnimationFrame = (f) => raf((t) => { work.frames++; f(t); });
+  // Every text the page's own status line and sound switch show.
+  window.__texts = new Set();
+  document.addEventListener('DOMContentLoaded', () => {
+    for (const id of ['status', 'mute']) {
+      const el = document.getElementById(id);
+      window.__texts.add(el.textContent);
+      new MutationObserver(() => window.__texts.add(el.textContent))
+        .observe(el, { childList: true, characterData: true, subtree: true });
+    }
+  });
   window.__prevented = [];
   window.addEventListener('keydown', (e) => { window.__prevented.push([e.key, e.defaultPrevented]); });
 });
@@ -201,7 +211,7 @@ try {
     await page.keyboard.press('F10');
     const label = await page.textContent('#mute');
     check('F10 is the sound switch too, and no key for the game',
-          (await status()).muted === true && label === 'Sound: off' && (await status()).bytes.at(-1) === 13,
+          (await status()).muted === true && label === 'Ääni: pois' && (await status()).bytes.at(-1) === 13,
           label);
     await page.keyboard.press('F10');
   }
@@ -212,6 +222,24 @@ try {
   await settle();
   const cursor = { x: 7 * 8, y: 13, w: 8, h: 2 };
   await compare('boss screen', keys, seed, cursor);
+  {
+    const look = () => page.evaluate(() => ({
+      title: document.title,
+      bar: getComputedStyle(document.getElementById('bar')).visibility,
+      panel: getComputedStyle(document.getElementById('panel')).visibility,
+    }));
+    const boss = await look();
+    check('the boss screen hides the game: a neutral tab title, the page\'s controls out of sight',
+          boss.title === 'Komentokehote' && boss.bar === 'hidden' && boss.panel === 'hidden', JSON.stringify(boss));
+    await typeKeys('-');
+    await settle();
+    const table = await look();
+    check('back at the table the tab title and the controls return',
+          table.title === 'REVOVI' && table.bar === 'visible' && table.panel === 'visible', JSON.stringify(table));
+    await typeKeys('-');
+    await settle();
+    keys += '--';
+  }
   {
     const seen = new Set();
     for (let i = 0; i < 8 && seen.size < 2; i++) {
@@ -253,6 +281,16 @@ try {
   check('the program ends with exit code 0', (await status()).exitCode === 0);
   await compare('closing text', keys, seed);
   {
+    // The page's own texts are Finnish, as the game's are: the loader's
+    // progress, the sound switch both ways and the end.
+    const texts = await page.evaluate(() => [...window.__texts]);
+    const finnish = /^(|Ladataan…( \d+ %)?|Ääni: päällä|Ääni: pois|Peli on päättynyt\. Lataa sivu uudelleen, niin voit pelata taas\.)$/;
+    check('the page speaks Finnish', texts.every((t) => finnish.test(t)) && texts.includes('Ääni: pois')
+          && texts.includes('Peli on päättynyt. Lataa sivu uudelleen, niin voit pelata taas.'), JSON.stringify(texts));
+    check('after the end the tab title and the sound switch are the page\'s again',
+          await page.evaluate(() => document.title === 'REVOVI' && !document.body.classList.contains('boss')));
+  }
+  {
     const w0 = await page.evaluate(() => ({ ...window.__work }));
     await page.waitForTimeout(1000);
     const w1 = await page.evaluate(() => ({ ...window.__work }));
@@ -261,6 +299,28 @@ try {
   }
 } catch (e) {
   check('the run completes', false, String(e && e.stack || e));
+}
+
+// Keys bashed while the game is busy: the keyboard buffer holds 15 and the
+// rest are lost, as on a PC, so they cannot play on for a minute.
+try {
+  await page.goto(`${base}/index.html?seed=${seed}`);
+  await settle();
+  for (const k of ['a', 'c']) {
+    await page.keyboard.press(k);
+    await settle();
+  }
+  const before = (await status()).queued;
+  // In one go: 'j' deals, and the 30 digits come while the cards are dealt.
+  await page.evaluate(() => {
+    for (const key of ['j', ...'9'.repeat(30)]) window.dispatchEvent(new KeyboardEvent('keydown', { key }));
+  });
+  await settle();
+  const added = (await status()).queued - before;
+  check('of 31 keys typed at once at most 15 wait for the game, the rest are lost', added >= 15 && added <= 16,
+        `${added} went into the game's queue`);
+} catch (e) {
+  check('the type-ahead run completes', false, String(e && e.stack || e));
 }
 
 check('no errors on the page', pageErrors.length === 0, pageErrors.join(' | '));

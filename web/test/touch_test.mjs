@@ -50,7 +50,8 @@ const regionOf = (page, picture, key) => page.evaluate(([p, k]) => {
   const g = self.REVOVI_TAP_REGIONS[p].regions.find((r) => r.key === k);
   return { x: Math.floor(g.x + g.w / 2), y: Math.floor(g.y + g.h / 2) };
 }, [picture, key]);
-const bytesSent = async (page) => (await status(page)).bytes.length;
+// Keys the page has handed to the game so far (counted as they are sent).
+const keysSent = async (page) => (await status(page)).keys;
 // Waits for the page's service worker to be active (its cache full).
 const workerReady = (page) => page.evaluate(() => Promise.race([
   navigator.serviceWorker.ready.then(() => true),
@@ -88,11 +89,11 @@ async function tapSession() {
   await step('a tap on Pelaa shows the money screen', 'a', at('menu.dat', 'a'));
   // A tap between two amounts is no choice.
   {
-    const before = await bytesSent(page);
+    const before = await keysSent(page);
     await tapScreen(page, 110, 100);
     await tapScreen(page, 160, 123);
     await page.waitForTimeout(100);
-    check('touch: a tap between the money screen\'s amounts sends nothing', (await bytesSent(page)) === before);
+    check('touch: a tap between the money screen\'s amounts sends nothing', (await keysSent(page)) === before);
   }
   await step('a tap on 10 mk shows the table', 'c', at('raha.dat', 'c'));
   await step('the Panos button steps the bet', 'p', button(112));
@@ -100,10 +101,10 @@ async function tapSession() {
   await step('the Jako button deals', 'j', button(106));
   // Between cards 1 and 2 (x 54..58) lies the felt: no hold.
   {
-    const before = await bytesSent(page);
+    const before = await keysSent(page);
     await tapScreen(page, 56, 115);
     await page.waitForTimeout(100);
-    check('touch: a tap between two cards holds nothing', (await bytesSent(page)) === before);
+    check('touch: a tap between two cards holds nothing', (await keysSent(page)) === before);
   }
   await step('a tap on card 1 holds it', '1', at('revovi2.dat', '1'));
   await step('a tap on card 3 holds it', '3', at('revovi2.dat', '3'));
@@ -222,7 +223,7 @@ async function gestures() {
     { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
   const [bx, by] = await centre(page, '#panel button[data-key="99"]');
   // A double tap on a button: two keys, no zoom.
-  const before = await bytesSent(page);
+  const before = await keysSent(page);
   for (let i = 0; i < 2; i++) {
     await touch('touchStart', bx, by);
     await touch('touchEnd', bx, by);
@@ -231,7 +232,7 @@ async function gestures() {
   await page.waitForTimeout(500);
   const view = await page.evaluate(() => ({ scale: visualViewport.scale, x: scrollX, y: scrollY }));
   check('touch: a double tap on a button is two presses and no zoom',
-        (await bytesSent(page)) === before + 2 && view.scale === 1, `${JSON.stringify(view)}`);
+        (await keysSent(page)) === before + 2 && view.scale === 1, `${JSON.stringify(view)}`);
   // A swipe up over the panel.
   await touch('touchStart', bx, by);
   for (let dy = 10; dy <= 300; dy += 10) await touch('touchMove', bx, by - dy);

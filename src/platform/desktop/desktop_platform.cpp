@@ -37,6 +37,47 @@ bool DriverAskedFor(std::string_view driver) {
   return false;
 }
 
+// F12's picture: the screen at 4:3 as the window scales it, so every
+// source row comes out the same height and the pixels stay sharp.
+constexpr int kShotW = 960, kShotH = 720;
+
+std::vector<uint32_t> ToXrgb(const IndexedImage& image) {
+  std::array<uint32_t, 256> colours;
+  for (int i = 0; i < 256; ++i) {
+    const auto c = [&](int k) {
+      return static_cast<uint32_t>(ExpandComponent(image.palette[static_cast<std::size_t>(i * 3 + k)]));
+    };
+    colours[static_cast<std::size_t>(i)] = c(0) << 16 | c(1) << 8 | c(2);
+  }
+  std::vector<uint32_t> xrgb(image.pixels.size());
+  std::transform(image.pixels.begin(), image.pixels.end(), xrgb.begin(), [&](uint8_t p) { return colours[p]; });
+  return xrgb;
+}
+
+// The window's title. The boss screen is the only text screen the game
+// waits on, and there the title must not give the game away either.
+constexpr const char* kTitle = "REVOVI";
+constexpr const char* kTitleMuted = "REVOVI (\u00e4\u00e4ni pois)";
+constexpr const char* kTitleNeutral = "Komentokehote";
+
+// Wayland's client library prints a line of its own when there is no
+// runtime folder to find a compositor in, and then cannot connect anyway:
+// SDL is asked to try its other drivers, so only our message is seen.
+void SkipUnreachableWayland() {
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_SOCKET")) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if ((runtime && *runtime) || (display && display[0] == '/')) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || std::strcmp(name, "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> CreateDesktopPlatform(const DesktopOptions& options, std::string* error) {
@@ -54,6 +95,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   // ten times that; SDL's own variables still override these.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SkipUnreachableWayland();
   // SIGINT and SIGTERM are the game's own (a stop with 128 + the signal).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   X11Window::InstallErrorHandlers();
@@ -88,7 +130,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("REVOVI", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
@@ -196,7 +238,15 @@ int DesktopPlatform::MsToBlink() const {
 void DesktopPlatform::Present() {
   presentStart_ = Clock::now();
   presentPending_ = true;
+  ShowTitle();
   Draw();
+}
+
+void DesktopPlatform::ShowTitle() {
+  const char* title = !InGraphicsMode() ? kTitleNeutral : muted_ ? kTitleMuted : kTitle;
+  if (!window_ || title == shownTitle_) return;
+  SDL_SetWindowTitle(window_, title);
+  shownTitle_ = title;
 }
 
 void DesktopPlatform::Draw() {
@@ -222,15 +272,7 @@ void DesktopPlatform::Draw() {
   if (!blinkOnly) {
     // The same picture a screenshot gets, through the palette.
     const IndexedImage image = CaptureScreen(*this);
-    std::array<uint32_t, 256> colours;
-    for (int i = 0; i < 256; ++i) {
-      const auto c = [&](int k) {
-        return static_cast<uint32_t>(ExpandComponent(image.palette[static_cast<std::size_t>(i * 3 + k)]));
-      };
-      colours[static_cast<std::size_t>(i)] = c(0) << 16 | c(1) << 8 | c(2);
-    }
-    plain_.resize(image.pixels.size());
-    std::transform(image.pixels.begin(), image.pixels.end(), plain_.begin(), [&](uint8_t p) { return colours[p]; });
+    plain_ = ToXrgb(image);
     sourceW_ = image.width;
     sourceH_ = image.height;
   }
@@ -334,7 +376,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
       const SDL_Keysym& k = event.key.keysym;
       const KeyDownResult r = TranslateKeyDown(k.sym, k.scancode, k.mod, event.key.repeat != 0);
       dropText_ = r.dropText;
-      for (uint8_t b : r.bytes) PushKey(b);
+      TypeKey(r.bytes);
       switch (r.action) {
         case WindowAction::ToggleFullscreen: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -354,6 +396,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
           c.what = WindowChange::What::Sound;
           c.soundOn = !muted_;
           Tell(c);
+          ShowTitle();
           break;
         }
         case WindowAction::Screenshot:
@@ -369,7 +412,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
         dropText_ = false;
         break;
       }
-      for (uint8_t b : TranslateText(event.text.text)) PushKey(b);
+      for (uint8_t b : TranslateText(event.text.text)) TypeKey(std::span(&b, 1));
       break;
     default:
       break;
@@ -463,8 +506,13 @@ void DesktopPlatform::SaveScreenshot() {
   std::string name = std::string("revovi-") + stamp + ".png";
   std::error_code ec;
   for (int n = 2; fs::exists(name, ec); ++n) name = std::string("revovi-") + stamp + "-" + std::to_string(n) + ".png";
+  const IndexedImage image = CaptureScreen(*this);
+  SharpScaler scaler;
+  scaler.Configure(image.width, image.height, kShotW, kShotH);
+  std::vector<uint32_t> shot(static_cast<std::size_t>(kShotW * kShotH));
+  scaler.Scale(ToXrgb(image).data(), shot.data(), kShotW);
   std::string error;
-  if (WriteIndexedPng(name, CaptureScreen(*this), &error))
+  if (WriteRgbPng(name, kShotW, kShotH, shot, &error))
     std::cerr << "revovi: screenshot " << name << '\n';
   else
     std::cerr << "revovi: " << error << '\n';

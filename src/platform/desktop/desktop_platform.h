@@ -46,6 +46,8 @@ class DesktopPlatform : public Platform {
   // Milliseconds to the cursor's next blink in text mode, else -1.
   int MsToBlink() const;
   void SaveScreenshot();
+  // Sets the title for the screen shown and the sound's state.
+  void ShowTitle();
   void CloseWindow();
   // The window's size as it really is, kept at least 320x240 when windowed.
   void FitToWindow();
@@ -60,6 +62,7 @@ class DesktopPlatform : public Platform {
   int realW_ = 0, realH_ = 0;  // the window's size on the screen; 0 until known
   std::unique_ptr<SpeakerOutput> speaker_;
   bool muted_ = false;
+  const char* shownTitle_ = nullptr;
   std::function<void(const WindowChange&)> changed_;
   int windowW_ = 0, windowH_ = 0;  // the size out of fullscreen last told
   bool sizePending_ = false;

@@ -1,6 +1,7 @@
 #include "platform/desktop/keymap.h"
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace revovi {
 
@@ -63,11 +64,11 @@ KeyDownResult TranslateKeyDown(SDL_Keycode sym, SDL_Scancode scancode, uint16_t 
     return r;
   }
   switch (sym) {
-    case SDLK_BACKSPACE: r.bytes = {8}; return r;
+    case SDLK_BACKSPACE: r.bytes = {kKeyBackspace}; return r;
     case SDLK_TAB: r.bytes = {9}; return r;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: r.bytes = {13}; return r;
-    case SDLK_ESCAPE: r.bytes = {27}; return r;
+    case SDLK_ESCAPE: r.bytes = {kKeyEsc}; return r;
     default: break;
   }
   if (const int scan = ScanCodeFor(sym, scancode, mod); scan >= 0) r.bytes = {0, static_cast<uint8_t>(scan)};

@@ -243,6 +243,7 @@ mergeInto(LibraryManager.library, {
       firstPictureMs: null, exitCode: null,
       picture: null,  // the picture file opened last, e.g. 'menu.dat'
       bytes: [],      // the last bytes that went into the game's key queue
+      queued: 0,      // how many went in all told
       toneMs: [],     // the lengths of the last tones as scheduled
       audioState: 'none',
       muted: RV.muted
@@ -278,6 +279,7 @@ mergeInto(LibraryManager.library, {
   revovi_web_key_queued__deps: ['$RV'],
   revovi_web_key_queued: function(byte) {
     var list = RV.status.bytes;
+    RV.status.queued++;
     list.push(byte);
     if (list.length > 32) list.shift();
   },

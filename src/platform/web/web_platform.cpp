@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <span>
 
 #include "platform/cp437.h"
 #include "platform/screen_image.h"
@@ -68,21 +70,20 @@ void WebPlatform::PumpEvents(bool block) {
     revovi_web_wait_key();
     deadlineMs_ = emscripten_get_now();  // a key wait is not a delay to make up
   }
-  const auto push = [this](int byte) {
-    PushKey(static_cast<uint8_t>(byte));
-    revovi_web_key_queued(byte);
+  const auto type = [this](std::initializer_list<uint8_t> key) {
+    if (!TypeKey(std::span(key.begin(), key.size()))) return;
+    for (uint8_t byte : key) revovi_web_key_queued(byte);
   };
   for (int key; (key = revovi_web_take_key()) != 0;) {
     if (key < 0) {
-      push(0);
-      push(-key);
+      type({0, static_cast<uint8_t>(-key)});
     } else if (key < 0x80) {
-      push(key);
+      type({static_cast<uint8_t>(key)});
     } else {
       // A character beyond ASCII as code page 437 has it (ä 132, ö 148); one
       // that it lacks is no key.
       const int byte = Cp437Byte(static_cast<char32_t>(key));
-      if (byte >= 0) push(byte);
+      if (byte >= 0) type({static_cast<uint8_t>(byte)});
     }
   }
 }
