@@ -128,14 +128,19 @@ TEST(StreamClock, PlacesEventsExactlyAndInTime) {
   }
 }
 
-// A card 1 % slow or fast, the clicks of a dealt hand for a minute (5 ms on,
-// 5 ms off, 4 ms on, 120 ms off): every tone and every gap keeps its length
-// to within a millisecond, and the stream stays in time with the clock.
+// A card 1 % slow or fast, or a sound thread that stalls for 150 ms under
+// load, through a minute of clicks (5 ms on, 5 ms off, 4 ms on, 120 ms off):
+// every tone and every gap keeps its length to within a millisecond, and the
+// stream stays in time with the clock (a stall may delay it, never cut it).
 TEST(StreamClock, FollowsADriftingCardWithoutShorteningAGap) {
   constexpr int kMs = kRate / 1000;
   const int64_t pattern[] = {5, 5, 4, 120};  // on, off, on, off
-  for (const double drift : {0.01, -0.01}) {
-    SCOPED_TRACE(drift);
+  struct Case {
+    double drift;
+    int stallAt;  // the callback before which the thread stalls, or -1
+  };
+  for (const auto [drift, stallAt] : {Case{0.01, -1}, Case{-0.01, -1}, Case{0.0, 2500}}) {
+    SCOPED_TRACE(testing::Message() << "drift " << drift << ", stall at " << stallAt);
     StreamClock clock(kRate, 45 * kMs, 20 * kMs);
     int64_t position = 0;
     uint32_t noise = 777;
@@ -147,7 +152,8 @@ TEST(StreamClock, FollowsADriftingCardWithoutShorteningAGap) {
     for (int cb = 0; cb < 6000; ++cb) {
       noise = noise * 1103515245u + 12345u;
       const double jitterMs = static_cast<double>(noise >> 16 & 0xFFF) / 4096.0 * 2.0;
-      const auto callbackNs = static_cast<int64_t>((cb * 10.0 / (1 + drift) + jitterMs) * 1e6);
+      const double stallMs = stallAt >= 0 && cb >= stallAt ? 150 : 0;
+      const auto callbackNs = static_cast<int64_t>((cb * 10.0 / (1 + drift) + jitterMs + stallMs) * 1e6);
       clock.OnCallback(callbackNs, position);
       while (eventNs < callbackNs) {
         const int64_t s = clock.Place(eventNs, step % 2 == 0);
@@ -159,7 +165,7 @@ TEST(StreamClock, FollowsADriftingCardWithoutShorteningAGap) {
         }
         // Where the card is when the event's time comes, plus the latency.
         const double due = static_cast<double>(eventNs) / 1e9 * kRate * (1 + drift) + 45 * kMs;
-        worstLag = std::max(worstLag, std::abs(static_cast<double>(s) - due) / kMs);
+        if (stallAt < 0) worstLag = std::max(worstLag, std::abs(static_cast<double>(s) - due) / kMs);
         previous = s;
         eventNs += pattern[step % 4] * 1'000'000;
         ++step;

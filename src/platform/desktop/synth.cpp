@@ -54,9 +54,12 @@ int64_t StreamClock::Place(int64_t timeNs, bool startsTone) {
   int64_t sample = lastSample_ + spacing;
   if (startsTone) {
     // Early (a fast card) leaves the stream little room before an event is
-    // late; late (a slow card) only delays the sound, so it may grow further.
+    // late: a jump forward only lengthens a gap. Late (a slow card, a sound
+    // thread that stalled under load) only delays the sound, and a jump back
+    // would swallow the gap, so it is taken up gap by gap unless it is half a
+    // second (the device suspended).
     const int64_t error = ideal - sample;
-    if (error > slack_ || error < -3 * slack_) {
+    if (error > slack_ || error < -rate_ / 2) {
       sample = ideal;
     } else {
       const int64_t room = std::min<int64_t>(maxStep_, spacing / 5);

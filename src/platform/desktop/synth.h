@@ -18,8 +18,9 @@ namespace revovi {
 // sample. The card's drift is taken up at the start of each tone, a little at
 // a time (a fifth of the silence before it at most, and under a millisecond),
 // so every gap keeps its length too while the stream stays in time; only a
-// jump of more than `slack` early or three times that late (a stall, a device
-// held while idle) places a tone's start at once where the clocks say.
+// jump of more than `slack` early or half a second late (a device suspended)
+// places a tone's start at once where the clocks say, as does the first tone
+// after a Restart.
 class StreamClock {
  public:
   StreamClock(int sampleRate, int latencySamples, int slackSamples)
