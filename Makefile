@@ -79,6 +79,11 @@ goldens: build
 
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench
+	./$(BUILD)/tools/bench/odds_bench
+	@echo "rtp --bet all --double best on two cores (taskset -c 0,1):"
+	@taskset -c 0,1 ./$(BUILD)/revovi-analyze rtp --bet all --double best --threads 2 | tail -1
+	@echo "simulate, one machine on one core (taskset -c 0):"
+	@taskset -c 0 ./$(BUILD)/revovi-analyze simulate --bet 4 --double best --hands 200000 | tail -1
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(DEB_BUILD)

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "test_support.h"
+
+#include <nlohmann/json.hpp>
 
 namespace revovi {
 namespace {
@@ -117,6 +120,35 @@ TEST(AnalyzeClassify, EveryGeneratedHandIsValidAndTheClassesAddUp) {
   const int expected[8] = {2'400'780 + 169'848, 178'464 + 82'368, 10'200 + 10'332, 5'112 + 2'820,
                            3'744 + 2'808,       624 + 2'496,      36 + 40,         13};
   for (int c = 0; c < 8; ++c) EXPECT_EQ(totals[c], expected[c]) << "class " << c;
+}
+
+// Hands played through the game against the exact numbers, at a bet without
+// the joker and one with the joker and the double-up.
+TEST(AnalyzeSimulate, AgreesWithTheExactReturnWithinItsInterval) {
+  const struct {
+    const char* play;
+    uint32_t seed;
+  } cases[] = {{"--bet 1 --double none", 7}, {"--bet 4 --double best", 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.play);
+    const Result sim = RunTool(std::string("simulate ") + c.play + " --hands 20000 --threads 2 --json --seed " +
+                               std::to_string(c.seed));
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    const Result rtp = RunTool(std::string("rtp ") + c.play + " --json");
+    ASSERT_EQ(rtp.exitCode, 0) << rtp.err;
+    const auto s = nlohmann::json::parse(sim.out), r = nlohmann::json::parse(rtp.out);
+    EXPECT_EQ(s["hands"], 20000);
+    const double exact = r["return"], got = s["return"], lo = s["ci95"][0], hi = s["ci95"][1];
+    EXPECT_DOUBLE_EQ(s["exact_return"].get<double>(), exact);
+    EXPECT_LT(lo, got);
+    EXPECT_LT(got, hi);
+    EXPECT_LE(lo, exact);
+    EXPECT_GE(hi, exact);
+    // The share of hands that win, within four standard errors.
+    const double noWin = r["frequencies"]["no win"];
+    const double seen = s["classes"]["no win"]["count"].get<double>() / 20000;
+    EXPECT_NEAR(seen, noWin, 4 * std::sqrt(noWin * (1 - noWin) / 20000));
+  }
 }
 
 TEST(Analyze, UsageAndUnknownCommands) {

@@ -2,6 +2,7 @@
 // card and from each other, the ace twice as likely, and the joker chances.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "cards/dealing.h"

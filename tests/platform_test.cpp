@@ -5,11 +5,13 @@
 
 #include <array>
 #include <map>
+#include <random>
 
 #include "app/options.h"
 #include "platform/headless.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/mt19937.h"
 #include "platform/trace.h"
 #include "test_support.h"
 
@@ -142,6 +144,23 @@ TEST(Random, TheClockSeedMakesARunRepeatAndTimeChangesIt) {
   EXPECT_EQ(draw(7, 0), draw(7, 0));
   EXPECT_NE(draw(7, 0), draw(8, 0));
   EXPECT_EQ(draw(7, 1), draw(8, 0));  // the seed is the time of day at start
+}
+
+TEST(Random, TheGeneratorGivesTheMersenneTwistersNumbersAfterEverySeed) {
+  // Made word by word as the numbers are taken: the same numbers as the
+  // standard generator, over the first round, its end and later rounds, and
+  // after a seed in the middle of a round.
+  const uint32_t seeds[] = {0, 1, 5489, 0x12345678u, 0xFFFFFFFFu};
+  const int lengths[] = {1, 226, 227, 228, 397, 623, 624, 625, 1248, 2000};
+  for (uint32_t seed : seeds) {
+    for (int length : lengths) {
+      Mt19937 ours(12345);
+      for (int i = 0; i < 700; ++i) ours();  // left part-way through its second round
+      ours.Seed(seed);
+      std::mt19937 standard(seed);
+      for (int i = 0; i < length; ++i) ASSERT_EQ(ours(), standard()) << "seed " << seed << ", number " << i;
+    }
+  }
 }
 
 TEST(FormatNumber, DigitsWithoutLeadingSpacesAtWidthZero) {

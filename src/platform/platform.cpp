@@ -96,7 +96,7 @@ uint16_t Platform::RandomBelow(uint16_t n) {
   return static_cast<uint16_t>(r % n);
 }
 
-void Platform::ReseedFromClock() { rng_.seed(TimeOfDayMs()); }
+void Platform::ReseedFromClock() { rng_.Seed(TimeOfDayMs()); }
 
 std::string FormatNumber(long value, int width) {
   std::string digits = std::to_string(value);

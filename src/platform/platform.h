@@ -10,13 +10,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/errors.h"
+#include "platform/mt19937.h"
 #include "platform/pc.h"
 #include "platform/trace.h"
 
@@ -118,7 +118,7 @@ class Platform : public Pc, public Backend {
   void ToneEnded();
 
   std::deque<uint8_t> keys_;
-  std::mt19937 rng_;
+  Mt19937 rng_;
   RandomScript randomScript_;
   uint16_t toneHz_ = 0;
   uint64_t toneStart_ = 0;

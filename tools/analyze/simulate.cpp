@@ -1,8 +1,107 @@
-// simulate: hands played through the real game on the headless platform.
+// simulate: hands played through the real game on the headless platform,
+// their return beside the exact one.
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
 #include "commands.h"
+#include "play.h"
+#include "progress.h"
+#include "simulation.h"
 
 namespace revovi::analyze {
 
-int Simulate(const SimulateOptions&) { return UsageError("simulate", "not built yet"); }
+int Simulate(const SimulateOptions& options) {
+  const auto plays = ParsePlays("simulate", options.play, false);
+  if (!plays) return kExitUsage;
+  const odds::Play play = plays->front();
+  const odds::Odds engine;
+  const int threads = static_cast<int>(std::min<uint64_t>(options.threads, options.hands));
+
+  Progress progress("simulate", options.play.json);
+  std::vector<Tally> tallies(static_cast<std::size_t>(threads));
+  std::vector<std::atomic<uint64_t>> done(static_cast<std::size_t>(threads));
+  const auto start = std::chrono::steady_clock::now();
+  {
+    std::vector<std::jthread> machines;
+    for (int t = 0; t < threads; ++t) {
+      const uint64_t share = options.hands / threads + (static_cast<uint64_t>(t) < options.hands % threads ? 1 : 0);
+      // Each machine's clock starts elsewhere in the day, so the machines
+      // deal different hands.
+      const uint32_t seed = options.seed + static_cast<uint32_t>(t) * (0xFFFFFFFFu / static_cast<uint32_t>(threads));
+      machines.emplace_back([&, t, share, seed] {
+        tallies[t] = PlayHands(engine, play, share, seed, [&, t](uint64_t n) {
+          done[t] = n;
+          if (t == 0) {
+            uint64_t all = 0;
+            for (const auto& d : done) all += d;
+            progress.Show(static_cast<double>(all) / static_cast<double>(options.hands));
+          }
+        });
+      });
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  progress.Done();
+  Tally total;
+  for (const Tally& t : tallies) total.Add(t);
+
+  const odds::Return exact = engine.Returns({play}, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))[0];
+  const double n = static_cast<double>(total.hands);
+  const double mean = total.pay / n;
+  const double variance = std::max(0.0, total.paySquares / n - mean * mean) * n / std::max(1.0, n - 1);
+  const double half = 1.959963984540054 * std::sqrt(variance / n);
+  const double ret = mean / play.bet, lo = (mean - half) / play.bet, hi = (mean + half) / play.bet;
+  const double perSecond = n / seconds;
+
+  if (options.play.json) {
+    nlohmann::ordered_json classes = nlohmann::ordered_json::object();
+    for (int c = 0; c < odds::kClasses; ++c)
+      classes[ClassName(c)] = {{"count", total.classes[c]}, {"exact", exact.classes[c]}};
+    nlohmann::ordered_json out = {{"bet", play.bet},
+                                  {"double", DoubleName(play)},
+                                  {"hands", total.hands},
+                                  {"return", ret},
+                                  {"ci95", {lo, hi}},
+                                  {"exact_return", exact.perBet},
+                                  {"classes", classes},
+                                  {"deal_jokers", {{"count", total.dealJokers}, {"exact", exact.dealJoker}}},
+                                  {"draw_jokers", {{"count", total.drawJokers}, {"exact", exact.drawJoker}}},
+                                  {"seed", options.seed},
+                                  {"threads", threads},
+                                  {"seconds", seconds},
+                                  {"hands_per_second", perSecond}};
+    return WriteOut(out.dump(2) + "\n");
+  }
+  char line[256];
+  std::string text;
+  std::snprintf(line, sizeof line, "%llu hands at bet %d, double-up %s, through the game on the headless platform\n",
+                static_cast<unsigned long long>(total.hands), play.bet, DoubleName(play));
+  text += line;
+  std::snprintf(line, sizeof line, "return %.6f per markka bet, 95 %% interval %.6f .. %.6f; exact %.6f (%s)\n", ret,
+                lo, hi, exact.perBet, exact.perBet >= lo && exact.perBet <= hi ? "inside" : "outside");
+  text += line;
+  text += "\n final hand                        count      share        exact\n";
+  for (int c = odds::kClasses - 1; c >= 0; --c) {
+    if (c == 7 && !odds::JokerAtBet(play.bet)) continue;
+    std::snprintf(line, sizeof line, "  %-30s %9llu   %.6f   %.6f\n", ClassName(c),
+                  static_cast<unsigned long long>(total.classes[c]), total.classes[c] / n, exact.classes[c]);
+    text += line;
+  }
+  if (odds::JokerAtBet(play.bet)) {
+    std::snprintf(line, sizeof line, "  %-30s %9llu   %.6f   %.6f\n  %-30s %9llu   %.6f   %.6f\n", "joker at the deal",
+                  static_cast<unsigned long long>(total.dealJokers), total.dealJokers / n, exact.dealJoker,
+                  "joker from the draw", static_cast<unsigned long long>(total.drawJokers), total.drawJokers / n,
+                  exact.drawJoker);
+    text += line;
+  }
+  std::snprintf(line, sizeof line, "\n%.0f hands per second with %d machine%s (%.2f s)\n", perSecond, threads,
+                threads == 1 ? "" : "s", seconds);
+  text += line;
+  return WriteOut(text);
+}
 
 }  // namespace revovi::analyze

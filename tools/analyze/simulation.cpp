@@ -1,0 +1,138 @@
+#include "simulation.h"
+
+#include <stdexcept>
+
+#include "game/main_loop.h"
+#include "machine/machine.h"
+#include "odds/model.h"
+#include "payout/evaluator.h"
+#include "platform/headless.h"
+
+namespace revovi::analyze {
+
+void Tally::Add(const Tally& other) {
+  hands += other.hands;
+  pay += other.pay;
+  paySquares += other.paySquares;
+  for (int c = 0; c < odds::kClasses; ++c) classes[c] += other.classes[c];
+  dealJokers += other.dealJokers;
+  drawJokers += other.drawJokers;
+}
+
+namespace {
+
+// The headless platform with a player: whenever the game waits for a key and
+// none is queued, the player looks at the table and types.
+class PlayerPlatform : public HeadlessPlatform {
+ public:
+  PlayerPlatform(uint32_t seed, const odds::Odds& odds, const odds::Play& play)
+      : HeadlessPlatform(seed), odds_(odds), play_(play) {
+    const bool low = odds::LowCallWins(play.bet) >= odds::HighCallWins(play.bet);
+    call_ = low ? 'p' : 's';
+  }
+  void Watch(const GameState& s) { state_ = &s; }
+
+  // The hand starts with the deal key.
+  void StartHand() {
+    PushKey('j');
+    phase_ = Phase::kHold;
+    dealJoker_ = false;
+  }
+  bool DealJoker() const { return dealJoker_; }
+
+ protected:
+  void PumpEvents(bool block) override {
+    if (!block || QueuedKeys() > 0) return;
+    const GameState& s = *state_;
+    switch (phase_) {
+      case Phase::kHold: {
+        odds::Deal deal;
+        for (int p = 1; p <= 5; ++p) {
+          if (s.DealtRank[p] == kJokerRank) {
+            deal.joker = p;
+            dealJoker_ = true;
+          } else {
+            deal.cards[p - 1] = static_cast<uint8_t>(odds::CardIndex(s.DealtSuit[p], s.DealtRank[p]));
+          }
+        }
+        const odds::HoldValue best = odds_.BestHold(deal, play_);
+        for (int p = 1; p <= 5; ++p)
+          if (best.held >> (p - 1) & 1) PushKey(static_cast<uint8_t>('0' + p));
+        PushKey('j');
+        phase_ = Phase::kOffer;
+        return;
+      }
+      case Phase::kCall:
+        // Still in the guess after a call: it did not take (or it is the
+        // first); after a right call the doubled win is offered.
+        if (s.CountUpCounter != 0) {
+          PushKey(call_);
+          return;
+        }
+        [[fallthrough]];
+      case Phase::kOffer: {
+        const bool doubles = play_.doubleUp && odds::DoublingGains(s.WinAmount, play_.bet);
+        PushKey(doubles ? 't' : 'v');
+        phase_ = doubles ? Phase::kCall : Phase::kDone;
+        return;
+      }
+      case Phase::kDone:
+        break;
+    }
+    throw std::logic_error("the machine waits for a key after the hand is over");
+  }
+
+ private:
+  enum class Phase { kHold, kOffer, kCall, kDone };
+  const odds::Odds& odds_;
+  odds::Play play_;
+  const GameState* state_ = nullptr;
+  Phase phase_ = Phase::kDone;
+  uint8_t call_ = 'p';
+  bool dealJoker_ = false;
+};
+
+// The table adds credits and winnings in 16 bits: the two together stay
+// below 32,768 here, or the bet would be lowered to a wrapped sum.
+constexpr int16_t kRefillBelow = 1000, kRefill = 10000, kBankAbove = 20000;
+
+}  // namespace
+
+Tally PlayHands(const odds::Odds& odds, const odds::Play& play, uint64_t hands, uint32_t seed,
+                const std::function<void(uint64_t)>& progress) {
+  PlayerPlatform platform(seed, odds, play);
+  Machine m(platform);
+  GameState& s = m.state;
+  platform.Watch(s);
+  m.engine.EngineStartUp();
+  m.engine.SetVideoMode(kGraphicsMode);
+  s.Credits = kRefill;
+  s.Bet = static_cast<uint8_t>(play.bet);
+  SetUpTable(m);
+
+  Tally t;
+  for (uint64_t h = 0; h < hands; ++h) {
+    // The player keeps money in the machine and takes the bank out now and
+    // then: the bet is never lowered and the winnings never near their cap.
+    if (s.Credits < kRefillBelow) s.Credits = kRefill;
+    if (s.Winnings > kBankAbove) s.Winnings = 0;
+    const int16_t before = s.Winnings;
+    platform.StartHand();
+    TableStep(m);
+    const double pay = s.Winnings - before;
+    t.pay += pay;
+    t.paySquares += pay * pay;
+    ++t.hands;
+    const int c = ClassifyHand(s.FinalRank.v.data(), s.FinalSuit.v.data());
+    ++t.classes[c];
+    bool jokerInFinal = false;
+    for (int p = 1; p <= 5; ++p) jokerInFinal |= s.FinalRank[p] == kJokerRank;
+    if (platform.DealJoker()) ++t.dealJokers;
+    else if (jokerInFinal) ++t.drawJokers;
+    if (progress && (h & 4095) == 4095) progress(h + 1);
+  }
+  m.engine.EngineShutDown();
+  return t;
+}
+
+}  // namespace revovi::analyze

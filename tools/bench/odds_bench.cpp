@@ -1,0 +1,93 @@
+// The machine's numbers: the holds of one deal ranked (best), the exact
+// return of every bet (rtp), and whole hands through the game (simulate).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "odds/odds.h"
+#include "simulation.h"
+
+namespace revovi::odds {
+namespace {
+
+const Odds& Engine() {
+  static const Odds odds;
+  return odds;
+}
+
+// Ordered deals as the machine rolls them; every tenth with a dealt joker.
+std::vector<Deal> Deals(int n) {
+  std::mt19937 rng(2024);
+  std::vector<Deal> deals;
+  while (static_cast<int>(deals.size()) < n) {
+    Deal d;
+    uint64_t used = 0;
+    for (int p = 0; p < 5; ++p) {
+      int c;
+      do {
+        c = static_cast<int>(rng() % 56);
+        c = c >= 52 ? CardIndex(c - 51, 1) : c;  // the ace's second roll
+      } while (used >> c & 1);
+      used |= uint64_t{1} << c;
+      d.cards[p] = static_cast<uint8_t>(c);
+    }
+    if (deals.size() % 10 == 9) d.joker = 1 + static_cast<int>(rng() % 5);
+    deals.push_back(d);
+  }
+  return deals;
+}
+
+void BM_RankHolds(benchmark::State& state) {
+  const Odds& odds = Engine();
+  const std::vector<Deal> deals = Deals(4096);
+  const Play play{static_cast<int>(state.range(0)), state.range(1) != 0};
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(odds.RankHolds(deals[i++ % deals.size()], play));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_RankHolds)->Args({1, 0})->Args({4, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_BestHold(benchmark::State& state) {
+  const Odds& odds = Engine();
+  const std::vector<Deal> deals = Deals(4096);
+  const Play play{4, true};
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(odds.BestHold(deals[i++ % deals.size()], play));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_BestHold)->Unit(benchmark::kMicrosecond);
+
+// rtp --bet all --double best on two threads (run it under taskset -c 0,1
+// to hold it to two cores), the tables built once before.
+void BM_ReturnsAllBetsBest(benchmark::State& state) {
+  const Odds& odds = Engine();
+  std::vector<Play> plays;
+  for (int bet = 1; bet <= 5; ++bet) plays.push_back({bet, true});
+  for (auto _ : state) benchmark::DoNotOptimize(odds.Returns(plays, static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ReturnsAllBetsBest)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The tables of the engine, made once per run of rtp, best or simulate.
+void BM_Tables(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Odds());
+}
+BENCHMARK(BM_Tables)->Unit(benchmark::kMillisecond);
+
+// Whole hands through the game on one core: the key loop, the dealing, the
+// drawing on the headless page, the win handling, the player's best holds.
+void BM_SimulateHands(benchmark::State& state) {
+  const Odds& odds = Engine();
+  const Play play{static_cast<int>(state.range(0)), state.range(1) != 0};
+  constexpr uint64_t kHands = 20000;
+  uint32_t seed = 1;
+  for (auto _ : state) benchmark::DoNotOptimize(analyze::PlayHands(odds, play, kHands, seed++));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kHands));
+}
+BENCHMARK(BM_SimulateHands)->Args({1, 0})->Args({4, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace revovi::odds
+
+BENCHMARK_MAIN();
