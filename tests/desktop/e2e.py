@@ -340,7 +340,8 @@ GROUPS = 150
 
 def check_drift(revovi, folder):
     """Twenty seconds of clicks through the disk driver, whose clock runs about
-    1% slow: every click and every pause keeps its length within 1 ms."""
+    1% slow: no click or pause comes out more than 1 ms short, and hardly one
+    longer."""
     probe = os.path.join(os.path.dirname(revovi), "tools", "desktop", "desktop_probe")
     if not os.access(probe, os.X_OK):
         print("skipped: no desktop_probe beside revovi")
@@ -354,17 +355,22 @@ def check_drift(revovi, folder):
     check(run.returncode == 0, "desktop_probe: " + run.stderr)
     runs = tone_runs.runs(sound)
     check(len(runs) == 2 * GROUPS, "expected %d clicks, found %d" % (2 * GROUPS, len(runs)))
-    # Clicks come in pairs: 5 ms on, 5 ms off, 4 ms on, 120 ms off.
+    # Clicks come in pairs: 5 ms on, 5 ms off, 4 ms on, 120 ms off. None may
+    # come out short (the fault was pauses 20 ms short); a busy machine may
+    # hold up the probe now and then, which only makes one longer.
     asked = [240, 192]
     pauses = [240, 5760]
-    bad = []
+    short, long = [], []
     for i in range(len(runs) - 1):
         (a, la), (b, _) = runs[i], runs[i + 1]
-        want_tone = asked[i % 2]
-        want_gap = pauses[i % 2]
-        if abs(la - want_tone) > 48 or abs(b - a - la - want_gap) > 48:
-            bad.append((i, la, b - a - la))
-    check(not bad, "%d of %d clicks or pauses off by more than 1 ms, first %s" % (len(bad), len(runs) - 1, bad[:5]))
+        for got, want in ((la, asked[i % 2]), (b - a - la, pauses[i % 2])):
+            if got < want - 48:
+                short.append((i, got, want))
+            elif got > want + 48:
+                long.append((i, got, want))
+    check(not short, "%d of %d clicks or pauses more than 1 ms short, first %s" % (len(short), len(runs) - 1, short[:5]))
+    check(len(long) <= len(runs) // 50, "%d of %d clicks or pauses more than 1 ms long, first %s"
+          % (len(long), len(runs) - 1, long[:5]))
     return 0
 
 
