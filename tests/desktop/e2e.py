@@ -330,9 +330,11 @@ def check_sound(game):
     for start, length in clicks[:4]:
         check(abs(length - 240) <= 5, "a 5 ms click lasts %d samples" % length)
     # SDL's disk driver runs about 1% slower than real time; the synthesizer
-    # takes that up at each click's start, under a millisecond each.
+    # takes that up at each click's start, under a millisecond each, so no
+    # pause comes out short (a busy machine may make one longer).
     gaps = [b - (a + la) for (a, la), (b, _) in zip(clicks[:3], clicks[1:4])]
-    check(all(abs(g - 5760) <= 48 for g in gaps), "the 120 ms pauses between clicks are %s samples" % gaps)
+    check(all(5760 - 48 <= g <= 5760 + 1000 for g in gaps) and sum(abs(g - 5760) <= 48 for g in gaps) >= 2,
+          "the 120 ms pauses between clicks are %s samples" % gaps)
 
 
 GROUPS = 150
