@@ -391,6 +391,18 @@ class Load:
             p.wait()
 
 
+def start_under_load(display, revovi, folder):
+    """A game on the display; under load the X server now and then refuses
+    a connection, which is the harness's trouble, not an ending: try again."""
+    for attempt in range(3):
+        try:
+            return Game(display, revovi, folder)
+        except Failure as e:
+            if "no display" not in str(e) or attempt == 2:
+                raise
+            time.sleep(1)
+
+
 ESC_REPEATS = 30  # a fault of 1 run in 10 shows with 96% odds
 BROKEN_REPEATS = 10
 
@@ -408,7 +420,7 @@ def check_esc_under_load(revovi, folder):
         for i in range(ESC_REPEATS):
             run_folder = os.path.join(folder, "run%d" % i)
             os.makedirs(run_folder)
-            game = Game(display, revovi, run_folder)
+            game = start_under_load(display, revovi, run_folder)
             try:
                 to_table(game)
                 game.key("Escape")
@@ -422,8 +434,11 @@ def check_esc_under_load(revovi, folder):
                    XDG_CONFIG_HOME=os.path.join(folder, "config"))
         env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
         for i in range(BROKEN_REPEATS):
-            run = subprocess.run([revovi, "--data", broken], cwd=folder, env=env, capture_output=True, text=True,
-                                 timeout=60)
+            for attempt in range(3):
+                run = subprocess.run([revovi, "--data", broken], cwd=folder, env=env, capture_output=True,
+                                     text=True, timeout=60)
+                if "no display" not in run.stderr:
+                    break
             check(run.returncode == 100 and "X Error" not in run.stderr,
                   "a broken picture, run %d under load: exit code %d, stderr %r" % (i + 1, run.returncode, run.stderr))
 
