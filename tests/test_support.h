@@ -15,7 +15,7 @@
 
 #include "machine/machine.h"
 #include "platform/headless.h"
-#include "platform/screen_image.h"
+#include "platform/png_file.h"
 
 namespace revovi::test {
 

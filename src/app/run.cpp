@@ -6,7 +6,7 @@
 
 #include "game/main_loop.h"
 #include "machine/machine.h"
-#include "platform/screen_image.h"
+#include "platform/png_file.h"
 #include "platform/trace.h"
 
 namespace revovi {

@@ -176,44 +176,19 @@ void SettleHand(Machine& m) {
   // A win above the limit is never staked: checked where a win first shows
   // and again after every won double-up, the only places it can grow.
   const auto offerOrCollect = [&] { return s.WinAmount > kDoublingLimit ? Step::kCollect : Step::kOffer; };
+  // Each state: what it does; the state it leaves to.
   for (Step step = Step::kEvaluate; step != Step::kDone;) {
     switch (step) {
-      case Step::kEvaluate:
-        Evaluate(m);
-        step = s.WinPending == 1 ? offerOrCollect() : Step::kTableReset;
-        break;
-      case Step::kOffer:
-        WaitForKey(m, 't', 'v');
-        step = s.LastKey == 't' ? Step::kDouble : Step::kCollect;
-        break;
-      case Step::kDouble:
-        Double(m);
-        step = Step::kGuess;
-        break;
-      case Step::kGuess:
-        Guess(m);
-        step = Step::kCard;
-        break;
-      case Step::kCard:
-        step = TurnCard(m) ? Step::kWon : Step::kLost;
-        break;
-      case Step::kWon:
-        ShowWon(m);
-        step = offerOrCollect();
-        break;
-      case Step::kLost:  // the stake is gone; Winnings is unchanged
-        step = Step::kTableReset;
-        break;
-      case Step::kCollect:
-        Collect(m);
-        step = Step::kTableReset;
-        break;
-      case Step::kTableReset:
-        ResetTable(m);
-        step = Step::kDone;
-        break;
-      case Step::kDone:
-        break;
+      case Step::kEvaluate: Evaluate(m); step = s.WinPending == 1 ? offerOrCollect() : Step::kTableReset; break;
+      case Step::kOffer: WaitForKey(m, 't', 'v'); step = s.LastKey == 't' ? Step::kDouble : Step::kCollect; break;
+      case Step::kDouble: Double(m); step = Step::kGuess; break;
+      case Step::kGuess: Guess(m); step = Step::kCard; break;
+      case Step::kCard: step = TurnCard(m) ? Step::kWon : Step::kLost; break;
+      case Step::kWon: ShowWon(m); step = offerOrCollect(); break;
+      case Step::kLost: step = Step::kTableReset; break;  // the stake is gone; Winnings is unchanged
+      case Step::kCollect: Collect(m); step = Step::kTableReset; break;
+      case Step::kTableReset: ResetTable(m); step = Step::kDone; break;
+      case Step::kDone: break;
     }
   }
 }

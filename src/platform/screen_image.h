@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace revovi {
@@ -23,12 +22,5 @@ IndexedImage CaptureScreen(const Pc& pc);
 
 // 6-bit VGA component to 8 bits.
 inline uint8_t ExpandComponent(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
-
-// Writes an 8-bit indexed PNG (palette scaled to 8 bits). False and *error
-// when the file cannot be written.
-bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string* error);
-// Writes a 24-bit PNG of width x height pixels given as 0xRRGGBB.
-bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint32_t>& xrgb,
-                 std::string* error);
 
 }  // namespace revovi

@@ -17,7 +17,7 @@
 #include "pcx_writer.h"
 #include "pictures.h"
 #include "tap_regions.h"
-#include "platform/screen_image.h"
+#include "platform/png_file.h"
 
 namespace revovi::pictures {
 namespace {

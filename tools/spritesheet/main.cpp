@@ -18,7 +18,7 @@
 #include "platform/headless.h"
 #include "platform/rom_font.h"
 #include "mock.h"
-#include "platform/screen_image.h"
+#include "platform/png_file.h"
 
 namespace revovi {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/desktop/keymap.h"
-#include "platform/screen_image.h"
+#include "platform/png_file.h"
 
 namespace revovi {
 

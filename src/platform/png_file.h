@@ -1,0 +1,20 @@
+// The screen as a PNG file: the screenshots of the game, the tests' golden
+// pictures and the tools' renderings. The one place that uses libpng.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/screen_image.h"
+
+namespace revovi {
+
+// Writes an 8-bit indexed PNG (palette scaled to 8 bits). False and *error
+// when the file cannot be written.
+bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string* error);
+// Writes a 24-bit PNG of width x height pixels given as 0xRRGGBB.
+bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint32_t>& xrgb,
+                 std::string* error);
+
+}  // namespace revovi
