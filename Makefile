@@ -80,6 +80,7 @@ goldens: build
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench
 	./$(BUILD)/tools/bench/odds_bench
+	./$(BUILD)/tools/bench/coach_bench
 	@echo "rtp --bet all --double best on two cores (taskset -c 0,1):"
 	@taskset -c 0,1 ./$(BUILD)/revovi-analyze rtp --bet all --double best --threads 2 | tail -1
 	@echo "simulate, one machine on one core (taskset -c 0):"
@@ -130,7 +131,7 @@ web: build
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF -DREVOVI_DESKTOP=OFF \
 	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi_web_sw
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi-coach revovi_web_sw
 
 serve-web: web
 	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -142,7 +143,8 @@ web-test:
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
 	export $(WEB_TEST_ENV); \
 	  node web/test/browser_test.mjs; keys=$$?; node web/test/touch_test.mjs; touch=$$?; \
-	  test $$keys -eq 0 && test $$touch -eq 0
+	  node web/test/coach_test.mjs; coach=$$?; \
+	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0
 
 web-bench: web
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)

@@ -2,6 +2,7 @@
 // stdout line for line, a summary on stderr, and the exit code.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -27,10 +28,12 @@ Result RunTool(const std::string& args, const std::string& input = "") {
   namespace fs = std::filesystem;
   const fs::path tool = fs::path(REVOVI_BINARY_DIR) / "revovi-analyze";
   EXPECT_TRUE(fs::exists(tool)) << "build revovi-analyze first: " << tool;
-  // ctest runs the tests of this file side by side: a folder for each.
+  // ctest runs the tests of this file side by side, and other builds on the
+  // machine may run them too: a folder for each test of each run.
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const fs::path dir =
-      fs::path(::testing::TempDir()) / (std::string("revovi-analyze-") + test->test_suite_name() + "." + test->name());
+      fs::path(::testing::TempDir()) / (std::string("revovi-analyze-") + std::to_string(getpid()) + "-" +
+                                        test->test_suite_name() + "." + test->name());
   fs::create_directories(dir);
   const fs::path in = dir / "in", out = dir / "out", err = dir / "err";
   std::ofstream(in, std::ios::binary) << input;

@@ -36,6 +36,15 @@ TEST(CycleBet, StepsWhileTheMoneyExceedsTheBetAndFallsBackToOne) {
   }
 }
 
+TEST(CycleBet, StepsOnWhenCreditsAndWinningsTogetherPass32767) {
+  TableFixture f;
+  f.m.state.Bet = 2;
+  f.m.state.Credits = 100;
+  f.m.state.Winnings = 32700;
+  CycleBet(f.m);
+  EXPECT_EQ(f.m.state.Bet, 3);
+}
+
 TEST(CycleBet, EveryPressBeepsAtTheBetsPitchEvenWhenTheBetStays) {
   TableFixture f;
   Trace trace;
@@ -107,7 +116,8 @@ TEST(ShowMoney, LowersTheBetToTheMoneyAndShowsZeroWhenNothingIsLeft) {
     int16_t credits, winnings;
     uint8_t bet, betAfter;
   };
-  for (const Case& c : {Case{0, 2, 5, 2}, Case{1, 1, 5, 2}, Case{0, 0, 3, 0}, Case{50, 0, 5, 5}}) {
+  // Credits and winnings together may pass 32,767: the bet stays.
+  for (const Case& c : {Case{0, 2, 5, 2}, Case{1, 1, 5, 2}, Case{0, 0, 3, 0}, Case{50, 0, 5, 5}, Case{100, 32700, 5, 5}}) {
     TableFixture f;
     f.m.state.Credits = c.credits;
     f.m.state.Winnings = c.winnings;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "test_support.h"
 
@@ -59,6 +60,59 @@ TEST_P(Replay, TraceAndScreenMatch) {
   }
   EXPECT_TRUE(test::ReadFile(out / "screen.png") == test::ReadFile(dir / "expected.png"))
       << dir.filename() << ": the final screen differs; see " << (out / "screen.png");
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// With the coach and the record on, the machine's own lines are the same and
+// in the same order; the coach's lines come between them, and the session
+// follows the machine's closing text.
+TEST_P(Replay, WatchedByTheCoachTheMachineIsTheSame) {
+  const fs::path dir = GetParam();
+  const fs::path out = fs::path(REVOVI_BINARY_DIR) / "replays" / dir.filename();
+  fs::create_directories(out);
+  fs::remove(out / "record.jsonl");
+  const std::string seed = Trimmed(test::ReadFile(dir / "seed"));
+  const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless --coach --data " +
+                              REVOVI_BINARY_DIR + "/data --seed " + (seed.empty() ? "0" : seed) + " --keys-file '" +
+                              (dir / "keys").string() + "' --trace '" + (out / "coached.trace").string() +
+                              "' --record '" + (out / "record.jsonl").string() + "' --screenshot '" +
+                              (out / "coached.png").string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  const std::vector<std::string> expected = Lines(test::ReadFile(dir / "expected.trace"));
+  std::vector<std::string> machine;
+  int coachLines = 0;
+  for (const std::string& line : Lines(test::ReadFile(out / "coached.trace"))) {
+    if (line.find(" coach ") != std::string::npos)
+      ++coachLines;
+    else
+      machine.push_back(line);
+  }
+  ASSERT_FALSE(expected.empty());
+  ASSERT_GE(machine.size(), expected.size());
+  std::size_t i = 0;
+  while (i < expected.size() && machine[i] == expected[i]) ++i;
+  if (i == expected.size()) {
+    EXPECT_EQ(machine.size(), expected.size());
+    EXPECT_TRUE(test::ReadFile(out / "coached.png") == test::ReadFile(dir / "expected.png"))
+        << dir.filename() << ": the final screen differs; see " << (out / "coached.png");
+  } else {
+    // Only the exit line may be pushed back, by the session's text lines.
+    ASSERT_EQ(i + 1, expected.size()) << "line " << i + 1 << ": " << machine[i] << " | " << expected[i];
+    EXPECT_EQ(machine.back(), expected.back());
+    for (std::size_t k = i; k + 1 < machine.size(); ++k)
+      EXPECT_NE(machine[k].find(" text \""), std::string::npos) << machine[k];
+  }
+  const bool dealt = test::ReadFile(dir / "expected.trace").find("key 106") != std::string::npos;
+  if (dealt) {
+    EXPECT_GT(coachLines, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Replay, ::testing::ValuesIn(Cases()),

@@ -6,6 +6,7 @@
 #include "app/run.h"
 #include "app/settings.h"
 #include "app/stop_signals.h"
+#include "app/watch.h"
 #include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
@@ -53,15 +54,25 @@ int main(int argc, char** argv) {
     std::cout << revovi::kUsage;
     return CheckStdout(0);
   }
+  // The record is opened before anything starts, so a path that cannot be
+  // written is said at once rather than found out after the session.
+  revovi::Watch watch;
+  if (!watch.Open(options, &error)) {
+    std::cerr << "revovi: " << error << '\n';
+    return 2;
+  }
+  auto finish = [&](int code) { return code == 0 && watch.RecordFailed() ? 1 : code; };
   if (options.headless) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);
     platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     platform.SetStopSignal(&signals.Caught());
-    return revovi::RunOnPlatform(platform, options);
+    return finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t) { return watch.Attach(platform, t); }));
   }
   revovi::SettingsKeeper settings(revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
-  auto platform = revovi::CreateDesktopPlatform(revovi::DesktopOptionsFor(options, settings), &error);
+  revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
+  desktop.panel = options.coach;
+  auto platform = revovi::CreateDesktopPlatform(desktop, &error);
   if (!platform) {
     std::cerr << "revovi: " << error << '\n';
     return 1;
@@ -69,7 +80,7 @@ int main(int argc, char** argv) {
   platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
   platform->SetStopSignal(&signals.Caught());
   signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
-  const int code = revovi::RunOnPlatform(*platform, options);
+  const int code = finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t) { return watch.Attach(*platform, t); }));
   signals.OnSignal({});
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();

@@ -12,9 +12,10 @@
 namespace revovi {
 
 const char* const kUsage =
-    "usage: revovi [--scale N] [--fullscreen] [--data DIR]\n"
+    "usage: revovi [--scale N] [--fullscreen] [--data DIR] [--coach] [--record FILE]\n"
     "       revovi --headless [--keys TEXT | --keys-file FILE] [--seed N]\n"
     "              [--trace FILE] [--screenshot FILE.png] [--data DIR]\n"
+    "              [--coach] [--record FILE]\n"
     "\n"
     "  --scale N          start the window at N times 320x240 (1..16)\n"
     "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
@@ -28,7 +29,12 @@ const char* const kUsage =
     "  --seed N           the time of day at start, in ms after midnight\n"
     "                     (0..4294967295, default 0)\n"
     "  --trace FILE       write the event trace\n"
-    "  --screenshot FILE  write the screen at the end as a PNG\n";
+    "  --screenshot FILE  write the screen at the end as a PNG\n"
+    "  --coach            the coach: the best hold, the value of yours and the\n"
+    "                     double-up's chances beside the screen (headless: in\n"
+    "                     the trace), the session in the closing text\n"
+    "  --record FILE      append one JSON line per hand to FILE (and the\n"
+    "                     session in the closing text)\n";
 
 namespace {
 
@@ -114,6 +120,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
       if (!value(v) || v.empty()) return fail("--screenshot takes a file name");
       o.screenshotPath = v;
       headlessOnly = true;
+    } else if (arg == "--coach") {
+      o.coach = true;
+    } else if (arg == "--record") {
+      if (!value(v) || v.empty()) return fail("--record takes a file name");
+      o.recordPath = v;
     } else if (arg == "--data") {
       if (!value(v) || v.empty()) return fail("--data takes a folder");
       o.dataDir = v;

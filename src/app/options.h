@@ -18,6 +18,8 @@ struct Options {
   std::string dataDir;  // empty: the folders DataFolders (app/run.h) lists
   int scale = 0;
   bool fullscreen = false;
+  bool coach = false;       // the coach's panel, and its lines in the trace
+  std::string recordPath;   // the session record, one JSON line per hand
 };
 
 // A keys file longer than this is not a script.

@@ -42,7 +42,7 @@ std::vector<std::string> DataFolders(const Options& options, const DataPlaces& p
   return folders;
 }
 
-int RunOnPlatform(Platform& platform, const Options& options) {
+int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher) {
   auto report = [](const std::string& what) { std::cerr << "revovi: " << what << '\n'; };
   Trace trace;
   if (!options.tracePath.empty()) {
@@ -56,6 +56,7 @@ int RunOnPlatform(Platform& platform, const Options& options) {
   int code = 0;
   {
     Machine m(platform);
+    if (watcher) m.observer = watcher(options.tracePath.empty() ? nullptr : &trace);
     try {
       code = RunMachine(m);
     } catch (const ProgramExit& e) {

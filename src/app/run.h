@@ -1,10 +1,12 @@
 // Runs the machine on a platform and writes what the options ask for.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "machine/observer.h"
 #include "platform/platform.h"
 
 namespace revovi {
@@ -24,8 +26,12 @@ DataPlaces DataPlacesOfThisProcess(const char* argv0);
 // installed one when neither does).
 std::vector<std::string> DataFolders(const Options& options, const DataPlaces& places);
 
+// What watches the run for the player (the coach, the session record), made
+// once the trace is there (null when there is none); null: nothing watches.
+using Watcher = std::function<HandObserver*(Trace* trace)>;
+
 // Runs until the program ends; returns its exit code. Writes the trace and the
 // screenshot when asked; on a failure to write them returns 1.
-int RunOnPlatform(Platform& platform, const Options& options);
+int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher = {});
 
 }  // namespace revovi

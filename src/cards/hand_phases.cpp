@@ -50,6 +50,7 @@ void ClearHoldMarker(Machine& m, int p) {
 
 void HoldPhase(Machine& m) {
   GameState& s = m.state;
+  if (m.observer) m.observer->HoldPhaseStarts(m.state);
   for (;;) {
     s.LastKey = m.platform.WaitKey();
     if (s.LastKey >= '1' && s.LastKey <= '5') {
@@ -61,6 +62,7 @@ void HoldPhase(Machine& m) {
         ClearHoldMarker(m, p);
         s.Held[p] = 0;
       }
+      if (m.observer) m.observer->HoldToggled(m.state, p);
       m.platform.Tone(200, 5);
       continue;
     }
@@ -90,6 +92,7 @@ void DrawPhase(Machine& m) {
   }
   DrawReplacements(m);
   RevealReplacements(m);
+  if (m.observer) m.observer->CardsDrawn(m.state);
 }
 
 void RevealReplacements(Machine& m) {

@@ -134,6 +134,7 @@ void ShutDown(Machine& m) {
   pf.ClearTextScreen();
   pf.WriteLine(kClosing1);
   pf.WriteLine(kClosing2);
+  if (m.observer) m.observer->ClosingText(m.state, pf);
   pf.Exit(0);
 }
 

@@ -96,6 +96,7 @@ void InsertMoney(Machine& m) {
   DrawUnitLabels(m);
   s.Bet = 1;
   s.Winnings = 0;
+  if (m.observer) m.observer->MoneyInserted(m.state);
 }
 
 void BossScreen(Machine& m) {

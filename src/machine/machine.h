@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/engine.h"
+#include "machine/observer.h"
 #include "machine/state.h"
 #include "platform/platform.h"
 
@@ -17,6 +18,9 @@ struct Machine {
   Platform& platform;
   Engine engine;
   GameState state;
+  // Told what happens in each hand; none unless the player asked for an
+  // extra that watches.
+  HandObserver* observer = nullptr;
 };
 
 }  // namespace revovi

@@ -36,7 +36,8 @@ void ShowMoney(Machine& m) {
   s.WinningsText = FormatNumber(s.Winnings, 0);
   e.DrawText(s.WinningsText, 260, 2, 31);
   e.FillBox(43, 0, 60, 9, 111);
-  const int16_t money = static_cast<int16_t>(s.Credits + s.Winnings);
+  // Summed wider than the 16-bit fields: together they may pass 32,767.
+  const int money = s.Credits + s.Winnings;
   if (s.Bet > money) s.Bet = static_cast<uint8_t>(money);
   s.CreditsText = FormatNumber(s.Bet, 0);  // the bet digit borrows CreditsText
   e.DrawText(s.CreditsText, 43, 2, 31);
@@ -50,7 +51,7 @@ void DrawUnitLabels(Machine& m) {
 
 void CycleBet(Machine& m) {
   GameState& s = m.state;
-  const int16_t money = static_cast<int16_t>(s.Winnings + s.Credits);
+  const int money = s.Winnings + s.Credits;
   const uint8_t old = s.Bet;
   uint8_t next = old;
   switch (old) {

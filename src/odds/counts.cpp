@@ -84,6 +84,56 @@ void Size(Level& level, int extraAces, int setSize) {
   level.counts.assign(static_cast<std::size_t>(kChoose[52][setSize]) * extraAces * kClasses, 0);
 }
 
+void Subtract(ClassCounts& a, const ClassCounts& b) {
+  for (int x = 0; x < kAceCounts; ++x)
+    for (int c = 0; c < kClasses; ++c) a[x][c] -= b[x][c];
+}
+
+void Subtract(std::array<double, kAceCounts>& a, const std::array<double, kAceCounts>& b) {
+  for (int x = 0; x < kAceCounts; ++x) a[x] -= b[x];
+}
+
+// For the 4 or 5 cards on the table: `fill(sorted, n, subset, joker, sums)`
+// gives the sums over the hands holding a subset of the sorted cards; these
+// are narrowed to the hands that keep the subset and leave out every other
+// card on the table, and laid out by subset of the cards in their given
+// order (the subsets of more cards than there are stay zero).
+template <typename Sums, typename FillSubset>
+void CompleteSubsets(std::span<const uint8_t> cards, FillSubset&& fill, std::array<Sums, 32>& plainOut,
+                     std::array<Sums, 32>& jokerOut) {
+  const int n = static_cast<int>(cards.size());
+  std::array<uint8_t, 5> order{0, 1, 2, 3, 4};
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0 && cards[order[j]] < cards[order[j - 1]]; --j) std::swap(order[j], order[j - 1]);
+  std::array<uint8_t, 5> sorted{};
+  for (int i = 0; i < n; ++i) sorted[i] = cards[order[i]];
+  const unsigned subsets = 1u << n;
+  std::array<Sums, 32> plain, joker;
+  for (unsigned s = 0; s < subsets; ++s) {
+    fill(sorted.data(), n, s, false, plain[s]);
+    fill(sorted.data(), n, s, true, joker[s]);
+  }
+  // Keep K and leave out every other card on the table: the hands holding K,
+  // less those also holding one more card of the table, plus those holding
+  // two more, and so on.
+  for (int i = 0; i < n; ++i) {
+    const unsigned bit = 1u << i;
+    for (unsigned s = 0; s < subsets; ++s) {
+      if (s & bit) continue;
+      Subtract(plain[s], plain[s | bit]);
+      Subtract(joker[s], joker[s | bit]);
+    }
+  }
+  for (unsigned s = 0; s < subsets; ++s) {
+    unsigned original = 0;
+    for (int i = 0; i < n; ++i)
+      if (s >> i & 1) original |= 1u << order[i];
+    plainOut[original] = plain[s];
+    jokerOut[original] = joker[s];
+  }
+  for (unsigned s = subsets; s < 32; ++s) plainOut[s] = Sums{}, jokerOut[s] = Sums{};
+}
+
 }  // namespace
 
 int HandCounts::Classify(std::span<const uint8_t> cards, bool joker) {
@@ -174,43 +224,60 @@ void HandCounts::Fill(std::span<const uint8_t> sorted, unsigned subset, bool jok
 }
 
 void HandCounts::Complete(std::span<const uint8_t> cards, Completions& out) const {
-  const int n = static_cast<int>(cards.size());
-  std::array<uint8_t, 5> order{0, 1, 2, 3, 4};
-  for (int i = 1; i < n; ++i)
-    for (int j = i; j > 0 && cards[order[j]] < cards[order[j - 1]]; --j) std::swap(order[j], order[j - 1]);
-  std::array<uint8_t, 5> sorted{};
-  for (int i = 0; i < n; ++i) sorted[i] = cards[order[i]];
-  const unsigned subsets = 1u << n;
-  std::array<ClassCounts, 32> plain, joker;
-  for (unsigned s = 0; s < subsets; ++s) {
-    Fill({sorted.data(), static_cast<std::size_t>(n)}, s, false, plain[s]);
-    Fill({sorted.data(), static_cast<std::size_t>(n)}, s, true, joker[s]);
+  CompleteSubsets(
+      cards,
+      [this](const uint8_t* sorted, int n, unsigned subset, bool joker, ClassCounts& sums) {
+        Fill({sorted, static_cast<std::size_t>(n)}, subset, joker, sums);
+      },
+      out.plain, out.joker);
+}
+
+template <typename Count>
+PayCounts::Level PayCounts::Weigh(const HandCounts::Level<Count>& level, const std::array<double, kClasses>& pay) {
+  Level weighed;
+  weighed.extraAces = level.extraAces;
+  const std::size_t entries = level.counts.size() / kClasses;
+  weighed.sums.resize(entries);
+  for (std::size_t i = 0; i < entries; ++i) {
+    double sum = 0;
+    for (int c = 0; c < kClasses; ++c) sum += level.counts[i * kClasses + c] * pay[c];
+    weighed.sums[i] = sum;
   }
-  // Keep K and leave out every other card on the table: the hands holding K,
-  // less those also holding one more card of the table, plus those holding
-  // two more, and so on.
-  for (int i = 0; i < n; ++i) {
-    const unsigned bit = 1u << i;
-    for (unsigned s = 0; s < subsets; ++s) {
-      if (s & bit) continue;
-      for (int a = 0; a < kAceCounts; ++a)
-        for (int c = 0; c < kClasses; ++c) {
-          plain[s][a][c] -= plain[s | bit][a][c];
-          joker[s][a][c] -= joker[s | bit][a][c];
-        }
-    }
-  }
-  for (unsigned s = 0; s < subsets; ++s) {
-    unsigned original = 0;
-    for (int i = 0; i < n; ++i)
-      if (s >> i & 1) original |= 1u << order[i];
-    out.plain[original] = plain[s];
-    out.joker[original] = joker[s];
-  }
-  for (unsigned s = subsets; s < 32; ++s) {
-    for (auto& row : out.plain[s]) row.fill(0);
-    for (auto& row : out.joker[s]) row.fill(0);
-  }
+  return weighed;
+}
+
+PayCounts::PayCounts(const HandCounts& counts, const std::array<double, kClasses>& pay) : pay_(pay) {
+  plain_ = {Weigh(counts.plain0_, pay), Weigh(counts.plain1_, pay), Weigh(counts.plain2_, pay),
+            Weigh(counts.plain3_, pay), Weigh(counts.plain4_, pay)};
+  joker_ = {Weigh(counts.joker0_, pay), Weigh(counts.joker1_, pay), Weigh(counts.joker2_, pay),
+            Weigh(counts.joker3_, pay)};
+}
+
+void PayCounts::Fill(const uint8_t* sorted, int n, unsigned subset, bool joker,
+                     std::array<double, kAceCounts>& out) const {
+  out.fill(0);
+  uint8_t set[5];
+  int size = 0;
+  for (int i = 0; i < n; ++i)
+    if (subset >> i & 1) set[size++] = sorted[i];
+  const int aces = AcesIn(set, size);
+  const int levels = joker ? 4 : 5;
+  if (size < levels) {
+    const Level& level = joker ? joker_[size] : plain_[size];
+    const double* from = level.At(SetIndex(set, size));
+    for (int e = 0; e < level.extraAces && aces + e < kAceCounts; ++e) out[aces + e] = from[e];
+  } else if (size == levels) {
+    out[aces] = pay_[HandCounts::Classify({set, 5}, joker)];
+  }  // five real cards leave no room for the joker
+}
+
+void PayCounts::Complete(std::span<const uint8_t> cards, PayCompletions& out) const {
+  CompleteSubsets(
+      cards,
+      [this](const uint8_t* sorted, int n, unsigned subset, bool joker, std::array<double, kAceCounts>& sums) {
+        Fill(sorted, n, subset, joker, sums);
+      },
+      out.plain, out.joker);
 }
 
 }  // namespace revovi::odds

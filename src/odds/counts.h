@@ -23,6 +23,8 @@ struct Completions {
   std::array<ClassCounts, 32> plain, joker;
 };
 
+class PayCounts;
+
 class HandCounts {
  public:
   explicit HandCounts(const Deck& deck);
@@ -45,6 +47,7 @@ class HandCounts {
     }
   };
   void Fill(std::span<const uint8_t> sorted, unsigned subset, bool joker, ClassCounts& out) const;
+  friend class PayCounts;
 
   Deck deck_;
   // Five real cards: sets of 0..4 cards. Four real cards and the joker: sets
@@ -53,6 +56,35 @@ class HandCounts {
   Level<uint16_t> plain3_, plain4_;
   Level<uint32_t> joker0_, joker1_;
   Level<uint16_t> joker2_, joker3_;
+};
+
+// What the final hands of each hold pay, by aces in the final hand; by
+// subset as in Completions.
+using PaySums = std::array<std::array<double, kAceCounts>, 32>;
+struct PayCompletions {
+  PaySums plain, joker;
+};
+
+// The counts weighed once by what each class pays: one sum where there were
+// eight counts, so the holds of one deal come quicker.
+class PayCounts {
+ public:
+  PayCounts(const HandCounts& counts, const std::array<double, kClasses>& pay);
+  void Complete(std::span<const uint8_t> cards, PayCompletions& out) const;
+
+ private:
+  struct Level {
+    int extraAces = 0;
+    std::vector<double> sums;
+    const double* At(uint32_t index) const { return &sums[index * static_cast<std::size_t>(extraAces)]; }
+  };
+  template <typename Count>
+  static Level Weigh(const HandCounts::Level<Count>& level, const std::array<double, kClasses>& pay);
+  void Fill(const uint8_t* sorted, int n, unsigned subset, bool joker, std::array<double, kAceCounts>& out) const;
+
+  std::array<double, kClasses> pay_;
+  std::array<Level, 5> plain_;  // sets of 0..4 cards
+  std::array<Level, 4> joker_;  // sets of 0..3 cards
 };
 
 }  // namespace revovi::odds

@@ -121,8 +121,8 @@ struct Odds::Worth {
   const DrawChances* draw = nullptr;
   double drawJoker = 0;  // chance the draw brings the joker (none after a dealt one)
 
-  Worth(const Completions& c, int cards, const uint8_t* items, const DrawChances& chances,
-        const std::array<double, kClasses>& pay, double drawJokerChance) {
+  Worth(const PayCompletions& pc, int cards, const uint8_t* items, const DrawChances& chances,
+        double drawJokerChance) {
     draw = &chances;
     const bool dealtJoker = cards == 4;
     drawJoker = dealtJoker ? 0 : drawJokerChance;
@@ -132,19 +132,25 @@ struct Odds::Worth {
         if (k >> i & 1) aces += IsAce(items[i]);
       heldAces[k] = static_cast<uint8_t>(aces);
       const unsigned real = dealtJoker ? k & 15 : k;
-      const ClassCounts& p = dealtJoker && (k & 16) ? c.joker[real] : c.plain[real];
-      const int m = 5 - std::popcount(k);
-      for (int a = aces; a <= std::min(aces + m, kAceCounts - 1); ++a) {
-        double s = 0;
-        for (int h = 0; h < kClasses; ++h) s += p[a][h] * pay[h];
-        plain[k][a] = s;
-        if (drawJoker > 0 && k != kAll) {
-          double j = 0;
-          for (int h = 0; h < kClasses; ++h) j += c.joker[real][a][h] * pay[h];
-          joker[k][a] = j;
-        }
-      }
+      plain[k] = dealtJoker && (k & 16) ? pc.joker[real] : pc.plain[real];
+      if (drawJoker > 0 && k != kAll) joker[k] = pc.joker[real];
     }
+  }
+
+  // What the completions pay, from their counts by class.
+  static PayCompletions Weigh(const Completions& c, const std::array<double, kClasses>& pay) {
+    PayCompletions pc;
+    for (unsigned k = 0; k < 32; ++k)
+      for (int a = 0; a < kAceCounts; ++a) {
+        double p = 0, j = 0;
+        for (int h = 0; h < kClasses; ++h) {
+          p += c.plain[k][a][h] * pay[h];
+          j += c.joker[k][a][h] * pay[h];
+        }
+        pc.plain[k][a] = p;
+        pc.joker[k][a] = j;
+      }
+    return pc;
   }
 
   // Holding the items `k` at the positions `held`.
@@ -217,7 +223,7 @@ double Odds::PayValue(const Play& play, int handClass) const {
   return play.doubleUp ? DoubleUpValue(amount, play.bet) : amount;
 }
 
-std::array<HoldValue, 31> Odds::RankHolds(const Deal& deal, const Play& play) const {
+std::array<HoldValue, 31> Odds::Holds(const Deal& deal, const Play& play) const {
   std::array<uint8_t, 5> items{};
   std::array<uint8_t, 5> positionOf{};  // item -> position 0..4
   int cards = 0;
@@ -226,11 +232,9 @@ std::array<HoldValue, 31> Odds::RankHolds(const Deal& deal, const Play& play) co
   if (deal.joker) positionOf[4] = static_cast<uint8_t>(deal.joker - 1);
   int aces = 0;
   for (int i = 0; i < cards; ++i) aces += IsAce(items[i]);
-  Completions c;
-  counts_.Complete({items.data(), static_cast<std::size_t>(cards)}, c);
-  std::array<double, kClasses> pay{};
-  for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
-  const Worth worth(c, cards, items.data(), Draw(deckAces_ - aces, deckOthers_ - (cards - aces)), pay,
+  PayCompletions pc;
+  PaysFor(play).Complete({items.data(), static_cast<std::size_t>(cards)}, pc);
+  const Worth worth(pc, cards, items.data(), Draw(deckAces_ - aces, deckOthers_ - (cards - aces)),
                     JokerAtBet(play.bet) ? kDrawJoker : 0);
   std::array<HoldValue, 31> holds;
   for (unsigned k = 1; k < 32; ++k) {
@@ -239,13 +243,37 @@ std::array<HoldValue, 31> Odds::RankHolds(const Deal& deal, const Play& play) co
       if (k >> i & 1) held |= 1u << positionOf[i];
     holds[k - 1] = {static_cast<uint8_t>(held), worth.Value(k, held)};
   }
-  std::stable_sort(holds.begin(), holds.end(), [](const HoldValue& a, const HoldValue& b) {
-    return a.value > b.value || (a.value == b.value && a.held < b.held);
-  });
   return holds;
 }
 
-HoldValue Odds::BestHold(const Deal& deal, const Play& play) const { return RankHolds(deal, play)[0]; }
+namespace {
+
+bool Better(const HoldValue& a, const HoldValue& b) {
+  return a.value > b.value || (a.value == b.value && a.held < b.held);
+}
+
+}  // namespace
+
+std::array<HoldValue, 31> Odds::RankHolds(const Deal& deal, const Play& play) const {
+  std::array<HoldValue, 31> holds = Holds(deal, play);
+  std::sort(holds.begin(), holds.end(), Better);
+  return holds;
+}
+
+HoldValue Odds::BestHold(const Deal& deal, const Play& play) const {
+  const std::array<HoldValue, 31> holds = Holds(deal, play);
+  return *std::min_element(holds.begin(), holds.end(), Better);
+}
+
+const PayCounts& Odds::PaysFor(const Play& play) const {
+  const std::size_t slot = static_cast<std::size_t>(std::clamp(play.bet, 1, 5) - 1) * 2 + (play.doubleUp ? 1 : 0);
+  std::call_once(paysMade_[slot], [&] {
+    std::array<double, kClasses> pay{};
+    for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
+    pays_[slot] = std::make_unique<PayCounts>(counts_, pay);
+  });
+  return *pays_[slot];
+}
 
 std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
                                   const std::function<void(double)>& progress) const {
@@ -297,7 +325,7 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
       const Play& play = plays[pi];
       if (dealtJoker && !JokerAtBet(play.bet)) continue;
       const double dealShare = !JokerAtBet(play.bet) ? 1 : dealtJoker ? kDealJoker : 1 - kDealJoker;
-      const Worth worth(c, cards, sc.cards.data(), draw, pays[pi], JokerAtBet(play.bet) ? kDrawJoker : 0);
+      const Worth worth(Worth::Weigh(c, pays[pi]), cards, sc.cards.data(), draw, JokerAtBet(play.bet) ? kDrawJoker : 0);
       // Holds that may be best for some layout: those whose most is not
       // below the greatest least.
       std::array<std::pair<double, double>, 32> bounds;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,17 @@ class Odds {
  private:
   struct Worth;
   const DrawChances& Draw(int aces, int others) const;
+  std::array<HoldValue, 31> Holds(const Deal& deal, const Play& play) const;  // by position mask
+  // The counts weighed by the pay of one way of playing, made on first use.
+  const PayCounts& PaysFor(const Play& play) const;
 
   HandCounts counts_;
   DealChances deal_;
   int deckAces_, deckOthers_;
   // By aces left in the pool; the pool holds the deck less 5 or less 4 cards.
   std::array<DrawChances, 5> drawAfter5_, drawAfter4_;
+  mutable std::array<std::once_flag, 10> paysMade_;
+  mutable std::array<std::unique_ptr<PayCounts>, 10> pays_;
 };
 
 // Text of a card for people: "Ah", "10d", "Ks"; the joker "*".

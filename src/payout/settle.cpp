@@ -179,16 +179,48 @@ void SettleHand(Machine& m) {
   // Each state: what it does; the state it leaves to.
   for (Step step = Step::kEvaluate; step != Step::kDone;) {
     switch (step) {
-      case Step::kEvaluate: Evaluate(m); step = s.WinPending == 1 ? offerOrCollect() : Step::kTableReset; break;
-      case Step::kOffer: WaitForKey(m, 't', 'v'); step = s.LastKey == 't' ? Step::kDouble : Step::kCollect; break;
-      case Step::kDouble: Double(m); step = Step::kGuess; break;
-      case Step::kGuess: Guess(m); step = Step::kCard; break;
-      case Step::kCard: step = TurnCard(m) ? Step::kWon : Step::kLost; break;
-      case Step::kWon: ShowWon(m); step = offerOrCollect(); break;
-      case Step::kLost: step = Step::kTableReset; break;  // the stake is gone; Winnings is unchanged
-      case Step::kCollect: Collect(m); step = Step::kTableReset; break;
-      case Step::kTableReset: ResetTable(m); step = Step::kDone; break;
-      case Step::kDone: break;
+      case Step::kEvaluate:
+        Evaluate(m);
+        if (m.observer) m.observer->HandEvaluated(m.state);
+        step = s.WinPending == 1 ? offerOrCollect() : Step::kTableReset;
+        break;
+      case Step::kOffer:
+        if (m.observer) m.observer->DoubleUpOffered(m.state);
+        WaitForKey(m, 't', 'v');
+        step = s.LastKey == 't' ? Step::kDouble : Step::kCollect;
+        break;
+      case Step::kDouble:
+        Double(m);
+        step = Step::kGuess;
+        break;
+      case Step::kGuess:
+        Guess(m);
+        step = Step::kCard;
+        break;
+      case Step::kCard: {
+        const bool won = TurnCard(m);
+        if (m.observer) m.observer->DoubleUpCalled(m.state, won);
+        step = won ? Step::kWon : Step::kLost;
+        break;
+      }
+      case Step::kWon:
+        ShowWon(m);
+        step = offerOrCollect();
+        break;
+      case Step::kLost:  // the stake is gone; Winnings is unchanged
+        step = Step::kTableReset;
+        break;
+      case Step::kCollect:
+        Collect(m);
+        step = Step::kTableReset;
+        break;
+      case Step::kTableReset:
+        if (m.observer) m.observer->HandEnded(m.state);
+        ResetTable(m);
+        step = Step::kDone;
+        break;
+      case Step::kDone:
+        break;
     }
   }
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/panel.h"
+
 namespace revovi {
 
 class Backend {
@@ -16,6 +18,9 @@ class Backend {
   // Called from another thread once the stop signal is set, so a backend
   // blocked in a wait looks at it.
   virtual void WakeForStop() {}
+  // The coach's panel beside the screen; a backend without room for one
+  // ignores it.
+  virtual void ShowPanel(const Panel& /*panel*/) {}
 
  protected:
   // Shows the current page or text screen; called at every wait so each

@@ -66,6 +66,7 @@ void Trace::Text(uint64_t ms, std::string_view cp437) {
 }
 void Trace::End(uint64_t ms) { Line(ms, "end"); }
 void Trace::Exit(uint64_t ms, int code) { Line(ms, "exit " + std::to_string(code)); }
+void Trace::Coach(uint64_t ms, std::string_view what) { Line(ms, "coach " + std::string(what)); }
 
 std::string EscapeTraceText(std::string_view cp437) {
   std::string out;

@@ -30,6 +30,8 @@ class Trace {
   void Text(uint64_t ms, std::string_view cp437);
   void End(uint64_t ms);
   void Exit(uint64_t ms, int code);
+  // A line of the coach's, beside the machine's own: "coach WHAT".
+  void Coach(uint64_t ms, std::string_view what);
 
   // The lines not yet written: all of them when there is no file.
   const std::string& Lines() const { return lines_; }

@@ -32,6 +32,9 @@ struct SimulateOptions {
 };
 int Simulate(const SimulateOptions& options);
 
+// A session record of revovi --record against the best holds.
+int Review(const std::string& path);
+
 // A message on stderr, for bad input; returns kExitUsage.
 int UsageError(const std::string& command, const std::string& what);
 

@@ -40,6 +40,13 @@ with the ace at 2 in 14, repeats rolled again, all five replacements rolled in
 position order whatever is held, the joker from bet 3. Cards for best: rank
 A 2..10 J Q K (T for 10), suit h d s c, any case; * is a dealt joker.
 
+review reads a session record of revovi --record (one JSON line per hand)
+and writes every hold that was not the best with its cost (holds valued as
+best --double none values them), the session's return beside the machine's
+exact return for the bets played, and the hands by final class. A line that
+is not a hand of the record gets "error: line N: WHAT" on standard error and
+the rest is still read.
+
 Exit codes: 0 done; 1 a line was not a valid hand, or input or output failed;
 2 an unknown command or a bad argument.
 )";
@@ -85,11 +92,15 @@ int main(int argc, char** argv) {
   simulate->add_option("--seed", sim.seed, "seed of the machine's clock (default 1)");
   simulate->add_option("--threads", sim.threads, "machines played side by side (default 1)")->check(CLI::Range(1, 256));
 
-  for (CLI::App* sub : {classify, hands, rtp, best, simulate}) sub->fallthrough(false);
+  std::string recordPath;
+  CLI::App* review = app.add_subcommand("review", "a session record of revovi --record against the best holds");
+  review->add_option("record", recordPath, "the record, one JSON line per hand")->required();
+
+  for (CLI::App* sub : {classify, hands, rtp, best, simulate, review}) sub->fallthrough(false);
 
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
-    for (CLI::App* sub : {classify, hands, rtp, best, simulate}) known |= sub->get_name() == argv[1];
+    for (CLI::App* sub : {classify, hands, rtp, best, simulate, review}) known |= sub->get_name() == argv[1];
     if (!known) {
       std::fprintf(stderr, "revovi-analyze: unknown command '%s'\n%s (see revovi-analyze --help)\n", argv[1], kUsage);
       return kExitUsage;
@@ -99,7 +110,7 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::printf("%s\n\n", kUsage);
-    for (CLI::App* sub : {classify, hands, rtp, best, simulate})
+    for (CLI::App* sub : {classify, hands, rtp, best, simulate, review})
       if (sub->parsed()) {
         std::printf("%s", sub->help().c_str());
         return kExitDone;
@@ -108,7 +119,7 @@ int main(int argc, char** argv) {
     return kExitDone;
   } catch (const CLI::ParseError& e) {
     std::string where;
-    for (CLI::App* sub : {classify, hands, rtp, best, simulate})
+    for (CLI::App* sub : {classify, hands, rtp, best, simulate, review})
       if (sub->parsed()) where = " " + sub->get_name();
     std::fprintf(stderr, "revovi-analyze%s: %s\n%s (see revovi-analyze --help)\n", where.c_str(), e.what(), kUsage);
     return kExitUsage;
@@ -117,5 +128,6 @@ int main(int argc, char** argv) {
   if (hands->parsed()) return Hands();
   if (rtp->parsed()) return Rtp(rtpPlay, rtpThreads);
   if (best->parsed()) return Best(bestPlay, cards);
+  if (review->parsed()) return Review(recordPath);
   return Simulate(sim);
 }

@@ -1,5 +1,6 @@
 #include "simulation.h"
 
+#include <random>
 #include <stdexcept>
 
 #include "game/main_loop.h"
@@ -26,7 +27,7 @@ namespace {
 class PlayerPlatform : public HeadlessPlatform {
  public:
   PlayerPlatform(uint32_t seed, const odds::Odds& odds, const odds::Play& play)
-      : HeadlessPlatform(seed), odds_(odds), play_(play) {
+      : HeadlessPlatform(seed), odds_(odds), play_(play), thinking_(seed) {
     const bool low = odds::LowCallWins(play.bet) >= odds::HighCallWins(play.bet);
     call_ = low ? 'p' : 's';
   }
@@ -43,6 +44,11 @@ class PlayerPlatform : public HeadlessPlatform {
  protected:
   void PumpEvents(bool block) override {
     if (!block || QueuedKeys() > 0) return;
+    // The player takes a moment over each choice. The machine reseeds from
+    // the clock at the deal and the draw: on a virtual clock that only the
+    // game's own pauses moved, every hand would follow from the one before,
+    // and two runs that met at one clock reading would deal alike from there.
+    Sleep(static_cast<uint16_t>(200 + thinking_() % 1000));
     const GameState& s = *state_;
     switch (phase_) {
       case Phase::kHold: {
@@ -90,6 +96,7 @@ class PlayerPlatform : public HeadlessPlatform {
   Phase phase_ = Phase::kDone;
   uint8_t call_ = 'p';
   bool dealJoker_ = false;
+  std::mt19937 thinking_;
 };
 
 // The table adds credits and winnings in 16 bits: the two together stay

@@ -42,12 +42,14 @@ export function check(name, ok, detail = '') {
 }
 
 // ---- the native reference ----
-// Keys in the --keys notation: \e Esc, \b Backspace, \n Enter, \\ backslash.
-export function headlessShot(keys, seed) {
-  const file = path.join(shotDir, `shot-${seed}-${Buffer.from(keys).toString('hex') || 'none'}.png`);
+// Keys in the --keys notation: \e Esc, \b Backspace, \n Enter, \\ backslash;
+// `extra`: more options of revovi (--coach).
+export function headlessShot(keys, seed, extra = []) {
+  const name = `shot-${seed}-${Buffer.from(keys).toString('hex') || 'none'}${extra.join('')}.png`;
+  const file = path.join(shotDir, name);
   if (!fs.existsSync(file)) {
     execFileSync(native, ['--headless', '--data', dataDir, '--seed', String(seed), '--keys', keys,
-                          '--screenshot', file], { stdio: ['ignore', 'ignore', 'inherit'] });
+                          '--screenshot', file, ...extra], { stdio: ['ignore', 'ignore', 'inherit'] });
   }
   return file;
 }
@@ -135,9 +137,9 @@ export const settle = (page) => page.waitForFunction(() => Module.revoviStatus &
                                                      null, { polling: 20, timeout: 20000 });
 
 // Compares the canvas with the native screenshot of the same keys and seed;
-// `skip` is a rectangle left out.
-export async function compare(page, name, keys, seed, skip = null) {
-  const shot = headlessShot(keys, seed);
+// `skip` is a rectangle left out, `extra` more options of the native run.
+export async function compare(page, name, keys, seed, skip = null, extra = []) {
+  const shot = headlessShot(keys, seed, extra);
   const r = await page.evaluate(async ([png, skip]) => {
     const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
     const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),

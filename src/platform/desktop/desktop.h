@@ -27,6 +27,7 @@ struct DesktopOptions {
   bool fullscreen = false;
   bool soundOn = true;
   std::function<void(const WindowChange&)> changed;  // may be empty
+  bool panel = false;  // room for the coach's panel beside the screen
 };
 
 // Null and *error when no window can be opened.

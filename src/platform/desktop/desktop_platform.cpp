@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/desktop/keymap.h"
+#include "platform/desktop/panel_image.h"
 #include "platform/png_file.h"
 
 namespace revovi {
@@ -114,27 +115,32 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   int scale = options.scale;
-  const int fits = std::clamp(std::min(usable.w / 320, usable.h / 240), 1, 16);
+  // The coach's panel stands beside the screen: the window grows by its width.
+  const int logicalW = options.panel ? 320 + kPanelWidth : 320;
+  const int fits = std::clamp(std::min(usable.w / logicalW, usable.h / 240), 1, 16);
   if (scale <= 0) {
-    scale = std::clamp(std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240), 1, 16);
+    scale = std::clamp(std::min(usable.w * 9 / 10 / logicalW, usable.h * 9 / 10 / 240), 1, 16);
   } else if (scale > fits) {
     std::cerr << "revovi: --scale " << scale << " does not fit the desktop (" << usable.w << "x" << usable.h
               << "); starting at --scale " << fits << '\n';
     scale = fits;
   }
-  int width = 320 * scale, height = 240 * scale;
-  if (options.scale <= 0 && options.width > 0 && options.height > 0) {
+  int width = logicalW * scale, height = 240 * scale;
+  // The remembered size is the screen's alone; the panel's window is not kept.
+  if (!options.panel && options.scale <= 0 && options.width > 0 && options.height > 0) {
     // A remembered size, kept within the desktop it now opens on.
     width = std::clamp(options.width, 320, std::max(320, usable.w));
     height = std::clamp(options.height, 240, std::max(240, usable.h));
   }
+  panelOn_ = options.panel;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_SetWindowMinimumSize(window_, logicalW, 240);
+  minW_ = logicalW;
   x11_.Attach(window_);
   FitToWindow();
   SDL_StartTextInput();
@@ -162,8 +168,8 @@ void DesktopPlatform::FitToWindow() {
   int w = 0, h = 0;
   if (!x11_.RealSize(&w, &h)) SDL_GetWindowSize(window_, &w, &h);
   // A window manager keeps the minimum size; without one it is kept here.
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0 && w > 0 && h > 0 && (w < 320 || h < 240)) {
-    w = std::max(w, 320);
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0 && w > 0 && h > 0 && (w < minW_ || h < 240)) {
+    w = std::max(w, minW_);
     h = std::max(h, 240);
     SDL_SetWindowSize(window_, w, h);
   }
@@ -179,6 +185,7 @@ void DesktopPlatform::Tell(const WindowChange& change) {
 void DesktopPlatform::TellSize() {
   if (!sizePending_) return;
   sizePending_ = false;
+  if (panelOn_) return;  // a size with the panel is no size for the screen alone
   WindowChange c;
   c.what = WindowChange::What::Size;
   c.width = windowW_;
@@ -190,6 +197,8 @@ void DesktopPlatform::CloseWindow() {
   TellSize();
   if (canvas_) SDL_FreeSurface(canvas_);
   canvas_ = nullptr;
+  if (panelCanvas_) SDL_FreeSurface(panelCanvas_);
+  panelCanvas_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
 }
@@ -234,6 +243,12 @@ int DesktopPlatform::MsToBlink() const {
 }
 
 // ---- the picture ----
+
+void DesktopPlatform::ShowPanel(const Panel& panel) {
+  if (!panelOn_ || panel == panel_) return;
+  panel_ = panel;
+  dirty_ = true;
+}
 
 void DesktopPlatform::Present() {
   presentStart_ = Clock::now();
@@ -289,7 +304,11 @@ void DesktopPlatform::Draw() {
     }
   }
 
-  const Rect r = FitFourByThree(areaW, areaH);
+  // With the panel, screen and panel share one rectangle of 8:3, the panel
+  // on the right at the same scale.
+  const Rect all = panelOn_ ? FitAspect(areaW, areaH, 320 + kPanelWidth, 240) : FitFourByThree(areaW, areaH);
+  const Rect r = panelOn_ ? Rect{all.x, all.y, all.w * 320 / (320 + kPanelWidth), all.h} : all;
+  const Rect p{r.x + r.w, all.y, all.w - r.w, all.h};
   scaler_.Configure(sourceW_, sourceH_, r.w, r.h);
   // A blink redraws only the rows of the cursor's cell.
   int rowBegin = 0, rowEnd = r.h;
@@ -297,10 +316,10 @@ void DesktopPlatform::Draw() {
     rowBegin = std::max(0, (text.cursorY * cell + cell - 3) * r.h / sourceH_ - 1);
     rowEnd = std::min(r.h, ((text.cursorY + 1) * cell) * r.h / sourceH_ + 2);
   }
-  const SDL_Rect borders[4] = {{0, 0, surface->w, r.y},
-                               {0, r.y + r.h, surface->w, surface->h - r.y - r.h},
-                               {0, r.y, r.x, r.h},
-                               {r.x + r.w, r.y, surface->w - r.x - r.w, r.h}};
+  const SDL_Rect borders[4] = {{0, 0, surface->w, all.y},
+                               {0, all.y + all.h, surface->w, surface->h - all.y - all.h},
+                               {0, all.y, all.x, all.h},
+                               {all.x + all.w, all.y, surface->w - all.x - all.w, all.h}};
   for (const SDL_Rect& b : borders)
     if (!blinkOnly && b.w > 0 && b.h > 0) SDL_FillRect(surface, &b, SDL_MapRGB(surface->format, 0, 0, 0));
 
@@ -311,6 +330,11 @@ void DesktopPlatform::Draw() {
     auto* pixels = static_cast<uint32_t*>(surface->pixels);
     const int pitch = surface->pitch / 4;
     scaler_.Scale(source_.data(), pixels + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x, pitch, rowBegin, rowEnd);
+    if (panelOn_ && !blinkOnly && p.w > 0) {
+      const std::vector<uint32_t> panel = PanelImage(panel_, graphics);
+      panelScaler_.Configure(kPanelWidth, kPanelHeight, p.w, p.h);
+      panelScaler_.Scale(panel.data(), pixels + static_cast<std::ptrdiff_t>(p.y) * pitch + p.x, pitch);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
     if (!canvas_ || canvas_->w != r.w || canvas_->h != r.h) {
@@ -322,6 +346,19 @@ void DesktopPlatform::Draw() {
     SDL_Rect from{0, rowBegin, r.w, rowEnd - rowBegin};
     SDL_Rect dest{r.x, r.y + rowBegin, r.w, rowEnd - rowBegin};
     SDL_BlitSurface(canvas_, &from, surface, &dest);
+    if (panelOn_ && !blinkOnly && p.w > 0) {
+      if (!panelCanvas_ || panelCanvas_->w != p.w || panelCanvas_->h != p.h) {
+        if (panelCanvas_) SDL_FreeSurface(panelCanvas_);
+        panelCanvas_ = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_RGB888);
+      }
+      if (panelCanvas_) {
+        const std::vector<uint32_t> panel = PanelImage(panel_, graphics);
+        panelScaler_.Configure(kPanelWidth, kPanelHeight, p.w, p.h);
+        panelScaler_.Scale(panel.data(), static_cast<uint32_t*>(panelCanvas_->pixels), panelCanvas_->pitch / 4);
+        SDL_Rect to{p.x, p.y, p.w, p.h};
+        SDL_BlitSurface(panelCanvas_, nullptr, surface, &to);
+      }
+    }
   }
   if (blinkOnly) {
     const SDL_Rect band{r.x, r.y + rowBegin, r.w, rowEnd - rowBegin};

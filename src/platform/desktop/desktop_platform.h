@@ -27,6 +27,7 @@ class DesktopPlatform : public Platform {
   bool Open(const DesktopOptions& options, std::string* error);
 
   uint64_t NowMs() override;
+  void ShowPanel(const Panel& panel) override;
   void WakeForStop() override;
 
  protected:
@@ -60,6 +61,7 @@ class DesktopPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   X11Window x11_;
   int realW_ = 0, realH_ = 0;  // the window's size on the screen; 0 until known
+  int minW_ = 320;             // the narrowest it may be (wider with the panel)
   std::unique_ptr<SpeakerOutput> speaker_;
   bool muted_ = false;
   const char* shownTitle_ = nullptr;
@@ -81,6 +83,12 @@ class DesktopPlatform : public Platform {
   std::vector<uint32_t> plain_;   // the text screen without its cursor
   int sourceW_ = 0, sourceH_ = 0;
   SDL_Surface* canvas_ = nullptr;  // when the window's format is not XRGB
+
+  // The coach's panel to the right of the screen, when asked for.
+  bool panelOn_ = false;
+  Panel panel_;
+  SharpScaler panelScaler_;
+  SDL_Surface* panelCanvas_ = nullptr;
 };
 
 }  // namespace revovi

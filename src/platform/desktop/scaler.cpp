@@ -6,14 +6,14 @@
 
 namespace revovi {
 
-Rect FitFourByThree(int windowW, int windowH) {
+Rect FitAspect(int windowW, int windowH, int aspectW, int aspectH) {
   Rect r;
-  if (static_cast<int64_t>(windowW) * 3 > static_cast<int64_t>(windowH) * 4) {
+  if (static_cast<int64_t>(windowW) * aspectH > static_cast<int64_t>(windowH) * aspectW) {
     r.h = windowH;
-    r.w = std::max(1, static_cast<int>(std::lround(windowH * 4.0 / 3.0)));
+    r.w = std::max(1, static_cast<int>(std::lround(windowH * static_cast<double>(aspectW) / aspectH)));
   } else {
     r.w = windowW;
-    r.h = std::max(1, static_cast<int>(std::lround(windowW * 3.0 / 4.0)));
+    r.h = std::max(1, static_cast<int>(std::lround(windowW * static_cast<double>(aspectH) / aspectW)));
   }
   r.x = (windowW - r.w) / 2;
   r.y = (windowH - r.h) / 2;

@@ -15,8 +15,9 @@ struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-// The largest rectangle of shape 4:3 centred in a window of w x h.
-Rect FitFourByThree(int windowW, int windowH);
+// The largest rectangle of shape aspectW:aspectH centred in a window of w x h.
+Rect FitAspect(int windowW, int windowH, int aspectW, int aspectH);
+inline Rect FitFourByThree(int windowW, int windowH) { return FitAspect(windowW, windowH, 4, 3); }
 
 class SharpScaler {
  public:

@@ -306,6 +306,23 @@ mergeInto(LibraryManager.library, {
     return n <= 4294967295 ? n : -1;
   },
 
+  // The coach's program only: its panel goes to the page
+  // (Module.onRevoviPanel), the record's lines to Module.onRevoviRecord.
+  revovi_web_panel__deps: ['$RV'],
+  revovi_web_panel: function(lines, rankingMs) {
+    var text = UTF8ToString(lines);
+    RV.status.panels = (RV.status.panels || 0) + 1;
+    RV.status.rankingMs = rankingMs;
+    if (Module['onRevoviPanel']) Module['onRevoviPanel'](text);
+  },
+
+  revovi_web_record__deps: ['$RV'],
+  revovi_web_record: function(line) {
+    var text = UTF8ToString(line);
+    RV.status.records = (RV.status.records || 0) + 1;
+    if (Module['onRevoviRecord']) Module['onRevoviRecord'](text);
+  },
+
   revovi_web_finished__deps: ['$RV'],
   revovi_web_finished: function(code) {
     RV.finished = true;

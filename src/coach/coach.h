@@ -1,0 +1,71 @@
+// The coach: while the machine plays, it shows the best hold of the deal and
+// the value of the player's own, the double-up's chances and values, and the
+// session so far, in a panel of its own (and, headless, in the trace). It
+// only watches: the machine's screen, keys, sounds and numbers stay its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "coach/double_up.h"
+#include "coach/holds.h"
+#include "coach/session.h"
+#include "machine/observer.h"
+#include "platform/panel.h"
+
+namespace revovi {
+
+class Platform;
+class Trace;
+
+// What the panel shows, from which PanelText makes the lines.
+struct CoachView {
+  int bet = 0;
+  std::vector<HoldValue> ranking;  // best first; empty before the first hand
+  uint8_t held = 0;                // the player's selection
+  bool drawn = false;              // the draw is done: `held` was the choice
+  std::optional<int> stake;        // the double-up on offer
+  DoubleUpChances chances;
+  DoubleUpValues values;
+  std::optional<bool> lastCall;    // the last call's result, in this hand
+  const SessionTally* tally = nullptr;
+  double exactReturn = 0.0;        // the machine's, for the bets staked
+};
+
+Panel PanelText(const CoachView& view);
+
+// "1 . . 4 5": the positions held, dots for the others.
+std::string HoldPattern(uint8_t mask);
+
+class Coach : public HandObserver {
+ public:
+  // `trace` may be null; `tally` is the session the companion keeps.
+  Coach(HoldRanker& ranker, Platform& platform, Trace* trace, const SessionTally& tally);
+
+  void HoldPhaseStarts(const GameState& s) override;
+  void HoldToggled(const GameState& s, int position) override;
+  void CardsDrawn(const GameState& s) override;
+  void DoubleUpOffered(const GameState& s) override;
+  void DoubleUpCalled(const GameState& s, bool won) override;
+  void HandEnded(const GameState& s) override;
+
+  // The value of the hold chosen and of the best, once the cards are drawn.
+  double ChosenValue() const;
+  double BestValue() const;
+  const CoachView& View() const { return view_; }
+  // Milliseconds the last ranking took, from the hold phase's start to the
+  // panel made.
+  double LastRankingMs() const { return rankingMs_; }
+
+ private:
+  void Show();
+
+  HoldRanker& ranker_;
+  Platform& platform_;
+  Trace* trace_;
+  CoachView view_;
+  double rankingMs_ = 0.0;
+};
+
+}  // namespace revovi

@@ -1,0 +1,61 @@
+#include "coach/session.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "coach/holds.h"
+
+namespace revovi {
+
+void SessionTally::AddHand(const HandLog& hand) {
+  ++hands;
+  staked += hand.bet;
+  if (hand.bet >= 1 && hand.bet <= 5) stakedAtBet[static_cast<std::size_t>(hand.bet)] += hand.bet;
+  const int won = hand.Paid();
+  paid += won;
+  biggestWin = std::max(biggestWin, won);
+}
+
+void SessionTally::AddCoached(double chosen, double best, bool wasBest) {
+  ++coachedHands;
+  bestHolds += wasBest ? 1 : 0;
+  chosenValue += chosen;
+  bestValue += best;
+}
+
+double SessionTally::Return() const { return staked ? static_cast<double>(paid) / static_cast<double>(staked) : 0.0; }
+
+double SessionTally::ExactReturn(HoldRanker& ranker, bool doubleUp) const {
+  if (!staked) return 0.0;
+  double sum = 0.0;
+  for (int bet = 1; bet <= 5; ++bet)
+    if (stakedAtBet[static_cast<std::size_t>(bet)])
+      sum += static_cast<double>(stakedAtBet[static_cast<std::size_t>(bet)]) * ranker.Return(bet, doubleUp);
+  return sum / static_cast<double>(staked);
+}
+
+std::string FinnishDecimal(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string out = text;
+  std::replace(out.begin(), out.end(), '.', ',');
+  if (out.find_first_not_of("-0,") == std::string::npos && out[0] == '-') out.erase(0, 1);  // no "-0,00"
+  return out;
+}
+
+std::vector<std::string> SessionClosingLines(const SessionTally& t, int credits, int winnings, bool coached) {
+  std::vector<std::string> lines;
+  lines.push_back("");
+  lines.push_back("Pelattuja käsiä: " + std::to_string(t.hands));
+  lines.push_back("Rahaa syötetty: " + std::to_string(t.inserted) + " mk");
+  lines.push_back("Voittoja jäljellä: " + std::to_string(winnings) + " mk, pelirahaa " + std::to_string(credits) +
+                  " mk");
+  if (coached && t.coachedHands > 0) {
+    const double share = t.bestValue > 0 ? 100.0 * t.chosenValue / t.bestValue : 100.0;
+    lines.push_back("Parhaat pidot: " + std::to_string(t.bestHolds) + " / " + std::to_string(t.coachedHands) +
+                    ", pitojesi odotusarvo " + FinnishDecimal(share, 1) + " % parhaasta");
+  }
+  return lines;
+}
+
+}  // namespace revovi

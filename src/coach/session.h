@@ -1,0 +1,44 @@
+// The session so far: what the player put in, staked and was paid, and with
+// the coach how close the holds came to the best.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "coach/hand_log.h"
+
+namespace revovi {
+
+class HoldRanker;
+
+struct SessionTally {
+  int hands = 0;  // played to the draw
+  long inserted = 0;
+  long staked = 0;
+  long paid = 0;
+  int biggestWin = 0;
+  std::array<long, 6> stakedAtBet{};  // by bet 1..5
+  // With the coach: the expected pay of the holds chosen and of the best.
+  int coachedHands = 0;
+  int bestHolds = 0;
+  double chosenValue = 0.0;
+  double bestValue = 0.0;
+
+  void Inserted(int amount) { inserted += amount; }
+  void AddHand(const HandLog& hand);
+  void AddCoached(double chosen, double best, bool wasBest);
+
+  // Paid per markka staked; 0 before the first hand.
+  double Return() const;
+  // The machine's return for the bets staked, with the best holds.
+  double ExactReturn(HoldRanker& ranker, bool doubleUp) const;
+};
+
+// Finnish lines (UTF-8) for the end of the session.
+std::vector<std::string> SessionClosingLines(const SessionTally& tally, int credits, int winnings, bool coached);
+
+// A decimal with a comma, as Finnish writes it: FinnishDecimal(2.5, 2) = "2,50".
+std::string FinnishDecimal(double value, int decimals);
+
+}  // namespace revovi

@@ -1,0 +1,488 @@
+// The coach and the session record watch the machine without changing it:
+// the same trace, screen and numbers with them as without, the coach's lines
+// in their places, and a record that says what happened in each hand.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <regex>
+#include <sstream>
+
+#include "app/run.h"
+#include "coach/card_text.h"
+#include "coach/coach.h"
+#include "coach/companion.h"
+#include "coach/double_up.h"
+#include "coach/record.h"
+#include "coach/review.h"
+#include "payout/evaluator.h"
+#include "money/paytable.h"
+#include "platform/keys.h"
+#include "test_support.h"
+
+namespace revovi {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Holds ranked by a rule simple enough to check by hand: more cards held is
+// worth more, and holding positions 2 and 5 together 5.5 more, so the best
+// is always 2 and 5 with everything else: "1,2,3,4,5" at 10.5.
+class FakeRanker : public HoldRanker {
+ public:
+  std::vector<HoldValue> Rank(const Deal&, int, bool) override {
+    ++ranked;
+    std::vector<HoldValue> out;
+    for (uint8_t mask = 1; mask < 32; ++mask)
+      out.push_back({mask, std::popcount(mask) + ((mask & 0b10010) == 0b10010 ? 5.5 : 0.0)});
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.value > b.value; });
+    return out;
+  }
+  double Return(int, bool) override { return 0.9; }
+  int ranked = 0;
+};
+
+struct Outcome {
+  std::string trace;
+  std::vector<uint8_t> screen;
+  std::vector<std::string> text;  // the text screen's rows
+  int code = 0;
+  int randomCalls = 0;
+  std::vector<HandLog> hands;
+  std::vector<std::string> lines;  // the record's
+};
+
+// One headless session; with `watched`, the coach (on the fake ranker) and
+// a record that keeps its lines.
+Outcome Play(uint32_t seed, std::string_view keyText, bool watched, const std::string& name) {
+  std::vector<uint8_t> keys;
+  std::string error;
+  EXPECT_TRUE(ParseKeyText(keyText, keys, &error, true)) << error;
+  test::ScriptedPlatform platform(seed);
+  for (uint8_t k : keys) platform.PushKey(k);
+  platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+  const fs::path dir = fs::path(REVOVI_BINARY_DIR) / "coach-test";
+  fs::create_directories(dir);
+  Options options;
+  options.headless = true;
+  options.tracePath = (dir / (name + (watched ? ".coached" : ".plain"))).string();
+  options.coach = watched;
+  Outcome run;
+  FakeRanker ranker;
+  Companion companion;
+  std::optional<Coach> coach;
+  Watcher watcher;
+  if (watched) {
+    watcher = [&](Trace* trace) {
+      coach.emplace(ranker, platform, trace, companion.Tally());
+      companion.SetCoach(&*coach);
+      companion.SetHandSink([&](const HandLog& hand) {
+        run.hands.push_back(hand);
+        run.lines.push_back(RecordLine(hand, "2026-12-24T07:00:00Z"));
+      });
+      companion.SetClosingSummary([] { return true; });
+      return &companion;
+    };
+  }
+  run.code = RunOnPlatform(platform, options, watcher);
+  run.trace = test::ReadFile(options.tracePath);
+  run.screen.assign(platform.VideoWindow(), platform.VideoWindow() + kVisibleBytes);
+  const TextScreen& t = platform.Text();
+  for (int y = 0; y < t.rows; ++y) {
+    std::string row;
+    for (int x = 0; x < TextScreen::kColumns; ++x) row += static_cast<char>(t.At(x, y));
+    while (!row.empty() && (row.back() == ' ' || row.back() == 0)) row.pop_back();
+    run.text.push_back(row);
+  }
+  run.randomCalls = platform.randomCalls;
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+bool IsCoachLine(const std::string& line) { return line.find(" coach ") != std::string::npos; }
+
+// Sessions of the golden replays, and one that holds in many ways and plays
+// on into the double-up whenever it wins.
+struct Session {
+  std::string name;
+  uint32_t seed;
+  std::string keys;
+};
+
+std::vector<Session> Sessions() {
+  std::vector<Session> out;
+  for (const auto& entry : fs::directory_iterator(fs::path(REVOVI_SOURCE_DIR) / "tests" / "replays")) {
+    if (!fs::exists(entry.path() / "keys")) continue;
+    std::string seed = test::ReadFile(entry.path() / "seed");
+    out.push_back({entry.path().filename().string(), seed.empty() ? 0u : static_cast<uint32_t>(std::stoul(seed)),
+                   test::ReadFile(entry.path() / "keys")});
+  }
+  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
+  std::string mixed = "xaf";
+  for (const char* hold : {"1", "24", "135", "12345", "5", "1234", "23", "345", "1", "2", "12"})
+    mixed += std::string("j") + hold + "jtsss";
+  out.push_back({"mixed-holds", 29, mixed + "\\e"});
+  return out;
+}
+
+class Watched : public ::testing::TestWithParam<Session> {};
+
+TEST_P(Watched, TheMachinePlaysTheSame) {
+  const Session& session = GetParam();
+  const Outcome plain = Play(session.seed, session.keys, false, session.name);
+  const Outcome coached = Play(session.seed, session.keys, true, session.name);
+  EXPECT_EQ(coached.code, plain.code);
+  EXPECT_EQ(coached.randomCalls, plain.randomCalls);
+  EXPECT_TRUE(coached.screen == plain.screen) << "the page differs";
+
+  // The machine's lines are the same, and in the same order; the coach's own
+  // and the session's closing lines are added.
+  const std::vector<std::string> a = Lines(plain.trace), b = Lines(coached.trace);
+  std::vector<std::string> machine;
+  for (const std::string& line : b)
+    if (!IsCoachLine(line)) machine.push_back(line);
+  ASSERT_GE(machine.size(), a.size());
+  std::size_t i = 0;
+  while (i < a.size() && machine[i] == a[i]) ++i;
+  // Only when the program shut down, the session follows its closing text,
+  // just before the exit line.
+  if (i < a.size()) {
+    ASSERT_EQ(i + 1, a.size()) << "the machine's line " << i + 1 << " differs: " << a[i] << " | " << machine[i];
+    ASSERT_NE(a[i].find(" exit 0"), std::string::npos);
+    EXPECT_EQ(machine.back(), a.back());
+    for (std::size_t k = i; k + 1 < machine.size(); ++k) EXPECT_NE(machine[k].find(" text \""), std::string::npos);
+    EXPECT_NE(coached.trace.find("Pelattuja käsiä: "), std::string::npos);
+  }
+  for (std::size_t row = 0; row < plain.text.size(); ++row)
+    if (!plain.text[row].empty()) {
+      EXPECT_EQ(coached.text[row], plain.text[row]) << "text row " << row;
+    }
+}
+
+TEST_P(Watched, CoachLinesComeBeforeTheFirstKeyOfTheirPhase) {
+  const Session& session = GetParam();
+  const Outcome coached = Play(session.seed, session.keys, true, session.name);
+  const std::vector<std::string> lines = Lines(coached.trace);
+  const std::regex best(R"(\d+ coach best 1,2,3,4,5 10\.500000)");
+  const std::regex chance(R"(\d+ coach double (0\.4286 0\.5000|0\.4400 0\.5100))");
+  int bests = 0, doubles = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!IsCoachLine(lines[i])) continue;
+    ASSERT_LT(i + 1, lines.size());
+    const std::string& next = lines[i + 1];
+    const bool keyOrEnd = next.find(" key ") != std::string::npos || next.find(" end") != std::string::npos;
+    EXPECT_TRUE(keyOrEnd) << "after " << lines[i] << " comes " << next;
+    if (std::regex_match(lines[i], best)) {
+      ++bests;
+    } else {
+      EXPECT_TRUE(std::regex_match(lines[i], chance)) << lines[i];
+      ++doubles;
+    }
+  }
+  // Every hand played to the draw was recorded, and had its hold phase; the
+  // hands that won and were offered the double-up had their chances.
+  EXPECT_GE(bests, static_cast<int>(coached.hands.size()));
+  const bool doubled = std::any_of(coached.hands.begin(), coached.hands.end(), [](auto& h) { return !h.doubles.empty(); });
+  if (doubled) {
+    EXPECT_GT(doubles, 0);
+  }
+}
+
+TEST_P(Watched, TheRecordSaysWhatHappened) {
+  const Session& session = GetParam();
+  const Outcome run = Play(session.seed, session.keys, true, session.name);
+  for (std::size_t i = 0; i < run.hands.size(); ++i) {
+    const HandLog& h = run.hands[i];
+    SCOPED_TRACE("hand " + std::to_string(i + 1));
+    HandLog back;
+    std::string error;
+    ASSERT_TRUE(ParseRecordLine(run.lines[i], back, &error)) << error << ": " << run.lines[i];
+    EXPECT_EQ(back, h) << run.lines[i];
+    ASSERT_NE(h.held, 0);
+    for (std::size_t p = 0; p < 5; ++p) {
+      if (h.held & (1u << p)) EXPECT_EQ(h.final[p], h.dealt[p]) << "a held card changed";
+      else EXPECT_NE(h.final[p], h.dealt[p]) << "a replaced card stayed";
+    }
+    uint8_t rank[5], suit[5];
+    for (std::size_t p = 0; p < 5; ++p) rank[p] = h.final[p].rank, suit[p] = h.final[p].suit;
+    EXPECT_EQ(h.handClass, ClassifyHand(rank, suit));
+    EXPECT_EQ(h.pay, h.handClass ? PayAmount(static_cast<uint8_t>(h.bet), static_cast<uint8_t>(h.handClass)) : 0);
+    if (h.pay == 0 || h.pay > 100) {
+      EXPECT_TRUE(h.doubles.empty());
+    }
+    for (std::size_t k = 0; k + 1 < h.doubles.size(); ++k) EXPECT_TRUE(h.doubles[k].won) << "played on after a loss";
+    for (const DoubleCall& d : h.doubles) {
+      const bool low = d.card.rank < 7 || d.card.rank == kJokerRank, high = d.card.rank > 7;
+      EXPECT_EQ(d.won, d.call == 'p' ? low : high) << d.call << " " << CardText(d.card.rank, d.card.suit);
+    }
+    if (i > 0) {
+      // The money moves by the bet and by what was paid, and nothing else.
+      const HandLog& before = run.hands[i - 1];
+      EXPECT_EQ(h.credits + h.winnings, before.credits + before.winnings - h.bet + h.Paid());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Watched, ::testing::ValuesIn(Sessions()), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+TEST(Watched, TheMixedSessionReachesTheDoubleUp) {
+  // The fixture above is only worth its name if it plays doubles.
+  const Session mixed = Sessions().back();
+  const Outcome run = Play(mixed.seed, mixed.keys, true, "mixed-check");
+  ASSERT_GE(run.hands.size(), 10u);
+  EXPECT_TRUE(std::any_of(run.hands.begin(), run.hands.end(), [](auto& h) { return !h.doubles.empty(); }));
+  EXPECT_TRUE(std::any_of(run.hands.begin(), run.hands.end(), [](auto& h) { return h.held != 31; }));
+}
+
+// The output of a command; the exit status in *status.
+std::string Output(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int s = pclose(pipe);
+  *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  return out;
+}
+
+// A session at bets 1 and 5, with a joker dealt, many holds and some
+// double-ups: the coach's best hold and its value are those of
+// revovi-analyze best, hand by hand.
+TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
+  std::string keys = "xaf";
+  for (const char* hold : {"1", "24", "135"}) keys += std::string("j") + hold + "jtsss";
+  keys += "pppp";
+  for (const char* hold : {"5", "1234", "23", "345", "12", "4", "2", "13", "45"})
+    keys += std::string("j") + hold + "jtsss";
+  const fs::path dir = fs::path(REVOVI_BINARY_DIR) / "coach-test";
+  fs::create_directories(dir);
+  const fs::path trace = dir / "agree.trace", record = dir / "agree.jsonl";
+  fs::remove(record);
+  const std::string bin = REVOVI_BINARY_DIR;
+  int status = 0;
+  Output(bin + "/revovi --headless --coach --data " + bin + "/data --seed 25 --keys '" + keys + "' --trace '" +
+             trace.string() + "' --record '" + record.string() + "'",
+         &status);
+  ASSERT_EQ(status, 0);
+  std::vector<std::string> bests;
+  for (const std::string& line : Lines(test::ReadFile(trace)))
+    if (const auto at = line.find(" coach best "); at != std::string::npos) bests.push_back(line.substr(at + 12));
+  const std::vector<std::string> hands = Lines(test::ReadFile(record));
+  ASSERT_GE(hands.size(), 10u);
+  ASSERT_GE(bests.size(), hands.size());
+  std::set<int> bets;
+  bool joker = false;
+  for (std::size_t i = 0; i < hands.size(); ++i) {
+    HandLog hand;
+    std::string error;
+    ASSERT_TRUE(ParseRecordLine(hands[i], hand, &error)) << error;
+    std::string cards;
+    for (const CardCode& c : hand.dealt) {
+      cards += " '" + CardText(c.rank, c.suit) + "'";
+      joker |= c.rank == kJokerRank;
+    }
+    bets.insert(hand.bet);
+    const std::string json = Output(bin + "/revovi-analyze best --json --double none --bet " +
+                                        std::to_string(hand.bet) + cards,
+                                    &status);
+    ASSERT_EQ(status, 0) << cards;
+    const auto best = nlohmann::json::parse(json).at("holds").at(0);
+    std::string positions;
+    for (const auto& p : best.at("positions")) positions += (positions.empty() ? "" : ",") + std::to_string(p.get<int>());
+    char value[32];
+    std::snprintf(value, sizeof value, "%.6f", best.at("value").get<double>());
+    EXPECT_EQ(bests[i], (positions.empty() ? "-" : positions) + " " + value) << "hand " << i + 1 << ":" << cards;
+  }
+  EXPECT_EQ(bets, (std::set<int>{1, 5}));
+  EXPECT_TRUE(joker) << "the session should have a dealt joker";
+}
+
+TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
+  // The fake values: the best hold is 1..5 (10.5 mk); holding 1 alone is
+  // worth 1 mk, so it cost 9.5 mk.
+  const std::string all = R"({"time":"t","bet":2,"dealt":["As","10h","3s","2c","Kd"],"held":[1,2,3,4,5],)"
+                          R"("final":["As","10h","3s","2c","Kd"],"class":0,"pay":0,"doubles":[],)"
+                          R"("credits":10,"winnings":0})";
+  const std::string one = R"({"time":"t","bet":2,"dealt":["7s","7h","3s","2c","Kd"],"held":[1],)"
+                          R"("final":["7s","7c","7d","4c","4d"],"class":4,"pay":20,)"
+                          R"("doubles":[{"call":"p","card":"5h","won":true}],"credits":10,"winnings":40})";
+  std::istringstream in(all + "\n" + "{\"bet\":2}\n" + one + "\n" + "\n");
+  FakeRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  EXPECT_EQ(r.hands, 2);
+  EXPECT_EQ(r.badLines, 2);
+  EXPECT_EQ(r.errors.find("error: line 2: no \"dealt\""), 0u) << r.errors;
+  EXPECT_NE(r.errors.find("error: line 4: not JSON"), std::string::npos) << r.errors;
+  EXPECT_NE(r.report.find("Session: 2 hands, 4 mk bet, 40 mk paid: return 10.0000 per markka bet."),
+            std::string::npos)
+      << r.report;
+  EXPECT_NE(r.report.find("exact return for these bets, with the best holds and no double-up: 0.9000."),
+            std::string::npos);
+  EXPECT_NE(r.report.find("The best hold was played in 1 of 2 hands; the others cost 9.500000 mk in all:\n"
+                          "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 (1.000000 mk), best 1 2 3 4 5 "
+                          "(10.500000 mk): cost 9.500000 mk\n"),
+            std::string::npos)
+      << r.report;
+  EXPECT_EQ(r.report.find("line 1:"), std::string::npos) << "the best hold is no miss";
+  EXPECT_NE(r.report.find("  full house                         1        20        40\n"), std::string::npos)
+      << r.report;
+}
+
+TEST(Record, MalformedLinesSayWhatIsWrong) {
+  const std::string good = R"({"time":"t","bet":3,"dealt":["As","10h","*","2c","Kd"],"held":[1,3],)"
+                           R"("final":["As","4h","*","9s","Qd"],"class":0,"pay":0,"doubles":[],)"
+                           R"("credits":10,"winnings":0})";
+  HandLog hand;
+  std::string error;
+  ASSERT_TRUE(ParseRecordLine(good, hand, &error)) << error;
+  EXPECT_EQ(hand.held, 0b101);
+  EXPECT_EQ(hand.dealt[1], (CardCode{10, 1}));
+  EXPECT_EQ(hand.dealt[2], (CardCode{kJokerRank, 0}));
+
+  struct Case {
+    std::string from, to, error;
+  };
+  const Case cases[] = {
+      {"\"bet\":3", "\"bet\":6", "\"bet\" must be a whole number from 1 to 5"},
+      {"\"bet\":3", "\"bet\":\"3\"", "\"bet\" must be a whole number"},
+      {"\"10h\"", "\"1h\"", "\"dealt\" holds \"1h\", which is not a card"},
+      {",\"Kd\"]", "]", "\"dealt\" must be a list of five cards"},
+      {"\"held\":[1,3]", "\"held\":[0]", "\"held\" must list the held positions"},
+      {"\"held\":[1,3],", "", "no \"held\""},
+      {"\"doubles\":[]", "\"doubles\":[{\"call\":\"x\",\"card\":\"7h\",\"won\":false}]", "\"call\" must be"},
+      {"{", "[", "not JSON"},
+  };
+  for (const Case& c : cases) {
+    std::string line = good;
+    line.replace(line.find(c.from), c.from.size(), c.to);
+    EXPECT_FALSE(ParseRecordLine(line, hand, &error)) << line;
+    EXPECT_NE(error.find(c.error), std::string::npos) << line << " gave: " << error;
+  }
+}
+
+TEST(Record, APathThatCannotBeWrittenIsSaidAtTheStart) {
+  const fs::path dir = fs::path(REVOVI_BINARY_DIR) / "coach-test";
+  fs::create_directories(dir);
+  for (const std::string& path : {(dir / "no-such-folder" / "r.jsonl").string(), dir.string()}) {
+    RecordFile file;
+    std::string error;
+    EXPECT_FALSE(file.Open(path, &error)) << path;
+    EXPECT_NE(error.find("cannot write the record " + path), std::string::npos) << error;
+    const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless --keys x --record '" + path +
+                                "' 2>'" + (dir / "stderr").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+    EXPECT_NE(test::ReadFile(dir / "stderr").find("cannot write the record"), std::string::npos);
+  }
+}
+
+TEST(Record, HandsAreAppendedAndFlushedOneLineEach) {
+  const fs::path path = fs::path(REVOVI_BINARY_DIR) / "coach-test" / "appended.jsonl";
+  fs::create_directories(path.parent_path());
+  fs::remove(path);
+  HandLog hand;
+  hand.bet = 2;
+  hand.held = 1;
+  for (std::size_t p = 0; p < 5; ++p) hand.dealt[p] = hand.final[p] = CardCode{static_cast<uint8_t>(p + 2), 1};
+  for (int run = 0; run < 2; ++run) {
+    RecordFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(path.string(), &error)) << error;
+    ASSERT_TRUE(file.Append(RecordLine(hand, "t"), &error)) << error;
+    // Flushed at once: the line is there while the file is still open.
+    EXPECT_EQ(Lines(test::ReadFile(path)).size(), static_cast<std::size_t>(run + 1));
+  }
+}
+
+TEST(DoubleUp, ChancesAndValuesAsTheMachinePlays) {
+  struct Case {
+    int bet, stake;
+    double high, low, collect, highValue, lowValue;
+  };
+  // From bet 3 the joker (1 in 50) wins both calls: low beats collecting.
+  const Case cases[] = {
+      {1, 10, 6.0 / 14, 7.0 / 14, 10, 6.0 / 14 * 20, 10},
+      {2, 60, 6.0 / 14, 7.0 / 14, 60, 6.0 / 14 * 120, 60},  // 120 is collected at once
+      {3, 60, 0.44, 0.51, 60, 0.44 * 120, 0.51 * 120},
+      {5, 50, 0.44, 0.51, 50, 0.44 * 102, 0.51 * 102},  // 100 doubled again: 0.51 * 200
+      {3, 100, 0.44, 0.51, 100, 0.44 * 200, 0.51 * 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bet " + std::to_string(c.bet) + ", stake " + std::to_string(c.stake));
+    const DoubleUpChances chances = DoubleUpChancesAt(c.bet);
+    EXPECT_DOUBLE_EQ(chances.high, c.high);
+    EXPECT_DOUBLE_EQ(chances.low, c.low);
+    const DoubleUpValues v = DoubleUpValuesAt(c.stake, c.bet);
+    EXPECT_DOUBLE_EQ(v.collect, c.collect);
+    EXPECT_NEAR(v.high, c.highValue, 1e-12);
+    EXPECT_NEAR(v.low, c.lowValue, 1e-12);
+  }
+}
+
+TEST(CoachPanel, TellsTheCostOfTheHoldAndTheBestCall) {
+  SessionTally tally;
+  CoachView view;
+  view.bet = 2;
+  view.ranking = {{0b00011, 4.0}, {0b00001, 2.5}, {0b10000, 1.0}};
+  view.held = 0b00001;
+  view.tally = &tally;
+  auto text = [&] {
+    std::string all;
+    for (const PanelLine& line : PanelText(view).lines) all += line.text + "\n";
+    return all;
+  };
+  EXPECT_NE(text().find("Paras pito    1 2 . . .\n  arvo        4,000 mk  (2,000/mk)"), std::string::npos) << text();
+  EXPECT_NE(text().find("Valintasi     1 . . . .\n  arvo        2,500 mk"), std::string::npos) << text();
+  EXPECT_EQ(text().find("maksoi"), std::string::npos);
+  view.drawn = true;
+  EXPECT_NE(text().find("Pitosi maksoi 1,500 mk."), std::string::npos) << text();
+  view.held = 0b00011;
+  EXPECT_NE(text().find("Pidit parhaan."), std::string::npos) << text();
+
+  view.stake = 20;
+  view.chances = DoubleUpChancesAt(3);
+  view.values = DoubleUpValuesAt(20, 3);
+  EXPECT_NE(text().find("Pieni           21,22 mk  paras"), std::string::npos) << text();
+  EXPECT_NE(text().find("Voitonmaksu     20,00 mk\n"), std::string::npos) << text();
+}
+
+TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
+  struct Case {
+    std::string text;
+    std::optional<CardCode> card;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"As", CardCode{1, 3}, "As"},   {"10h", CardCode{10, 1}, "10h"}, {"td", CardCode{10, 2}, "10d"},
+      {"kC", CardCode{13, 4}, "Kc"},  {"*", CardCode{kJokerRank, 0}, "*"}, {"2d", CardCode{2, 2}, "2d"},
+      {"1h", std::nullopt, ""},       {"11s", std::nullopt, ""},        {"Ax", std::nullopt, ""},
+      {"", std::nullopt, ""},         {"10", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseCard(c.text), c.card) << c.text;
+    if (c.card) {
+      EXPECT_EQ(CardText(c.card->rank, c.card->suit), c.written);
+    }
+  }
+  EXPECT_EQ(HoldPositions(0b11001), "1,4,5");
+  EXPECT_EQ(HoldPositions(0), "-");
+}
+
+}  // namespace
+}  // namespace revovi
