@@ -13,7 +13,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev nlohmann-json3-dev \
             libgtest-dev libbenchmark-dev
 TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev \
-            python3-pil imagemagick xvfb xdotool $(DEB_DEPS) lintian desktop-file-utils \
+            python3-pil imagemagick xvfb xdotool x11-utils $(DEB_DEPS) lintian desktop-file-utils \
             appstream man-db devscripts
 DEB_DEPS  = debhelper fakeroot dpkg-dev
 WEB_DEPS  = emscripten chromium

@@ -163,6 +163,10 @@ def check_window(game):
     w, h, _ = shot = game.capture()
     check(w >= 320 and h >= 240, "window of %dx%d" % (w, h))
     check(colours_in(shot) > 8, "the title picture is blank")
+    if os.access("/usr/bin/xprop", os.X_OK):  # the window's icon, drawn by the build
+        icon = subprocess.run(["/usr/bin/xprop", "-id", game.window, "_NET_WM_ICON"], env=game.env,
+                              capture_output=True, text=True, timeout=20).stdout
+        check("Icon (64 x 64)" in icon, "the window has no 64x64 icon: " + icon[:80])
     # A wide window: the picture keeps 4:3 in the middle, black at the sides.
     game.xdotool("windowsize", game.window, "1000", "400")
     time.sleep(0.5)

@@ -38,6 +38,18 @@ bool DriverAskedFor(std::string_view driver) {
   return false;
 }
 
+// The window's icon for the window manager's task list; without one the
+// window just has none.
+void SetIcon(SDL_Window* window, const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  if (path.empty() || !ReadRgbaPng(path, w, h, pixels, nullptr)) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 // F12's picture: the screen at 4:3 as the window scales it, so every
 // source row comes out the same height and the pixels stay sharp.
 constexpr int kShotW = 960, kShotH = 720;
@@ -143,6 +155,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   minW_ = logicalW;
   x11_.Attach(window_);
   FitToWindow();
+  SetIcon(window_, options.iconPath);
   SDL_StartTextInput();
 
   windowW_ = width;
