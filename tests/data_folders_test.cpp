@@ -1,10 +1,12 @@
 // Where revovi looks for its pictures: --data alone, else the current
 // directory, the player's data folder, the installed data folder relative to
-// the program, the build's data folder beside it.
+// the program, the build's data folder beside it; and where its window's
+// icon is.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/run.h"
 
@@ -55,6 +57,28 @@ TEST_F(DataFoldersTest, OrderAndEveryPlace) {
     o.dataDir = c.dataOption;
     EXPECT_EQ(DataFolders(o, {c.xdg, c.home, games}), c.want) << c.what;
   }
+}
+
+TEST_F(DataFoldersTest, TheWindowIconInstalledOrBuilt) {
+  const std::string games = At("prefix/games");
+  const std::string installed = At("prefix/share/icons/hicolor/64x64/apps/revovi.png");
+  const std::string built = At("prefix/games/icons/hicolor/64x64/apps/revovi.png");
+  struct Case {
+    bool installed, built;
+    std::string want;
+  };
+  const Case cases[] = {{true, true, installed}, {false, true, built}, {false, false, ""}};
+  for (const Case& c : cases) {
+    fs::remove_all(root_ / "prefix/share");
+    fs::remove_all(root_ / "prefix/games/icons");
+    for (const auto& [make, path] : {std::pair{c.installed, installed}, std::pair{c.built, built}})
+      if (make) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << "png";
+      }
+    EXPECT_EQ(WindowIconPath({"", "", games}), c.want) << c.installed << c.built;
+  }
+  EXPECT_EQ(WindowIconPath({}), "");
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The icon: the averaging that makes each size from the large drawing, and
 // the files the build writes for the icon theme and the web page.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <string>
 
 #include "icon.h"
+#include "platform/png_file.h"
 
 namespace revovi::pictures {
 namespace {
@@ -69,13 +69,9 @@ TEST(IconFiles, EverySizeIsWrittenSquareWithClearCorners) {
   for (int size : kIconSizes) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     const fs::path path = fs::path(REVOVI_BINARY_DIR) / "icons/hicolor" / name / "apps/revovi.png";
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&png, path.c_str())) << path << ": " << png.message;
-    png.format = PNG_FORMAT_RGBA;
-    RgbaImage im{static_cast<int>(png.width), static_cast<int>(png.height), {}};
-    im.rgba.resize(PNG_IMAGE_SIZE(png));
-    ASSERT_TRUE(png_image_finish_read(&png, nullptr, im.rgba.data(), 0, nullptr)) << path;
+    RgbaImage im;
+    std::string error;
+    ASSERT_TRUE(ReadRgbaPng(path.string(), im.width, im.height, im.rgba, &error)) << error;
     EXPECT_EQ(im.width, size);
     EXPECT_EQ(im.height, size);
     // Rounded corners are see-through; the felt and the cards are solid.

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   revovi::SettingsKeeper settings(revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
   revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
+  desktop.iconPath = revovi::WindowIconPath(revovi::DataPlacesOfThisProcess(argv[0]));
   desktop.panel = options.coach;
   auto platform = revovi::CreateDesktopPlatform(desktop, &error);
   if (!platform) {

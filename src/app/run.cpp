@@ -42,6 +42,18 @@ std::vector<std::string> DataFolders(const Options& options, const DataPlaces& p
   return folders;
 }
 
+std::string WindowIconPath(const DataPlaces& places) {
+  namespace fs = std::filesystem;
+  if (places.exeDir.empty()) return {};
+  const fs::path exe(places.exeDir);
+  for (const fs::path& icons : {(exe / REVOVI_ICONS_FROM_EXE).lexically_normal(), exe / "icons"}) {
+    const fs::path icon = icons / "hicolor/64x64/apps/revovi.png";
+    std::error_code ec;
+    if (fs::is_regular_file(icon, ec)) return icon.string();
+  }
+  return {};
+}
+
 int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher) {
   auto report = [](const std::string& what) { std::cerr << "revovi: " << what << '\n'; };
   Trace trace;

@@ -26,6 +26,10 @@ DataPlaces DataPlacesOfThisProcess(const char* argv0);
 // installed one when neither does).
 std::vector<std::string> DataFolders(const Options& options, const DataPlaces& places);
 
+// The window's icon: the installed one relative to the executable, else the
+// build's beside it; empty when there is neither.
+std::string WindowIconPath(const DataPlaces& places);
+
 // What watches the run for the player (the coach, the session record), made
 // once the trace is there (null when there is none); null: nothing watches.
 using Watcher = std::function<HandObserver*(Trace* trace)>;

@@ -25,12 +25,40 @@ void Engine::EngineShutDown() {
   OffscreenPage.reset();
 }
 
+namespace {
+
+// The rows of a box: for narrow boxes (the count-up's number, a hold
+// marker's strip) two fixed-size fills a row that may overlap, which the
+// compiler turns into a few vector stores rather than a library call a row.
+template <std::size_t Chunk>
+void FillRows(uint8_t* to, uint8_t colour, std::size_t width, std::size_t rows) {
+  for (std::size_t row = 0; row < rows; ++row, to += 320) {
+    std::memset(to, colour, Chunk);
+    std::memset(to + width - Chunk, colour, Chunk);
+  }
+}
+
+void FillRows(uint8_t* to, uint8_t colour, std::size_t width, std::size_t rows) {
+  if (width >= 32 && width <= 64) return FillRows<32>(to, colour, width, rows);
+  if (width >= 16 && width < 32) return FillRows<16>(to, colour, width, rows);
+  if (width >= 8 && width < 16) return FillRows<8>(to, colour, width, rows);
+  for (std::size_t row = 0; row < rows; ++row, to += 320) std::memset(to, colour, width);
+}
+
+}  // namespace
+
 void Engine::FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
   // Corners inclusive and nothing clipped: FillBox(0, 0, 320, 200, c) writes
   // 321 bytes on each of 201 rows, the last row into the hidden part of the
   // window, as the machine does.
   const int width = x2 - x1 + 1;
   auto offset = static_cast<uint16_t>(y1 * 320 + x1);
+  const int rows = y2 - y1 + 1;
+  if (width > 0 && rows > 0 && offset + (rows - 1) * std::size_t{320} + width <= ActivePage.size) {
+    // Every row lands inside the page, none wraps.
+    FillRows(ActivePage.data + offset, colour, static_cast<std::size_t>(width), static_cast<std::size_t>(rows));
+    return;
+  }
   for (int y = y1; y <= y2; ++y) {
     if (width > 0 && offset + static_cast<std::size_t>(width) <= ActivePage.size) {
       std::memset(ActivePage.data + offset, colour, static_cast<std::size_t>(width));

@@ -22,6 +22,16 @@ bool WriteRgbPng(const std::string& path, int, int, const std::vector<uint32_t>&
   if (error) *error = path + ": this build writes no PNG files";
   return false;
 }
+
+bool WriteRgbaPng(const std::string& path, int, int, const std::vector<uint8_t>&, std::string* error) {
+  if (error) *error = path + ": this build writes no PNG files";
+  return false;
+}
+
+bool ReadRgbaPng(const std::string& path, int&, int&, std::vector<uint8_t>&, std::string* error) {
+  if (error) *error = path + ": this build reads no PNG files";
+  return false;
+}
 #else
 namespace {
 
@@ -121,6 +131,39 @@ bool WriteRgbPng(const std::string& path, int width, int height, const std::vect
                      PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
       },
       [&](int y) { return rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3; }, error);
+}
+
+bool WriteRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                  std::string* error) {
+  if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    if (error) *error = path + ": the picture's pixels do not fill its size";
+    return false;
+  }
+  return WritePng(
+      path, height,
+      [&](png_structp png, png_infop info) {
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+      },
+      [&](int y) { return rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4; }, error);
+}
+
+bool ReadRgbaPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str())) {
+    png.format = PNG_FORMAT_RGBA;
+    rgba.assign(PNG_IMAGE_SIZE(png), 0);
+    if (png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
+      width = static_cast<int>(png.width);
+      height = static_cast<int>(png.height);
+      return true;
+    }
+  }
+  if (error) *error = path + ": " + png.message;
+  png_image_free(&png);
+  return false;
 }
 #endif
 

@@ -1,5 +1,5 @@
 // A progress line on a terminal for work that runs over a second; nothing
-// when standard error is not a terminal or the output is JSON.
+// when the output is piped or JSON.
 #pragma once
 
 #include <unistd.h>
@@ -13,7 +13,7 @@ namespace revovi::analyze {
 
 class Progress {
  public:
-  Progress(std::string what, bool quiet) : what_(std::move(what)), on_(!quiet && isatty(STDERR_FILENO)) {}
+  Progress(std::string what, bool quiet) : what_(std::move(what)), on_(!quiet && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) {}
   ~Progress() { Done(); }
   // share: 0..1 of the work done. Safe from any thread.
   void Show(double share) {

@@ -1,7 +1,5 @@
 #include "icon.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -155,20 +153,6 @@ RgbaImage Shrink(const RgbaImage& from, int size) {
       q[3] = static_cast<uint8_t>(std::clamp(std::lround(sum[3] * 255), 0L, 255L));
     }
   return to;
-}
-
-bool WriteRgbaPng(const std::string& path, const RgbaImage& image, std::string* error) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr)) {
-    if (error) *error = path + ": " + png.message;
-    png_image_free(&png);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace revovi::pictures

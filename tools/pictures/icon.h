@@ -24,6 +24,4 @@ RgbaImage MakeIconMaster();
 // area it covers, weighted by alpha).
 RgbaImage Shrink(const RgbaImage& master, int size);
 
-bool WriteRgbaPng(const std::string& path, const RgbaImage& image, std::string* error);
-
 }  // namespace revovi::pictures

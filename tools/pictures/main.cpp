@@ -135,7 +135,8 @@ int WriteIcons(const fs::path& dir) {
     const fs::path folder = dir / "hicolor" / name / "apps";
     if (!MakeFolder(folder)) return 1;
     std::string error;
-    if (!WriteRgbaPng((folder / "revovi.png").string(), Shrink(master, size), &error)) {
+    const RgbaImage icon = Shrink(master, size);
+    if (!WriteRgbaPng((folder / "revovi.png").string(), icon.width, icon.height, icon.rgba, &error)) {
       std::cerr << "revovi-pictures: " << error << '\n';
       return 1;
     }

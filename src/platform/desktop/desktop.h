@@ -27,6 +27,7 @@ struct DesktopOptions {
   bool fullscreen = false;
   bool soundOn = true;
   std::function<void(const WindowChange&)> changed;  // may be empty
+  std::string iconPath;  // a PNG for the window's icon; empty: none
   bool panel = false;  // room for the coach's panel beside the screen
 };
 
