@@ -6,11 +6,12 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   revovi_target_options(desktop_units)
   gtest_discover_tests(desktop_units DISCOVERY_TIMEOUT 60)
 
-  set(REVOVI_DESKTOP_CHECKS window close screenshot cursor title no_display bad_picture settings)
+  set(REVOVI_DESKTOP_CHECKS window close screenshot cursor title no_display bad_picture settings endings
+      esc_under_load)
   # The sound check measures tones to the sample; a sanitizer build draws too
   # slowly for its timing to mean anything, so it runs in the optimized build.
   if(NOT REVOVI_SANITIZE)
-    list(APPEND REVOVI_DESKTOP_CHECKS sound)
+    list(APPEND REVOVI_DESKTOP_CHECKS sound drift)
   endif()
   foreach(check ${REVOVI_DESKTOP_CHECKS})
     add_test(NAME desktop_e2e_${check}
@@ -18,4 +19,9 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
     # Run alone: the window and sound checks measure real time.
     set_tests_properties(desktop_e2e_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 RUN_SERIAL TRUE)
   endforeach()
+  # Thirty runs under a load of its own, and a twenty-second recording.
+  set_tests_properties(desktop_e2e_esc_under_load PROPERTIES TIMEOUT 300)
+  if(NOT REVOVI_SANITIZE)
+    set_tests_properties(desktop_e2e_drift PROPERTIES TIMEOUT 120)
+  endif()
 endif()

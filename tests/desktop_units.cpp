@@ -128,6 +128,74 @@ TEST(StreamClock, PlacesEventsExactlyAndInTime) {
   }
 }
 
+// A card 1 % slow or fast, or a sound thread that stalls for 150 ms under
+// load, through a minute of clicks (5 ms on, 5 ms off, 4 ms on, 120 ms off):
+// every tone and every gap keeps its length to within a millisecond, and the
+// stream stays in time with the clock (a stall may delay it, never cut it).
+TEST(StreamClock, FollowsADriftingCardWithoutShorteningAGap) {
+  constexpr int kMs = kRate / 1000;
+  const int64_t pattern[] = {5, 5, 4, 120};  // on, off, on, off
+  struct Case {
+    double drift;
+    int stallAt;  // the callback before which the thread stalls, or -1
+  };
+  for (const auto [drift, stallAt] : {Case{0.01, -1}, Case{-0.01, -1}, Case{0.0, 2500}}) {
+    SCOPED_TRACE(testing::Message() << "drift " << drift << ", stall at " << stallAt);
+    StreamClock clock(kRate, 45 * kMs, 20 * kMs);
+    int64_t position = 0;
+    uint32_t noise = 777;
+    int64_t eventNs = 300'000'000;
+    int step = 0;
+    int64_t previous = -1;
+    int checked = 0;
+    double worstLag = 0;
+    for (int cb = 0; cb < 6000; ++cb) {
+      noise = noise * 1103515245u + 12345u;
+      const double jitterMs = static_cast<double>(noise >> 16 & 0xFFF) / 4096.0 * 2.0;
+      const double stallMs = stallAt >= 0 && cb >= stallAt ? 150 : 0;
+      const auto callbackNs = static_cast<int64_t>((cb * 10.0 / (1 + drift) + jitterMs + stallMs) * 1e6);
+      clock.OnCallback(callbackNs, position);
+      while (eventNs < callbackNs) {
+        const int64_t s = clock.Place(eventNs, step % 2 == 0);
+        EXPECT_GE(s, position) << "an event placed after its sample was due";
+        if (previous >= 0 && cb >= 1000) {
+          const int64_t asked = pattern[(step + 3) % 4] * kMs;
+          EXPECT_NEAR(s - previous, asked, kMs) << (step % 2 == 0 ? "gap" : "tone") << " at callback " << cb;
+          ++checked;
+        }
+        // Where the card is when the event's time comes, plus the latency.
+        const double due = static_cast<double>(eventNs) / 1e9 * kRate * (1 + drift) + 45 * kMs;
+        if (stallAt < 0) worstLag = std::max(worstLag, std::abs(static_cast<double>(s) - due) / kMs);
+        previous = s;
+        eventNs += pattern[step % 4] * 1'000'000;
+        ++step;
+      }
+      position += 480;
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_LT(worstLag, 25) << "ms away from the card's own time";
+  }
+}
+
+// After the device was held (no callbacks for a while), the next tone starts
+// one latency after it is asked for, not where the old offset would put it.
+TEST(StreamClock, ARestartedStreamPlacesTheNextToneInTime) {
+  constexpr int kMs = kRate / 1000;
+  for (const int heldMs : {60, 3000}) {
+    SCOPED_TRACE(heldMs);
+    StreamClock clock(kRate, 45 * kMs, 20 * kMs);
+    int64_t position = 0;
+    int64_t now = 0;
+    for (int cb = 0; cb < 300; ++cb, now += 10'000'000, position += 480) clock.OnCallback(now, position);
+    clock.Place(now - 5'000'000, true);
+    clock.Place(now - 1'000'000, false);
+    now += heldMs * 1'000'000LL;  // held: the stream did not move
+    clock.Restart();
+    clock.OnCallback(now, position);
+    EXPECT_NEAR(clock.Place(now + 2'000'000, true), position + 47 * kMs, 2 * kMs);
+  }
+}
+
 TEST(KeyMap, KeyPressesGiveControlCodesAndScanCodes) {
   struct Case {
     SDL_Keycode sym;

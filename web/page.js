@@ -8,7 +8,44 @@ var Module = (function () {
   var mute = document.getElementById('mute');
   var title = document.title;
   var lastError = '';
+  var ended = false;  // a message that stays: the runtime's own status no longer replaces it
   var muted = false;
+
+  function stop(text) {
+    ended = true;
+    statusText.textContent = text;
+  }
+  // The file a message is about: one of the page's own or a picture.
+  function fileIn(text) {
+    var m = /(revovi\.(?:js|wasm|data)|[\w-]+\.(?:dat|js))\b/.exec(String(text));
+    return m ? m[1] : '';
+  }
+  // A run-time error as the program reports it on stderr:
+  // "revovi: run-time error 100: /data/pok3.dat: ...".
+  function endMessage(code) {
+    var file = fileIn(lastError);
+    if (code === 103 && file) return 'Kuvatiedostoa ' + file + ' ei löydy (virhe 103).';
+    if (code === 100 && file) return 'Kuvatiedosto ' + file + ' on rikki (virhe 100). Lataa sivu uudelleen.';
+    if (code === 203) return 'Muisti loppui (virhe 203).';
+    return 'Ohjelma pysähtyi virheeseen ' + code + '.';
+  }
+  function notLoaded(file) {
+    stop('Tiedostoa ' + (file || 'sivun osa') + ' ei saatu ladattua palvelimelta. Lataa sivu uudelleen.');
+  }
+
+  // Opened as a file, the browser gives the page none of its files.
+  if (location.protocol === 'file:') {
+    stop('Sivu on avattu tiedostona. Peli toimii vain palvelimelta: esimerkiksi "make serve-web" ' +
+         'ja osoite http://127.0.0.1:8000/');
+  }
+  // A script that does not load (seen only while capturing), and the
+  // runtime's own failures to fetch the data or the program.
+  window.addEventListener('error', function (e) {
+    if (ended) return;
+    var el = e.target;
+    if (el && el !== window && el.src) notLoaded(fileIn(el.src) || el.src);
+    else if (/revovi\.(?:data|wasm)/.test(String(e.message))) notLoaded(fileIn(e.message));
+  }, true);
   try { muted = localStorage.getItem('revovi-muted') === '1'; } catch (e) { /* no storage */ }
 
   function showMute() {
@@ -58,23 +95,26 @@ var Module = (function () {
       console.error(text);
       lastError = text;
     },
-    // The loader's own progress ("Downloading data... (3/7)"), in Finnish.
+    // The loader's own progress ("Downloading data... (3/7)"), in Finnish;
+    // once a message has stopped the page, it stays.
     setStatus: function (text) {
+      if (ended) return;
       var m = /\((\d+)\/(\d+)\)/.exec(text || '');
       statusText.textContent = !text ? ''
         : m && Number(m[2]) > 0 ? 'Ladataan… ' + Math.floor(100 * Number(m[1]) / Number(m[2])) + ' %'
         : 'Ladataan…';
     },
-    onRuntimeInitialized: function () { statusText.textContent = ''; },
+    onRuntimeInitialized: function () { if (!ended) statusText.textContent = ''; },
     onRevoviEnd: function (code) {
       bossScreen(false);
-      statusText.textContent = code === 0
-        ? 'Peli on päättynyt. Lataa sivu uudelleen, niin voit pelata taas.'
-        : (lastError || 'Ohjelma pysähtyi virheeseen ' + code + '.');
+      if (code === 0) stop('Peli on päättynyt. Lataa sivu uudelleen, niin voit pelata taas.');
+      else stop(endMessage(code));
     },
     onAbort: function (what) {
       bossScreen(false);
-      statusText.textContent = 'Ohjelma kaatui: ' + what;
+      if (ended) return;
+      if (/revovi\.wasm|wasm binary/.test(String(what))) notLoaded('revovi.wasm');
+      else stop('Ohjelma kaatui: ' + what);
     }
   };
 })();

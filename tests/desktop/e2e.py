@@ -2,12 +2,13 @@
 
 usage: e2e.py CHECK REVOVI
 CHECK is one of: window, close, screenshot, cursor, title, sound, no_display, bad_picture,
-settings.
+settings, endings, esc_under_load, drift.
 Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 """
 import ctypes
 import glob
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -67,8 +68,9 @@ class Game:
         # The window's settings are remembered: a run of its own, never the user's.
         self.env.setdefault("XDG_CONFIG_HOME", os.path.join(folder, "config"))
         self.env.update(env or {})
-        # Leaks inside the X and D-Bus libraries are not ours to report.
-        self.env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
+        # Leaks inside the X and D-Bus libraries are not ours to report, nor is
+        # the list of them: a check counts the lines on stderr.
+        self.env.setdefault("LSAN_OPTIONS", "print_suppressions=0:suppressions=" + os.path.join(HERE, "lsan.supp"))
         pictures = os.path.join(folder, "pictures")
         make_pictures.main_into(pictures)
         self.out = open(os.path.join(folder, "stdout.txt"), "wb")
@@ -314,22 +316,182 @@ def check_title(game):
 
 def check_sound(game):
     to_table(game)
+    # At the key wait, once the last beep is out, the sound thread is held:
+    # the disk driver's file stops growing.
+    sound = game.env["SDL_DISKAUDIOFILE"]
+    time.sleep(0.5)
+    idle_start = os.path.getsize(sound)
+    time.sleep(1.0)
+    check(os.path.getsize(sound) == idle_start,
+          "the sound device ran on through a silent key wait (%d bytes more)" % (os.path.getsize(sound) - idle_start))
     game.key("j")  # four card backs, a 5 ms click each
     time.sleep(1.5)
     game.key("Escape")  # ends the hold phase and the game
     check(game.wait() == 0, "exit code %s" % game.process.returncode)
-    runs = tone_runs.runs(game.env["SDL_DISKAUDIOFILE"])
+    runs = tone_runs.runs(sound)
     clicks = [r for r in runs if 200 <= r[1] <= 280]
     check(len(clicks) >= 4, "expected four 5 ms clicks, found runs %s" % runs[:10])
     for start, length in clicks[:4]:
         check(abs(length - 240) <= 5, "a 5 ms click lasts %d samples" % length)
     # SDL's disk driver runs about 1% slower than real time; the synthesizer
-    # follows by moving its anchor at a tone's start, at most once in ~2 s, so
-    # one of the three pauses may be off by up to 20 ms, never two.
+    # takes that up at each click's start, under a millisecond each, so no
+    # pause comes out short (a busy machine may make one longer).
     gaps = [b - (a + la) for (a, la), (b, _) in zip(clicks[:3], clicks[1:4])]
-    exact = [g for g in gaps if abs(g - 5760) <= 10]
-    check(len(exact) >= 2, "the 120 ms pauses between clicks are %s samples" % gaps)
-    check(all(abs(g - 5760) <= 1000 for g in gaps), "the 120 ms pauses between clicks are %s samples" % gaps)
+    check(all(5760 - 48 <= g <= 5760 + 1000 for g in gaps) and sum(abs(g - 5760) <= 48 for g in gaps) >= 2,
+          "the 120 ms pauses between clicks are %s samples" % gaps)
+
+
+GROUPS = 150
+
+
+def check_drift(revovi, folder):
+    """Twenty seconds of clicks through the disk driver, whose clock runs about
+    1% slow: no click or pause comes out more than 1 ms short, and hardly one
+    longer."""
+    probe = os.path.join(os.path.dirname(revovi), "tools", "desktop", "desktop_probe")
+    if not os.access(probe, os.X_OK):
+        print("skipped: no desktop_probe beside revovi")
+        return SKIP
+    sound = os.path.join(folder, "drift.raw")
+    with Display() as display:
+        env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound,
+                   XDG_CONFIG_HOME=os.path.join(folder, "config"))
+        env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
+        run = subprocess.run([probe, "1", str(GROUPS)], env=env, capture_output=True, text=True, timeout=120)
+    check(run.returncode == 0, "desktop_probe: " + run.stderr)
+    runs = tone_runs.runs(sound)
+    check(len(runs) == 2 * GROUPS, "expected %d clicks, found %d" % (2 * GROUPS, len(runs)))
+    # Clicks come in pairs: 5 ms on, 5 ms off, 4 ms on, 120 ms off. None may
+    # come out short (the fault was pauses 20 ms short); a busy machine may
+    # hold up the probe now and then, which only makes one longer.
+    asked = [240, 192]
+    pauses = [240, 5760]
+    short, long = [], []
+    for i in range(len(runs) - 1):
+        (a, la), (b, _) = runs[i], runs[i + 1]
+        for got, want in ((la, asked[i % 2]), (b - a - la, pauses[i % 2])):
+            if got < want - 48:
+                short.append((i, got, want))
+            elif got > want + 48:
+                long.append((i, got, want))
+    check(not short, "%d of %d clicks or pauses more than 1 ms short, first %s" % (len(short), len(runs) - 1, short[:5]))
+    check(len(long) <= len(runs) // 50, "%d of %d clicks or pauses more than 1 ms long, first %s"
+          % (len(long), len(runs) - 1, long[:5]))
+    return 0
+
+
+class Load:
+    """Every CPU kept busy, as on a shared or slow machine."""
+
+    def __enter__(self):
+        self.spinners = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
+                         for _ in range(os.cpu_count() or 2)]
+        return self
+
+    def __exit__(self, *_):
+        for p in self.spinners:
+            p.kill()
+        for p in self.spinners:
+            p.wait()
+
+
+def start_under_load(display, revovi, folder):
+    """A game on the display; under load the X server now and then refuses
+    a connection, which is the harness's trouble, not an ending: try again."""
+    for attempt in range(3):
+        try:
+            return Game(display, revovi, folder)
+        except Failure as e:
+            if "no display" not in str(e) or attempt == 2:
+                raise
+            time.sleep(1)
+
+
+ESC_REPEATS = 30  # a fault of 1 run in 10 shows with 96% odds
+BROKEN_REPEATS = 10
+
+
+def check_esc_under_load(revovi, folder):
+    """Esc at the table, and a broken picture, again and again under load:
+    the exit code and the closing text every time (a window closed in the
+    same moment as SDL's own wake-up for it ended the program with an X
+    error before)."""
+    broken = os.path.join(folder, "broken")
+    make_pictures.main_into(broken)
+    with open(os.path.join(broken, "pok3.dat"), "r+b") as f:
+        f.truncate(1000)
+    with Load(), Display() as display:
+        for i in range(ESC_REPEATS):
+            run_folder = os.path.join(folder, "run%d" % i)
+            os.makedirs(run_folder)
+            game = start_under_load(display, revovi, run_folder)
+            try:
+                to_table(game)
+                game.key("Escape")
+                code = game.wait(30)
+                check(code == 0 and "kiitos pelist\u00e4" in game.stdout(),
+                      "Esc, run %d of %d under load: exit code %s, stdout %r, stderr %r"
+                      % (i + 1, ESC_REPEATS, code, game.stdout()[-80:], game.stderr()[-300:]))
+            finally:
+                game.close()
+        env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy",
+                   XDG_CONFIG_HOME=os.path.join(folder, "config"))
+        env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
+        for i in range(BROKEN_REPEATS):
+            for attempt in range(3):
+                run = subprocess.run([revovi, "--data", broken], cwd=folder, env=env, capture_output=True,
+                                     text=True, timeout=60)
+                if "no display" not in run.stderr:
+                    break
+            check(run.returncode == 100 and "X Error" not in run.stderr,
+                  "a broken picture, run %d under load: exit code %d, stderr %r" % (i + 1, run.returncode, run.stderr))
+
+
+def end_by_signal(number):
+    return lambda game: game.process.send_signal(number)
+
+
+def end_by_destroying(game):
+    game.xdotool("windowclose", game.window)
+
+
+def end_by_losing_the_display(game):
+    game.display.server.terminate()
+    game.display.server.wait()
+
+
+def check_endings(revovi, folder):
+    """Every way out at the table, each with its exit code, its closing text
+    where it has one, and at most one line of its own on stderr."""
+    endings = [
+        # name, action at the table, exit code, closing text, stderr says
+        ("q in the menu", None, 0, True, ""),
+        ("the close button", lambda g: send_delete_window(g.display.name, g.window), 0, False, ""),
+        ("SIGTERM", end_by_signal(signal.SIGTERM), 143, False, ""),
+        ("SIGINT", end_by_signal(signal.SIGINT), 130, False, ""),
+        ("the window destroyed", end_by_destroying, 1, False, "window was destroyed by another program"),
+        ("the display gone", end_by_losing_the_display, 1, False, "connection to the display was lost"),
+    ]
+    for name, action, code, closing, says in endings:
+        run_folder = os.path.join(folder, name.replace(" ", "_"))
+        os.makedirs(run_folder)
+        with Display() as display:
+            game = Game(display, revovi, run_folder)
+            try:
+                if action is None:
+                    game.key("q")
+                else:
+                    to_table(game)
+                    action(game)
+                got = game.wait(20)
+                err = [line for line in game.stderr().splitlines() if line.strip()]
+                check(got == code, "%s: exit code %s, not %d; stderr %r" % (name, got, code, err))
+                check(("kiitos pelist\u00e4" in game.stdout()) == closing,
+                      "%s: closing text %r" % (name, game.stdout()[-80:]))
+                check(len(err) <= 1 and all(says in line for line in err) and (not says or err),
+                      "%s: stderr %r" % (name, err))
+            finally:
+                game.close()
 
 
 def check_no_display(revovi, folder):
@@ -503,6 +665,12 @@ def main():
             if what in ("bad_picture", "settings"):
                 with Display() as display:
                     {"bad_picture": check_bad_picture, "settings": check_settings}[what](display, revovi, folder)
+                print("ok")
+                return 0
+            standalone = {"esc_under_load": check_esc_under_load, "endings": check_endings, "drift": check_drift}
+            if what in standalone:
+                if standalone[what](revovi, folder) == SKIP:
+                    return SKIP
                 print("ok")
                 return 0
             env = {}

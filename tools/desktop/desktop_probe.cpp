@@ -1,6 +1,7 @@
 // Opens the desktop window and measures what the game relies on: how long
 // DelayMs(5) really waits, and a fixed run of speaker clicks (700 Hz for
-// 5 ms, 5 ms of silence, 700 Hz for 4 ms, then 120 ms) for the recording.
+// 5 ms, 5 ms of silence, 700 Hz for 4 ms, then 120 ms; 8 times, or as many
+// as the second argument says) for the recording.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
   const int scale = argc > 1 ? std::atoi(argv[1]) : 3;
+  const int groups = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
   std::string error;
   revovi::DesktopOptions options;
   options.scale = scale;
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
   std::printf("full redraw of a %dx%d window: median %.3f ms, max %.3f ms\n", 320 * scale, 240 * scale,
               draws[draws.size() / 2], draws.back());
 
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < groups; ++i) {
     platform->SpeakerOn(700);
     platform->DelayMs(5);
     platform->SpeakerOff();

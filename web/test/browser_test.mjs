@@ -4,10 +4,12 @@
 // step with the native headless build's screenshot of the same keys and seed.
 // Also checks that a key wait in graphics mode leaves the page idle.
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 import { check, compare as compareOn, finish, keyActs, keyNames, launchBrowser,
          region as regionOn, settle as settleOn, startServer, status as statusOn,
-         watchErrors } from './harness.mjs';
+         watchErrors, webDir } from './harness.mjs';
 
 const served = await startServer();
 const base = served.base;
@@ -322,6 +324,45 @@ try {
 }
 
 check('no errors on the page', pageErrors.length === 0, pageErrors.join(' | '));
+
+// A page with a file cut short, empty, damaged or missing, or opened as a
+// file: a short Finnish message naming what failed, and it stays (the
+// runtime's own status once wiped it, or never came).
+{
+  const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'revovi-broken-'));
+  const data = path.join(broken, 'revovi.data');
+  const cases = [
+    ['the data file cut short', () => fs.truncateSync(data, 1000), /^Kuvatiedosto \S+\.dat on rikki \(virhe 100\)/],
+    ['the data file empty', () => fs.truncateSync(data, 0), /^Kuvatiedosto \S+\.dat on rikki \(virhe 100\)/],
+    ['the data file damaged', () => fs.writeFileSync(data, Buffer.alloc(fs.statSync(data).size, 0xff)),
+     /^Kuvatiedosto \S+\.dat on rikki \(virhe 100\)/],
+    ['the data file missing', () => fs.rmSync(data), /^Tiedostoa revovi\.data ei saatu ladattua/],
+    ['the program file missing', () => fs.rmSync(path.join(broken, 'revovi.js')), /^Tiedostoa revovi\.js ei saatu ladattua/],
+    ['a file:// address', () => {}, /avattu tiedostona.*palvelimelta/, `file://${broken}/index.html`],
+  ];
+  served.dir = broken;
+  for (const [what, spoil, says, address] of cases) {
+    fs.rmSync(broken, { recursive: true, force: true });
+    fs.cpSync(webDir, broken, { recursive: true });
+    spoil();
+    const context = await browser.newContext();
+    const p = await context.newPage();
+    const shown = () => p.evaluate(() => document.getElementById('status').textContent);
+    try {
+      await p.goto(address || `${base}/?broken=${encodeURIComponent(what)}`);
+      await p.waitForFunction((re) => new RegExp(re).test(document.getElementById('status').textContent),
+                              says.source, { polling: 50, timeout: 15000 });
+      await p.waitForTimeout(500);
+      const text = await shown();
+      check(`${what}: the page says so`, says.test(text), text);
+    } catch (e) {
+      check(`${what}: the page says so`, false, `the status line shows "${await shown()}"`);
+    }
+    await context.close();
+  }
+  served.dir = webDir;
+  fs.rmSync(broken, { recursive: true, force: true });
+}
 
 await browser.close();
 served.close();

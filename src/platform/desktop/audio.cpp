@@ -1,6 +1,7 @@
 #include "platform/desktop/audio.h"
 
 #include <chrono>
+#include <climits>
 
 namespace revovi {
 
@@ -55,13 +56,39 @@ std::unique_ptr<SpeakerOutput> SpeakerOutput::Open(std::string* error) {
 
 SpeakerOutput::~SpeakerOutput() {
   if (device_ == 0) return;
+  Release();
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SpeakerOutput::Tone(int64_t timeNs, uint16_t hz) {
+  askedHz_ = hz;
+  askedNs_ = timeNs;
   std::lock_guard lock(mutex_);
   pending_.emplace_back(timeNs, hz);
+}
+
+int SpeakerOutput::MsUntilQuiet(int64_t nowNs) const {
+  if (askedHz_ != 0) return -1;
+  if (askedNs_ == INT64_MIN) return 0;
+  // The last change sounds one latency later, rendered up to two buffers
+  // ahead, and fades out within a millisecond.
+  const int64_t quietNs = askedNs_ + (kLatencyMs + 2 * kBufferSamples * 1000 / kRate + 5) * 1'000'000LL;
+  return nowNs >= quietNs ? 0 : static_cast<int>((quietNs - nowNs + 999'999) / 1'000'000);
+}
+
+void SpeakerOutput::Hold() {
+  if (held_) return;
+  SDL_LockAudioDevice(device_);
+  held_ = true;
+}
+
+void SpeakerOutput::Release() {
+  if (!held_) return;
+  // No callback runs while held, so the clock is ours to touch.
+  clock_.Restart();
+  held_ = false;
+  SDL_UnlockAudioDevice(device_);
 }
 
 void SpeakerOutput::Callback(void* self, Uint8* stream, int len) {

@@ -27,12 +27,24 @@ class SpeakerOutput {
   void Tone(int64_t timeNs, uint16_t hz);
   void SetMuted(bool muted) { muted_ = muted; }
 
+  // Silence costs nothing: while the game waits with the speaker silent the
+  // sound thread is held (the device's lock taken, so no callback runs); the
+  // first tone after is placed afresh. Hold and Release come from one thread.
+  // Milliseconds until everything asked has been rendered, -1 while a tone
+  // sounds.
+  int MsUntilQuiet(int64_t nowNs) const;
+  void Hold();
+  void Release();
+
  private:
   SpeakerOutput() = default;
   static void Callback(void* self, Uint8* stream, int len);
   void Fill(float* out, int count);
 
   SDL_AudioDeviceID device_ = 0;
+  bool held_ = false;
+  uint16_t askedHz_ = 0;       // the caller's last tone
+  int64_t askedNs_ = INT64_MIN;  // and when it was asked for
   uint16_t lastHz_ = 0;  // the callback's own
   std::mutex mutex_;
   std::vector<std::pair<int64_t, uint16_t>> pending_;  // guarded by mutex_

@@ -1,7 +1,6 @@
 #include "platform/desktop/desktop_platform.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -118,6 +117,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   SkipUnreachableWayland();
   // SIGINT and SIGTERM are the game's own (a stop with 128 + the signal).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  X11Window::InstallErrorHandlers();
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
@@ -135,7 +135,14 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   int scale = options.scale;
   // The coach's panel stands beside the screen: the window grows by its width.
   const int logicalW = options.panel ? 320 + kPanelWidth : 320;
-  if (scale <= 0) scale = std::clamp(std::min(usable.w * 9 / 10 / logicalW, usable.h * 9 / 10 / 240), 1, 16);
+  const int fits = std::clamp(std::min(usable.w / logicalW, usable.h / 240), 1, 16);
+  if (scale <= 0) {
+    scale = std::clamp(std::min(usable.w * 9 / 10 / logicalW, usable.h * 9 / 10 / 240), 1, 16);
+  } else if (scale > fits) {
+    std::cerr << "revovi: --scale " << scale << " does not fit the desktop (" << usable.w << "x" << usable.h
+              << "); starting at --scale " << fits << '\n';
+    scale = fits;
+  }
   int width = 320 * scale, height = 240 * scale;
   if (options.scale <= 0 && options.width > 0 && options.height > 0) {
     // A remembered size, kept within the desktop it now opens on.
@@ -146,7 +153,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   screenW_ = width;
   screenH_ = height;
   panelOn_ = options.panel;
-  if (panelOn_) width = WidthWithPanel(width, height, options.scale > 0 ? INT_MAX : usable.w);
+  if (panelOn_) width = WidthWithPanel(width, height, usable.w);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -154,6 +161,9 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
   SDL_SetWindowMinimumSize(window_, logicalW, 240);
+  minW_ = logicalW;
+  x11_.Attach(window_);
+  FitToWindow();
   SetIcon(window_, options.iconPath);
   SDL_StartTextInput();
 
@@ -173,6 +183,21 @@ DesktopPlatform::~DesktopPlatform() {
   speaker_.reset();
   CloseWindow();
   if (sdlStarted_) SDL_Quit();
+}
+
+void DesktopPlatform::FitToWindow() {
+  if (!window_) return;
+  int w = 0, h = 0;
+  if (!x11_.RealSize(&w, &h)) SDL_GetWindowSize(window_, &w, &h);
+  // A window manager keeps the minimum size; without one it is kept here.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0 && w > 0 && h > 0 && (w < minW_ || h < 240)) {
+    w = std::max(w, minW_);
+    h = std::max(h, 240);
+    SDL_SetWindowSize(window_, w, h);
+  }
+  realW_ = w;
+  realH_ = h;
+  dirty_ = true;
 }
 
 void DesktopPlatform::Tell(const WindowChange& change) {
@@ -265,11 +290,15 @@ void DesktopPlatform::Draw() {
   if (!window_) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || surface->w <= 0 || surface->h <= 0) return;
+  // Laid out for the window as it is: with no window manager to carry out a
+  // fullscreen switch the surface is the screen's size, the window not.
+  const int areaW = realW_ > 0 ? std::min(realW_, surface->w) : surface->w;
+  const int areaH = realH_ > 0 ? std::min(realH_, surface->h) : surface->h;
 
   const bool graphics = InGraphicsMode();
   const bool cursor = !graphics && CursorVisible();
   const TextScreen& text = Text();
-  bool same = !dirty_ && surface->w == shownW_ && surface->h == shownH_ && shown_.Matches(*this);
+  bool same = !dirty_ && areaW == shownW_ && areaH == shownH_ && shown_.Matches(*this);
   bool blinkOnly = false;
   if (same && !graphics) {
     blinkOnly = cursor != shownCursor_;
@@ -299,8 +328,7 @@ void DesktopPlatform::Draw() {
 
   // With the panel, screen and panel share one rectangle of 8:3, the panel
   // on the right at the same scale.
-  const Rect all = panelOn_ ? FitAspect(surface->w, surface->h, 320 + kPanelWidth, 240)
-                            : FitFourByThree(surface->w, surface->h);
+  const Rect all = panelOn_ ? FitAspect(areaW, areaH, 320 + kPanelWidth, 240) : FitFourByThree(areaW, areaH);
   const Rect r = panelOn_ ? Rect{all.x, all.y, all.w * 320 / (320 + kPanelWidth), all.h} : all;
   const Rect p{r.x + r.w, all.y, all.w - r.w, all.h};
   scaler_.Configure(sourceW_, sourceH_, r.w, r.h);
@@ -362,8 +390,8 @@ void DesktopPlatform::Draw() {
   }
 
   dirty_ = false;
-  shownW_ = surface->w;
-  shownH_ = surface->h;
+  shownW_ = areaW;
+  shownH_ = areaH;
   shownCursor_ = cursor;
   shown_.Take(*this);
 }
@@ -375,6 +403,12 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
     case SDL_QUIT:
       // Closing the window ends the game as Esc at the table does.
       throw ProgramExit{0, false};
+    case SDL_SYSWMEVENT:
+      if (x11_.Destroyed(event)) {
+        std::cerr << "revovi: the window was destroyed by another program\n";
+        throw ProgramExit{1, false};
+      }
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -384,6 +418,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
             windowH_ = event.window.data2;
             sizePending_ = true;
           }
+          FitToWindow();
           [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -405,7 +440,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
         case WindowAction::ToggleFullscreen: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          dirty_ = true;
+          FitToWindow();
           Draw();
           WindowChange c;
           c.what = WindowChange::What::Fullscreen;
@@ -460,15 +495,32 @@ void DesktopPlatform::PumpEvents(bool block) {
   }
   if (!block || any) return;
   // Wait for the next event; in text mode wake for each blink of the cursor.
+  // Once the last tone has been rendered the sound thread is held until the
+  // wait ends, so a key wait costs nothing.
+  struct HeldSpeaker {
+    SpeakerOutput* speaker;
+    ~HeldSpeaker() {
+      if (speaker) speaker->Release();
+    }
+  } held{nullptr};
   for (;;) {
-    const int blink = MsToBlink();
-    const int got = blink < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, blink);
+    int wait = MsToBlink();
+    if (speaker_ && !held.speaker) {
+      const int quiet = speaker_->MsUntilQuiet(SteadyNowNs());
+      if (quiet == 0) {
+        speaker_->Hold();
+        held.speaker = speaker_.get();
+      } else if (quiet > 0) {
+        wait = wait < 0 ? quiet : std::min(wait, quiet);
+      }
+    }
+    const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
     if (got) {
       Handle(event);
       while (SDL_PollEvent(&event)) Handle(event);
       return;
     }
-    Draw();
+    if (MsToBlink() >= 0) Draw();
   }
 }
 

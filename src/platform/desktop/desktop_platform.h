@@ -13,6 +13,7 @@
 #include "platform/desktop/audio.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/scaler.h"
+#include "platform/desktop/x11_window.h"
 #include "platform/platform.h"
 #include "platform/shown_screen.h"
 
@@ -51,6 +52,8 @@ class DesktopPlatform : public Platform {
   // Sets the title for the screen shown and the sound's state.
   void ShowTitle();
   void CloseWindow();
+  // The window's size as it really is, kept at least 320x240 when windowed.
+  void FitToWindow();
   void Tell(const WindowChange& change);
   // A resize the player made, told once the size has settled.
   void TellSize();
@@ -58,6 +61,9 @@ class DesktopPlatform : public Platform {
   Clock::time_point start_ = Clock::now();
   bool sdlStarted_ = false;
   SDL_Window* window_ = nullptr;
+  X11Window x11_;
+  int realW_ = 0, realH_ = 0;  // the window's size on the screen; 0 until known
+  int minW_ = 320;             // the narrowest it may be (wider with the panel)
   std::unique_ptr<SpeakerOutput> speaker_;
   bool muted_ = false;
   const char* shownTitle_ = nullptr;

@@ -44,18 +44,31 @@ int64_t StreamClock::ToSample(int64_t timeNs) const {
 
 int64_t StreamClock::Place(int64_t timeNs, bool startsTone) {
   const int64_t ideal = ToSample(timeNs) + latency_;
-  const auto natural = [&] {
-    return anchorSample_ + std::llround(static_cast<double>(timeNs - anchorNs_) * anchorRate_ / 1e9);
-  };
-  if (!anchored_ || (startsTone && std::llabs(natural() - ideal) > slack_)) {
-    anchored_ = true;
-    anchorNs_ = timeNs;
-    anchorSample_ = ideal;
-    // Spaced at the nominal rate: the recording of a 5 ms tone is 5 ms long,
-    // and the card's drift (parts per million) is caught by the next anchor.
-    anchorRate_ = rate_;
+  if (!placed_) {
+    placed_ = true;
+    lastEventNs_ = timeNs;
+    lastSample_ = ideal;
+    return ideal;
   }
-  return natural();
+  const int64_t spacing = std::llround(static_cast<double>(timeNs - lastEventNs_) * rate_ / 1e9);
+  int64_t sample = lastSample_ + spacing;
+  if (startsTone) {
+    // Early (a fast card) leaves the stream little room before an event is
+    // late: a jump forward only lengthens a gap. Late (a slow card, a sound
+    // thread that stalled under load) only delays the sound, and a jump back
+    // would swallow the gap, so it is taken up gap by gap unless it is half a
+    // second (the device suspended).
+    const int64_t error = ideal - sample;
+    if (error > slack_ || error < -rate_ / 2) {
+      sample = ideal;
+    } else {
+      const int64_t room = std::min<int64_t>(maxStep_, spacing / 5);
+      sample += std::clamp(error, -room, room);
+    }
+  }
+  lastEventNs_ = timeNs;
+  lastSample_ = sample;
+  return sample;
 }
 
 SquareSynth::SquareSynth(int sampleRate, float volume, double rampMs)

@@ -13,33 +13,44 @@ namespace revovi {
 // alpha-beta filter follows the offset between the two clocks and the drift
 // of the sound card's clock, so callback jitter does not move tones.
 //
-// Place() gives an event its sample: the events of one run of tones are
-// spaced by their own time stamps exactly, from an anchor that is set again
-// only at the start of a tone, and only when the two clocks have drifted
-// apart by more than `slack`; so no tone is ever stretched or cut.
+// Place() gives an event its sample: each event is spaced from the one before
+// by its own time stamp at the nominal rate, so a tone keeps its length to the
+// sample. The card's drift is taken up at the start of each tone, a little at
+// a time (a fifth of the silence before it at most, and under a millisecond),
+// so every gap keeps its length too while the stream stays in time; only a
+// jump of more than `slack` early or half a second late (a device suspended)
+// places a tone's start at once where the clocks say, as does the first tone
+// after a Restart.
 class StreamClock {
  public:
   StreamClock(int sampleRate, int latencySamples, int slackSamples)
-      : rate_(sampleRate), latency_(latencySamples), slack_(slackSamples) {}
+      : rate_(sampleRate), latency_(latencySamples), slack_(slackSamples), maxStep_(sampleRate * 9 / 10000) {}
   void OnCallback(int64_t nowNs, int64_t firstSample);
   // Where the stream is at timeNs, as the callbacks tell it.
   int64_t ToSample(int64_t timeNs) const;
   int64_t Place(int64_t timeNs, bool startsTone);
+  // The stream stopped for a while (the device held): the next callback
+  // tells the offset afresh and the next event is placed by it; the card's
+  // rate is kept.
+  void Restart() {
+    started_ = false;
+    placed_ = false;
+  }
 
  private:
   int rate_;
   int latency_;
   int slack_;
+  int maxStep_;  // the most one gap is stretched or shortened by, in samples
   bool started_ = false;
   int64_t baseNs_ = 0;
   int64_t lastNs_ = 0;
   double offset_ = 0;  // samples at lastNs_: stream position minus clock position
   double drift_ = 0;   // samples per second the card runs ahead of its rate
   int64_t updates_ = 0;
-  bool anchored_ = false;
-  int64_t anchorNs_ = 0;
-  int64_t anchorSample_ = 0;
-  double anchorRate_ = 0;
+  bool placed_ = false;
+  int64_t lastEventNs_ = 0;
+  int64_t lastSample_ = 0;
 };
 
 class SquareSynth {
