@@ -153,16 +153,23 @@ HandCounts::HandCounts(const Deck& deck) : deck_(deck) {
   for (int c = 0; c < 52; ++c)
     if (deck.Has(c)) pool.push_back(static_cast<uint8_t>(c));
 
+  // Every hand of `real` real cards from the pool (four and the joker, or
+  // five) is counted once under each set of all its cards but one, by class
+  // and by whether the card left out is an ace.
+  const auto countTop = [&](int real, Level<uint16_t>& top) {
+    ForEachSet(pool, real, [&](const uint8_t* hand) {
+      const int cls = Classify({hand, 5}, real == 4);
+      uint8_t set[4];
+      for (int out = 0; out < real; ++out) {
+        for (int i = 0, n = 0; i < real; ++i)
+          if (i != out) set[n++] = hand[i];
+        ++top.At(SetIndex(set, real - 1))[(IsAce(hand[out]) ? kClasses : 0) + cls];
+      }
+    });
+  };
+
   Size(plain4_, 2, 4);
-  ForEachSet(pool, 5, [&](const uint8_t* hand) {
-    const int cls = Classify({hand, 5}, false);
-    uint8_t set[4];
-    for (int out = 0; out < 5; ++out) {
-      for (int i = 0, n = 0; i < 5; ++i)
-        if (i != out) set[n++] = hand[i];
-      ++plain4_.At(SetIndex(set, 4))[(IsAce(hand[out]) ? kClasses : 0) + cls];
-    }
-  });
+  countTop(5, plain4_);
   Size(plain3_, 3, 3);
   Derive(pool, 3, 2, plain4_, plain3_);
   Size(plain2_, 4, 2);
@@ -173,15 +180,7 @@ HandCounts::HandCounts(const Deck& deck) : deck_(deck) {
   Derive(pool, 0, 5, plain1_, plain0_);
 
   Size(joker3_, 2, 3);
-  ForEachSet(pool, 4, [&](const uint8_t* real) {
-    const int cls = Classify({real, 5}, true);
-    uint8_t set[3];
-    for (int out = 0; out < 4; ++out) {
-      for (int i = 0, n = 0; i < 4; ++i)
-        if (i != out) set[n++] = real[i];
-      ++joker3_.At(SetIndex(set, 3))[(IsAce(real[out]) ? kClasses : 0) + cls];
-    }
-  });
+  countTop(4, joker3_);
   Size(joker2_, 3, 2);
   Derive(pool, 2, 2, joker3_, joker2_);
   Size(joker1_, 4, 1);
