@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   }
   revovi::SettingsKeeper settings(revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
+  options.language = revovi::LanguageFor(options, settings);
   revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
   desktop.iconPath = revovi::WindowIconPath(revovi::DataPlacesOfThisProcess(argv[0]));
   // F9 shows and hides the coach: the window tells the watch, and the

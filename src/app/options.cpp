@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -8,14 +9,16 @@
 #include <string_view>
 
 #include "platform/keys.h"
+#include "platform/language.h"
 
 namespace revovi {
 
 const char* const kUsage =
     "usage: revovi [--scale N] [--fullscreen] [--data DIR] [--coach] [--record FILE]\n"
+    "              [--lang fi|en]\n"
     "       revovi --headless [--keys TEXT | --keys-file FILE] [--seed N]\n"
     "              [--trace FILE] [--screenshot FILE.png] [--data DIR]\n"
-    "              [--coach] [--record FILE]\n"
+    "              [--coach] [--record FILE] [--lang fi|en]\n"
     "\n"
     "  --scale N          start the window at N times 320x240 (1..16)\n"
     "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
@@ -34,7 +37,10 @@ const char* const kUsage =
     "                     double-up's chances beside the screen (headless: in\n"
     "                     the trace), the session in the closing text\n"
     "  --record FILE      append one JSON line per hand to FILE (and the\n"
-    "                     session in the closing text)\n";
+    "                     session in the closing text)\n"
+    "  --lang fi|en       the language of the texts: fi, the machine's own\n"
+    "                     Finnish (default), or en, English (the window\n"
+    "                     remembers it)\n";
 
 namespace {
 
@@ -125,6 +131,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
     } else if (arg == "--record") {
       if (!value(v) || v.empty()) return fail("--record takes a file name");
       o.recordPath = v;
+    } else if (arg == "--lang") {
+      const std::vector<std::string> codes = Language::Codes();
+      std::string list;
+      for (const std::string& c : codes) list += (list.empty() ? "" : "|") + c;
+      if (!value(v) || std::find(codes.begin(), codes.end(), v) == codes.end())
+        return fail("--lang takes " + list);
+      o.language = v;
     } else if (arg == "--data") {
       if (!value(v) || v.empty()) return fail("--data takes a folder");
       o.dataDir = v;

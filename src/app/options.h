@@ -20,6 +20,7 @@ struct Options {
   bool fullscreen = false;
   bool coach = false;       // the coach's panel, and its lines in the trace
   std::string recordPath;   // the session record, one JSON line per hand
+  std::string language;     // --lang: a code of Language::Codes(); empty: not given
 };
 
 // A keys file longer than this is not a script.

@@ -67,7 +67,8 @@ int RunOnPlatform(Platform& platform, const Options& options, const Watcher& wat
   }
   int code = 0;
   {
-    Machine m(platform);
+    const std::optional<Language> language = Language::Find(options.language.empty() ? kFinnishCode : options.language);
+    Machine m(platform, language ? *language : Language::Finnish());
     if (watcher) m.observer = watcher(options.tracePath.empty() ? nullptr : &trace);
     try {
       code = RunMachine(m);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace revovi {
 
@@ -42,6 +43,13 @@ bool YesNo(std::string_view v, bool& out) {
   return false;
 }
 
+bool KnownLanguage(std::string_view v, std::string& out) {
+  const std::vector<std::string> codes = Language::Codes();
+  if (std::find(codes.begin(), codes.end(), v) == codes.end()) return false;
+  out = v;
+  return true;
+}
+
 }  // namespace
 
 std::string FormatSettings(const Settings& s) {
@@ -49,7 +57,8 @@ std::string FormatSettings(const Settings& s) {
   out << "# REVOVI's remembered settings, written by the game when they change.\n"
          "[window]\n"
       << "fullscreen = " << (s.fullscreen ? "yes" : "no") << '\n'
-      << "coach = " << (s.coachOn ? "on" : "off") << '\n';
+      << "coach = " << (s.coachOn ? "on" : "off") << '\n'
+      << "language = " << s.language << '\n';
   if (s.width > 0 && s.height > 0) {
     if (s.width % kBaseW == 0 && s.width / kBaseW * kBaseH == s.height)
       out << "scale = " << s.width / kBaseW << '\n';
@@ -88,6 +97,7 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
     else if (section == "window" && key == "scale") ok = Number(value, 1, 16, scale);
     else if (section == "window" && key == "width") ok = Number(value, kBaseW, kMaxSide, width);
     else if (section == "window" && key == "height") ok = Number(value, kBaseH, kMaxSide, height);
+    else if (section == "window" && key == "language") ok = KnownLanguage(value, s.language);
     else if (section == "sound" && key == "on") ok = YesNo(value, s.soundOn);
     if (!ok) return fail("'" + std::string(value) + "' is not a " + std::string(key) + " setting");
   }
@@ -223,6 +233,11 @@ DesktopOptions DesktopOptionsFor(const Options& options, SettingsKeeper& keeper)
     });
   };
   return d;
+}
+
+std::string LanguageFor(const Options& options, SettingsKeeper& keeper) {
+  if (!options.language.empty()) keeper.Change([&](Settings& s) { s.language = options.language; });
+  return keeper.settings().language;
 }
 
 }  // namespace revovi

@@ -1,6 +1,7 @@
 // What the desktop game remembers between runs, in
 // $XDG_CONFIG_HOME/revovi/settings.ini (~/.config when unset): the window's
-// size or fullscreen, whether the sound is on and whether the coach shows.
+// size or fullscreen, whether the sound is on, whether the coach shows and
+// the language.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "app/options.h"
 #include "platform/desktop/desktop.h"
+#include "platform/language.h"
 
 namespace revovi {
 
@@ -17,6 +19,7 @@ struct Settings {
   int width = 0, height = 0;  // the window's size out of fullscreen; 0: none kept
   bool soundOn = true;
   bool coachOn = false;  // the coach's panel beside the screen
+  std::string language{kFinnishCode};  // one of Language::Codes()
 
   bool operator==(const Settings&) const = default;
 };
@@ -61,5 +64,9 @@ class SettingsKeeper {
 // given, else what was remembered; changes the player makes go back to `keeper`, which
 // must outlive the window.
 DesktopOptions DesktopOptionsFor(const Options& options, SettingsKeeper& keeper);
+
+// The language of this run: --lang when given, and then remembered; else
+// what was remembered.
+std::string LanguageFor(const Options& options, SettingsKeeper& keeper);
 
 }  // namespace revovi

@@ -10,18 +10,18 @@
 #include "money/money.h"
 #include "money/paytable.h"
 #include "payout/settle.h"
-#include "platform/cp437.h"
+#include "platform/language.h"
 #include "platform/keys.h"
 
 namespace revovi {
 
 namespace {
 
-constexpr auto kPlayAgain = Cp437(" Haluatko pelata uusiksi , K/E ? ");
+constexpr auto kPlayAgain = ScreenText("play-again", " Haluatko pelata uusiksi , K/E ? ");
 
 // The closing text; the machine leaves its wording open.
-constexpr auto kClosing1 = Cp437("REVOVI - kiitos pelistä!");
-constexpr auto kClosing2 = Cp437("Pelaa vastuullisesti. Tervetuloa uudelleen.");
+constexpr auto kClosing1 = ScreenText("closing.thanks", "REVOVI - kiitos pelistä!");
+constexpr auto kClosing2 = ScreenText("closing.farewell", "Pelaa vastuullisesti. Tervetuloa uudelleen.");
 
 }  // namespace
 
@@ -117,7 +117,7 @@ void AskPlayAgain(Machine& m) {
   GameState& s = m.state;
   m.engine.FillBox(0, 0, 320, 200, 0);
   do {
-    m.engine.DrawText(kPlayAgain, 0, 0, 100);
+    m.engine.DrawText(m.language.Get(kPlayAgain), 0, 0, 100);
     s.LastKey = m.platform.WaitKey();
   } while (s.LastKey != 'k' && s.LastKey != 'e');
   if (s.LastKey == 'k') {
@@ -132,8 +132,8 @@ void ShutDown(Machine& m) {
   Platform& pf = m.platform;
   m.engine.SetVideoMode(m.engine.SavedVideoMode);
   pf.ClearTextScreen();
-  pf.WriteLine(kClosing1);
-  pf.WriteLine(kClosing2);
+  pf.WriteLine(m.language.Get(kClosing1));
+  pf.WriteLine(m.language.Get(kClosing2));
   if (m.observer) m.observer->ClosingText(m.state, pf);
   pf.Exit(0);
 }

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/cp437.h"
+#include "platform/language.h"
 #include "machine/machine.h"
 
 namespace revovi {
@@ -28,22 +28,22 @@ constexpr uint16_t kBetTone[6] = {0, 400, 500, 600, 700, 800};
 
 struct PanelRow {
   int16_t y;
-  std::string_view name;
+  ScreenTextRef name;
   PayRow row;
 };
 
-constexpr auto kVitoset = Cp437("Vitoset");
-constexpr auto kVarisuora = Cp437("Värisuora");
-constexpr auto kNeloset = Cp437("Neloset");
-constexpr auto kTayskasi = Cp437("Täyskäsi");
-constexpr auto kVari = Cp437("Väri");
-constexpr auto kSuora = Cp437("Suora");
-constexpr auto kKolmoset = Cp437("Kolmoset");
-constexpr auto k2Paria = Cp437("2 paria");
+constexpr auto kVitoset = ScreenText("paytable.five-of-a-kind", "Vitoset");
+constexpr auto kVarisuora = ScreenText("paytable.straight-flush", "Värisuora");
+constexpr auto kNeloset = ScreenText("paytable.four-of-a-kind", "Neloset");
+constexpr auto kTayskasi = ScreenText("paytable.full-house", "Täyskäsi");
+constexpr auto kVari = ScreenText("paytable.flush", "Väri");
+constexpr auto kSuora = ScreenText("paytable.straight", "Suora");
+constexpr auto kKolmoset = ScreenText("paytable.three-of-a-kind", "Kolmoset");
+constexpr auto k2Paria = ScreenText("paytable.two-pairs", "2 paria");
 
-constexpr auto kVoitit = Cp437("Voitit");
-constexpr auto kMarkkaa = Cp437("markkaa");
-constexpr auto kTuplausVoitonmaksu = Cp437("tuplaus/voitonmaksu?");
+constexpr auto kVoitit = ScreenText("message.you-won", "Voitit");
+constexpr auto kMarkkaa = ScreenText("message.markka", "markkaa");
+constexpr auto kTuplausVoitonmaksu = ScreenText("message.double-or-collect", "tuplaus/voitonmaksu?");
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void ShowPayTable(Machine& m) {
   for (const PanelRow& r : kRows) {
     // Below bet 3 the "Vitoset" row is drawn in the panel's own colour 0.
     const uint8_t colour = (r.row == kRowFiveOfAKind && m.state.Bet < 3) ? 0 : 31;
-    e.DrawText(r.name, 180, r.y, colour);
+    e.DrawText(m.language.Get(r.name), 180, r.y, colour);
     e.DrawText(FormatNumber(m.state.PayTable[r.row], 0), 265, r.y, colour);
     e.DrawText("mk", 290, r.y, colour);
   }
@@ -102,7 +102,7 @@ void CountUpWin(Machine& m, uint8_t bet) {
   s.WinAmount = PayAmount(bet, static_cast<uint8_t>(s.WinAmount));
   s.ShownAmount = 0;
   s.CountUpCounter = 0;
-  ShowMessageLine(m, kVoitit, kTuplausVoitonmaksu);
+  ShowMessageLine(m, m.language.Get(kVoitit), m.language.Get(kTuplausVoitonmaksu));
   CountUpMessageAmount(m);
   ShowMessageAmount(m);
 }
@@ -111,7 +111,7 @@ void ShowMessageLine(Machine& m, std::string_view word, std::string_view questio
   Engine& e = m.engine;
   e.FillBox(0, 151, 318, 160, 109);
   e.DrawText(word, 0, 152, 100);
-  e.DrawText(kMarkkaa, 83, 152, 100);
+  e.DrawText(m.language.Get(kMarkkaa), 83, 152, 100);
   e.DrawText(question, 143, 152, 100);
 }
 

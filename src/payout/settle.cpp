@@ -13,7 +13,7 @@
 #include "money/money.h"
 #include "money/paytable.h"
 #include "payout/evaluator.h"
-#include "platform/cp437.h"
+#include "platform/language.h"
 
 namespace revovi {
 
@@ -22,10 +22,10 @@ namespace {
 constexpr int16_t kDoublingLimit = 100;  // a win above this is collected at once
 constexpr int16_t kWinningsMax = 32767;
 
-constexpr auto kVoitto = Cp437("Voitto");
-constexpr auto kVoitit = Cp437("Voitit");
-constexpr auto kSuuriVaiPieni = Cp437("Suuri vai Pieni?");
-constexpr auto kTuplausVoitonmaksu = Cp437("tuplaus/voitonmaksu?");
+constexpr auto kVoitto = ScreenText("message.win", "Voitto");
+constexpr auto kVoitit = ScreenText("message.you-won", "Voitit");
+constexpr auto kSuuriVaiPieni = ScreenText("message.high-or-low", "Suuri vai Pieni?");
+constexpr auto kTuplausVoitonmaksu = ScreenText("message.double-or-collect", "tuplaus/voitonmaksu?");
 
 // Reads keys until `a` or `b`, clearing JokerInHand after each.
 void WaitForKey(Machine& m, uint8_t a, uint8_t b) {
@@ -74,7 +74,7 @@ void Double(Machine& m) {
   e.FillBox(58, 152, 85, 160, 109);
   m.state.WorkText = FormatNumber(s.WinAmount, 0);
   e.DrawText(m.state.WorkText, 55, 152, 100);
-  ShowMessageLine(m, kVoitto, kSuuriVaiPieni);
+  ShowMessageLine(m, m.language.Get(kVoitto), m.language.Get(kSuuriVaiPieni));
   ShowMessageAmount(m);
 }
 
@@ -120,7 +120,7 @@ bool TurnCard(Machine& m) {
 void ShowWon(Machine& m) {
   m.state.ShownAmount = 0;
   m.state.CountUpCounter = 0;
-  ShowMessageLine(m, kVoitit, kTuplausVoitonmaksu);
+  ShowMessageLine(m, m.language.Get(kVoitit), m.language.Get(kTuplausVoitonmaksu));
   ShowMessageAmount(m);
 }
 

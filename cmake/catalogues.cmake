@@ -1,0 +1,38 @@
+# The texts in every language besides the machine's own Finnish: one gettext
+# catalogue per language, po/CODE.po, turned by revovi-po-table into a C++
+# table for the program (REVOVI_CATALOGUES_CPP) and a script for the page
+# (REVOVI_CATALOGUES_JS). A new .po file is picked up at the next build.
+file(GLOB REVOVI_PO_FILES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/po/*.po")
+set(REVOVI_CATALOGUES_CPP "${PROJECT_BINARY_DIR}/po/catalogues.cpp")
+set(REVOVI_CATALOGUES_JS "${PROJECT_BINARY_DIR}/po/catalogues.js")
+file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/po")
+
+if(EMSCRIPTEN)
+  # The browser build runs the tool of the native build beside its pictures.
+  if(NOT REVOVI_WEB_DATA)
+    set(REVOVI_WEB_DATA "${PROJECT_SOURCE_DIR}/build/data")
+  endif()
+  get_filename_component(REVOVI_WEB_NATIVE_DIR "${REVOVI_WEB_DATA}" DIRECTORY)
+  set(REVOVI_PO_TABLE "${REVOVI_WEB_NATIVE_DIR}/revovi-po-table")
+  if(NOT EXISTS "${REVOVI_PO_TABLE}")
+    message(FATAL_ERROR "No ${REVOVI_PO_TABLE}: build the native tree first (make web does)")
+  endif()
+else()
+  # gettext's own reader of .po files (Debian: libgettextpo-dev).
+  find_path(GETTEXTPO_INCLUDE_DIR gettext-po.h REQUIRED)
+  find_library(GETTEXTPO_LIBRARY gettextpo REQUIRED)
+  add_executable(revovi-po-table "${PROJECT_SOURCE_DIR}/tools/po/po_table.cpp")
+  target_include_directories(revovi-po-table SYSTEM PRIVATE "${GETTEXTPO_INCLUDE_DIR}")
+  target_link_libraries(revovi-po-table PRIVATE "${GETTEXTPO_LIBRARY}")
+  revovi_target_options(revovi-po-table)
+  set_target_properties(revovi-po-table PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
+  set(REVOVI_PO_TABLE revovi-po-table)
+endif()
+
+add_custom_command(
+  OUTPUT "${REVOVI_CATALOGUES_CPP}" "${REVOVI_CATALOGUES_JS}"
+  COMMAND "${REVOVI_PO_TABLE}" "${REVOVI_CATALOGUES_CPP}" "${REVOVI_CATALOGUES_JS}" ${REVOVI_PO_FILES}
+  DEPENDS "${REVOVI_PO_TABLE}" ${REVOVI_PO_FILES}
+  COMMENT "Turning the catalogues po/*.po into tables"
+  VERBATIM)
+add_custom_target(revovi_catalogues DEPENDS "${REVOVI_CATALOGUES_CPP}" "${REVOVI_CATALOGUES_JS}")

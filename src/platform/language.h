@@ -1,0 +1,101 @@
+// The language of every text the player sees. Finnish is the machine's own:
+// its texts stand in the code as they always did, each with a context that
+// names its place, and a Finnish run uses exactly those bytes. Any other
+// language is a gettext catalogue, po/CODE.po, whose msgids are the Finnish
+// texts; the build turns every catalogue into a table (tools/po).
+//
+//   constexpr auto kWon = ScreenText("message.won", "Voitit");   // CP437, drawn
+//   constexpr auto kTitle = PlainText("window.title", "REVOVI");  // UTF-8
+//   engine.DrawText(m.language.Get(kWon), 0, 152, 100);
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace revovi {
+
+// A text in UTF-8 (window titles, the page, the coach's lines before the
+// panel draws them).
+struct PlainTextId {
+  std::string_view context;
+  std::string_view finnish;
+};
+
+// A text drawn with the machine's font or written to its text screen: the
+// Finnish form already in code page 437. A ScreenTextRef points into one.
+struct ScreenTextRef {
+  std::string_view context;
+  std::string_view finnishUtf8;
+  std::string_view finnish;
+};
+
+template <std::size_t N>
+struct ScreenTextId {
+  std::string_view context;
+  std::string_view finnishUtf8;
+  Cp437Text<N> finnish;
+  constexpr operator ScreenTextRef() const { return {context, finnishUtf8, finnish.view()}; }
+};
+
+consteval PlainTextId PlainText(const char* context, const char* finnish) { return {context, finnish}; }
+
+template <std::size_t C, std::size_t N>
+consteval ScreenTextId<N> ScreenText(const char (&context)[C], const char (&finnish)[N]) {
+  return {std::string_view(context, C - 1), std::string_view(finnish, N - 1), Cp437(finnish)};
+}
+
+// One translation of a catalogue, as the build writes it from a .po file.
+struct CatalogueEntry {
+  std::string_view context;
+  std::string_view finnish;  // the msgid
+  std::string_view text;     // the msgstr
+};
+
+struct Catalogue {
+  std::string_view code;  // the .po file's name: "en" for po/en.po
+  std::span<const CatalogueEntry> entries;
+};
+
+// Every catalogue the build found, in the order of their codes (generated).
+std::span<const Catalogue> Catalogues();
+
+// The code of the machine's own language.
+inline constexpr std::string_view kFinnishCode = "fi";
+
+class Language {
+ public:
+  // The machine's own texts, unchanged.
+  static const Language& Finnish();
+  // The language of a code ("fi", or a catalogue's); nothing for another.
+  static std::optional<Language> Find(std::string_view code);
+  // "fi" first, then every catalogue's code.
+  static std::vector<std::string> Codes();
+
+  std::string_view code() const { return code_; }
+  bool IsFinnish() const { return code_ == kFinnishCode; }
+
+  // The text in this language; its Finnish form where the catalogue has no
+  // translation of that Finnish text in that place.
+  std::string_view Get(const PlainTextId& id) const;
+  // In code page 437.
+  std::string_view Get(const ScreenTextRef& id) const;
+
+ private:
+  struct Translation {
+    std::string_view utf8;
+    std::optional<std::string> cp437;  // none where code page 437 lacks a character
+  };
+  using Key = std::pair<std::string_view, std::string_view>;  // context, Finnish
+  std::string code_{kFinnishCode};
+  std::map<Key, Translation> texts_;
+};
+
+}  // namespace revovi
