@@ -11,8 +11,9 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # The configure step finds the libraries of every part, also of those that
 # play does not build (the tests and the benchmark).
 PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev nlohmann-json3-dev \
+            libgettextpo-dev \
             libgtest-dev libbenchmark-dev
-TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev \
+TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev gettext \
             python3-pil imagemagick xvfb xdotool x11-utils $(DEB_DEPS) lintian desktop-file-utils \
             appstream man-db devscripts
 DEB_DEPS  = debhelper fakeroot dpkg-dev

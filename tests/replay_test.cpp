@@ -115,6 +115,36 @@ TEST_P(Replay, WatchedByTheCoachTheMachineIsTheSame) {
   }
 }
 
+// In English the play is the machine's own: the same keys, tones, pauses,
+// modes and exit, line for line; only the texts of the text screen differ,
+// and the closing text is English.
+TEST_P(Replay, InEnglishOnlyTheTextsDiffer) {
+  const fs::path dir = GetParam();
+  const fs::path out = fs::path(REVOVI_BINARY_DIR) / "replays" / dir.filename();
+  fs::create_directories(out);
+  const std::string seed = Trimmed(test::ReadFile(dir / "seed"));
+  const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless --lang en --data " +
+                              REVOVI_BINARY_DIR + "/data --seed " + (seed.empty() ? "0" : seed) + " --keys-file '" +
+                              (dir / "keys").string() + "' --trace '" + (out / "english.trace").string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  const std::vector<std::string> finnish = Lines(test::ReadFile(dir / "expected.trace"));
+  const std::vector<std::string> english = Lines(test::ReadFile(out / "english.trace"));
+  ASSERT_FALSE(finnish.empty());
+  ASSERT_EQ(english.size(), finnish.size()) << "see " << (out / "english.trace");
+  auto isText = [](const std::string& line) { return line.find(" text \"") != std::string::npos; };
+  for (std::size_t i = 0; i < finnish.size(); ++i) {
+    if (isText(finnish[i]))
+      EXPECT_TRUE(isText(english[i])) << "line " << i + 1 << ": " << english[i];
+    else
+      EXPECT_EQ(english[i], finnish[i]) << "line " << i + 1;
+  }
+  const std::string trace = test::ReadFile(out / "english.trace");
+  if (test::ReadFile(dir / "expected.trace").find("kiitos") != std::string::npos) {
+    EXPECT_NE(trace.find("thank you"), std::string::npos);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sessions, Replay, ::testing::ValuesIn(Cases()),
                          [](const auto& info) {
                            std::string name = info.param.filename().string();

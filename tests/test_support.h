@@ -57,7 +57,8 @@ inline void LayHand(GameState& s, const Hand& hand) {
 // A machine with its engine started, in graphics mode, with the table's
 // money: what the table set-up expects after the money screen.
 struct TableFixture {
-  explicit TableFixture(uint32_t seed = 0) : platform(seed), m(platform) {
+  explicit TableFixture(uint32_t seed = 0, const Language& language = Language::Finnish())
+      : platform(seed), m(platform, language) {
     platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
     m.engine.EngineStartUp();
     m.engine.SetVideoMode(kGraphicsMode);

@@ -35,6 +35,8 @@ std::vector<std::string> Language::Codes() {
   return codes;
 }
 
+std::string_view Language::Name() const { return Get(PlainText("language", "Suomi")); }
+
 std::string_view Language::Get(const PlainTextId& id) const {
   const auto it = texts_.find(Key{id.context, id.finnish});
   return it == texts_.end() ? id.finnish : it->second.utf8;

@@ -81,6 +81,8 @@ class Language {
 
   std::string_view code() const { return code_; }
   bool IsFinnish() const { return code_ == kFinnishCode; }
+  // The language's own name ("Suomi", "English").
+  std::string_view Name() const;
 
   // The text in this language; its Finnish form where the catalogue has no
   // translation of that Finnish text in that place.

@@ -1,0 +1,114 @@
+// The languages: every catalogue's texts fit their places on the 320x200
+// screen in the 8x8 font, a catalogue's text reaches the screen, and a text
+// without a translation stays Finnish.
+#include "platform/language.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "money/paytable.h"
+#include "test_support.h"
+
+namespace revovi {
+namespace {
+
+// Each place by its context's beginning: how many characters it holds, and
+// whether the machine's font draws it (code page 437 only).
+struct Place {
+  std::string_view context;  // a context, or a beginning ending in '.'
+  int columns;
+  bool cp437;
+};
+
+constexpr Place kPlaces[] = {
+    // The message line: the word from x 8 up to the amount's box at 57, the
+    // money from 91 to the question at 151, the question to the line's end.
+    {"message.you-won", 6, true},
+    {"message.win", 6, true},
+    {"message.markka", 7, true},
+    {"message.double-or-collect", 21, true},
+    {"message.high-or-low", 21, true},
+    {"play-again", 39, true},  // across the top row, from x 8
+    {"paytable.", 10, true},   // from x 188 to the amounts at 273
+    {"closing.", 80, true},    // the text screen's row
+    {"language", 24, false},   // the page's switch
+    {"window.", 60, false},
+};
+
+const Place* PlaceOf(std::string_view context) {
+  for (const Place& p : kPlaces)
+    if (p.context.ends_with('.') ? context.starts_with(p.context) : context == p.context) return &p;
+  return nullptr;
+}
+
+// Characters, not bytes: one 8-pixel cell each.
+std::size_t Columns(std::string_view utf8) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    DecodeUtf8(utf8, i);
+    ++n;
+  }
+  return n;
+}
+
+TEST(Catalogues, EveryTextFitsItsPlace) {
+  ASSERT_FALSE(Catalogues().empty());
+  for (const Catalogue& c : Catalogues()) {
+    for (const CatalogueEntry& e : c.entries) {
+      SCOPED_TRACE(std::string(c.code) + " " + std::string(e.context));
+      const Place* place = PlaceOf(e.context);
+      ASSERT_NE(place, nullptr) << "a context without a place in kPlaces: say how wide it is";
+      for (std::string_view text : {e.finnish, e.text}) {
+        EXPECT_LE(Columns(text), static_cast<std::size_t>(place->columns)) << '"' << text << '"';
+        if (place->cp437) {
+          EXPECT_NO_THROW(Utf8ToCp437(text)) << '"' << text << '"';
+        }
+      }
+    }
+  }
+}
+
+TEST(Languages, CodesAndLookUp) {
+  const std::vector<std::string> codes = Language::Codes();
+  ASSERT_GE(codes.size(), 2u);
+  EXPECT_EQ(codes.front(), "fi");
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "en"), codes.end());
+  EXPECT_FALSE(Language::Find("xx"));
+  EXPECT_FALSE(Language::Find(""));
+  EXPECT_TRUE(Language::Find("fi")->IsFinnish());
+
+  static constexpr auto kHighOrLow = ScreenText("message.high-or-low", "Suuri vai Pieni?");
+  static constexpr auto kUnknown = ScreenText("message.high-or-low", "Suuri vai Pieni?!");
+  static constexpr auto kThanks = ScreenText("closing.thanks", "REVOVI - kiitos pelistä!");
+  const Language en = *Language::Find("en");
+  EXPECT_EQ(en.Get(kHighOrLow), "S high or P low?");
+  EXPECT_EQ(Language::Finnish().Get(kHighOrLow), "Suuri vai Pieni?");
+  // A changed Finnish text is not matched by its old translation.
+  EXPECT_EQ(en.Get(kUnknown), "Suuri vai Pieni?!");
+  EXPECT_EQ(Language::Finnish().Get(kThanks), "REVOVI - kiitos pelist\x84!");  // code page 437
+  EXPECT_EQ(Language::Finnish().Get(PlainText("language", "Suomi")), "Suomi");
+  EXPECT_EQ(en.Name(), "English");
+  EXPECT_EQ(Language::Finnish().Name(), "Suomi");
+}
+
+// The pay table in English: the names change, the amounts and "mk" stay
+// where they are.
+TEST(Languages, ThePayTableSpeaksTheLanguage) {
+  const Language en = *Language::Find("en");
+  test::TableFixture fi(0), english(0, en);
+  for (test::TableFixture* f : {&fi, &english}) {
+    f->m.state.Bet = 3;
+    FillPayTable(f->m);
+    ShowPayTable(f->m);
+  }
+  test::ExpectSameBox(english, fi, 269, 15, 318, 100);  // the names end by x 268
+  int differ = 0;
+  for (int x = 188; x < 269; ++x)
+    for (int y = 15; y <= 100; ++y) differ += english.Pixel(x, y) != fi.Pixel(x, y);
+  EXPECT_GT(differ, 100);
+}
+
+}  // namespace
+}  // namespace revovi
