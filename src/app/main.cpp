@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
   revovi::SettingsKeeper settings(revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
   options.language = revovi::LanguageFor(options, settings);
+  const std::optional<revovi::Language> language = revovi::Language::Find(options.language);
   revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
+  if (language) desktop.language = &*language;
   desktop.iconPath = revovi::WindowIconPath(revovi::DataPlacesOfThisProcess(argv[0]));
   // F9 shows and hides the coach: the window tells the watch, and the
   // settings remember it.

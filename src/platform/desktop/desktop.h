@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/language.h"
 #include "platform/platform.h"
 
 namespace revovi {
@@ -30,6 +31,7 @@ struct DesktopOptions {
   std::function<void(const WindowChange&)> changed;  // may be empty
   std::string iconPath;  // a PNG for the window's icon; empty: none
   bool panel = false;  // the coach's panel beside the screen at the start (F9 toggles it)
+  const Language* language = &Language::Finnish();  // of the window's titles; outlives the window
 };
 
 // Null and *error when no window can be opened.

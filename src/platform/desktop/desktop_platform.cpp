@@ -50,9 +50,9 @@ void SetIcon(SDL_Window* window, const std::string& path) {
 
 // The window's title. The boss screen is the only text screen the game
 // waits on, and there the title must not give the game away either.
-constexpr const char* kTitle = "REVOVI";
-constexpr const char* kTitleMuted = "REVOVI (\u00e4\u00e4ni pois)";
-constexpr const char* kTitleNeutral = "Komentokehote";
+constexpr PlainTextId kTitle = PlainText("window.title", "REVOVI");
+constexpr PlainTextId kTitleMuted = PlainText("window.title-muted", "REVOVI (ääni pois)");
+constexpr PlainTextId kTitleNeutral = PlainText("window.title-boss", "Komentokehote");
 
 // Wayland's client library prints a line of its own when there is no
 // runtime folder to find a compositor in, and then cannot connect anyway:
@@ -131,7 +131,8 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   if (panelOn_) width = WidthWithPanel(width, height, usable.w);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  language_ = options.language ? options.language : &Language::Finnish();
+  window_ = SDL_CreateWindow(std::string(language_->Get(kTitle)).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
@@ -229,9 +230,9 @@ void DesktopPlatform::OnExit(int) {
 }
 
 void DesktopPlatform::ShowTitle() {
-  const char* title = !InGraphicsMode() ? kTitleNeutral : muted_ ? kTitleMuted : kTitle;
+  const std::string title(language_->Get(!InGraphicsMode() ? kTitleNeutral : muted_ ? kTitleMuted : kTitle));
   if (!window_ || title == shownTitle_) return;
-  SDL_SetWindowTitle(window_, title);
+  SDL_SetWindowTitle(window_, title.c_str());
   shownTitle_ = title;
 }
 

@@ -82,7 +82,8 @@ class DesktopPlatform : public Platform {
   int minW_ = 320;             // the narrowest it may be (wider with the panel)
   std::unique_ptr<SpeakerOutput> speaker_;
   bool muted_ = false;
-  const char* shownTitle_ = nullptr;
+  std::string shownTitle_;
+  const Language* language_ = &Language::Finnish();
   std::function<void(const WindowChange&)> changed_;
   int windowW_ = 0, windowH_ = 0;  // the size out of fullscreen last told
   int screenW_ = 0, screenH_ = 0;  // the screen's own, without the panel
