@@ -24,7 +24,9 @@ else()
   add_executable(revovi-po-table "${PROJECT_SOURCE_DIR}/tools/po/po_table.cpp")
   target_include_directories(revovi-po-table SYSTEM PRIVATE "${GETTEXTPO_INCLUDE_DIR}")
   target_link_libraries(revovi-po-table PRIVATE "${GETTEXTPO_LIBRARY}")
-  revovi_target_options(revovi-po-table)
+  # Warnings, but no sanitizers: gettext's checks keep some memory to the
+  # end, which LeakSanitizer would count against the build step.
+  target_compile_options(revovi-po-table PRIVATE -Wall -Wextra)
   set_target_properties(revovi-po-table PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
   set(REVOVI_PO_TABLE revovi-po-table)
 endif()

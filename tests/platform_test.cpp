@@ -217,6 +217,11 @@ TEST(CommandLine, GoodAndBadOptions) {
       {{"revovi", "--headless", "--keys"}, false},
       {{"revovi", "--bogus"}, false},
       {{"revovi", "--headless", "--keys-file", "/nonexistent/keys"}, false},
+      {{"revovi", "--lang", "en"}, true},
+      {{"revovi", "--headless", "--lang", "fi"}, true},
+      {{"revovi", "--lang", "sv"}, false},  // no catalogue
+      {{"revovi", "--lang", "EN"}, false},
+      {{"revovi", "--lang"}, false},
   };
   for (const Case& c : cases) {
     Options o;
@@ -232,6 +237,11 @@ TEST(CommandLine, GoodAndBadOptions) {
   ASSERT_TRUE(ParseOptions(6, args, o, nullptr));
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.keys, (std::vector<uint8_t>{'a', 27}));
+  EXPECT_EQ(o.language, "");  // not given: the window's remembered one, or Finnish
+  const char* lang[] = {"revovi", "--lang", "sv"};
+  std::string error;
+  ASSERT_FALSE(ParseOptions(3, lang, o, &error));
+  EXPECT_EQ(error, "--lang takes fi|en");
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
       {false, 0, 0, false},
       {false, 960, 720, true, true},  // the coach shown
       {true, 0, 0, false, true},
+      {false, 0, 0, true, false, "en"},  // English
   };
   for (const Settings& s : cases) {
     const std::string text = FormatSettings(s);
@@ -64,6 +65,8 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
   EXPECT_NE(FormatSettings({false, 1000, 750, true}).find("width = 1000\nheight = 750\n"), std::string::npos);
   EXPECT_NE(FormatSettings({}).find("coach = off\n"), std::string::npos);
   EXPECT_NE(FormatSettings({false, 0, 0, true, true}).find("coach = on\n"), std::string::npos);
+  EXPECT_NE(FormatSettings({}).find("language = fi\n"), std::string::npos);
+  EXPECT_NE(FormatSettings({false, 0, 0, true, false, "en"}).find("language = en\n"), std::string::npos);
 }
 
 TEST(SettingsText, HandWrittenFilesAndLaterVersions) {
@@ -82,6 +85,8 @@ TEST(SettingsText, HandWrittenFilesAndLaterVersions) {
       {"[window]\ncoach = on\n", {false, 0, 0, true, true}},
       {"[window]\ncoach=yes\ncoach = off\n", {}},  // the last one holds
       {"[sound]\ncoach = on\n", {}},
+      {"[window]\nlanguage = en\n", {false, 0, 0, true, false, "en"}},
+      {"[window]\nlanguage = en\nlanguage = fi\n", {}},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -106,6 +111,8 @@ TEST(SettingsText, BrokenFilesSayWhereAndWhat) {
       {"[window]\nwidth = 100\nheight = 100\n", "line 2: '100' is not a width setting"},
       {"[window]\nfullscreen = maybe\n", "line 2: 'maybe' is not a fullscreen setting"},
       {"[window]\ncoach = shown\n", "line 2: 'shown' is not a coach setting"},
+      {"[window]\nlanguage = klingon\n", "line 2: 'klingon' is not a language setting"},
+      {"[window]\nlanguage = EN\n", "line 2: 'EN' is not a language setting"},
       {"[sound]\non =\n", "line 2: '' is not a on setting"},
       {"[window]\nwidth = 800\n", "a width needs a height, and a height a width"},
       {"\x7f" "ELF\x01\x01", "line 1: expected key = value"},

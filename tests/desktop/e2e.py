@@ -647,6 +647,46 @@ def check_settings(display, revovi, top):
           "a broken file should give one warning line, not %r" % lines)
 
 
+def check_language(display, revovi, top):
+    """--lang en: the titles and the closing text in English, and the choice
+    remembered for the next run; --lang fi takes it back."""
+    config = os.path.join(top, "config")
+
+    def expect_title(game, want, where):
+        deadline = time.time() + 3
+        while game.title() != want and time.time() < deadline:
+            time.sleep(0.05)
+        check(game.title() == want, "%s: the title is %r, not %r" % (where, game.title(), want))
+
+    def run(folder, args, muted, closing):
+        game = start(display, revovi, os.path.join(top, folder), config, args)
+        try:
+            to_table(game)
+            game.key("F10")
+            expect_title(game, muted, "%s, after F10" % folder)
+            game.key("F10", "Escape")
+            check(game.wait() == 0, "%s: exit code %s" % (folder, game.process.returncode))
+            check(closing in game.stdout(), "%s: the closing text is %r" % (folder, game.stdout()))
+        finally:
+            game.close()
+
+    game = start(display, revovi, os.path.join(top, "1"), config, ["--lang", "en"])
+    try:
+        to_table(game)
+        expect_title(game, "REVOVI", "at the table")
+        game.key("minus")
+        expect_title(game, "Command Prompt", "at the boss screen")
+        game.key("minus", "Escape")
+        check(game.wait() == 0, "exit code %s" % game.process.returncode)
+        check("thank you for playing" in game.stdout(), "the closing text is %r" % game.stdout())
+    finally:
+        game.close()
+    check("language = en" in (settings_file(config) or ""), "--lang en was not remembered: %r" % settings_file(config))
+    run("2", [], "REVOVI (sound off)", "thank you for playing")
+    run("3", ["--lang", "fi"], "REVOVI (\u00e4\u00e4ni pois)", "kiitos pelist\u00e4")
+    check("language = fi" in (settings_file(config) or ""), "--lang fi was not remembered: %r" % settings_file(config))
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -662,9 +702,10 @@ def main():
             if missing:
                 print("skipped: %s missing (apt-get install xvfb xdotool imagemagick)" % ", ".join(missing))
                 return SKIP
-            if what in ("bad_picture", "settings"):
+            if what in ("bad_picture", "settings", "language"):
                 with Display() as display:
-                    {"bad_picture": check_bad_picture, "settings": check_settings}[what](display, revovi, folder)
+                    {"bad_picture": check_bad_picture, "settings": check_settings,
+                     "language": check_language}[what](display, revovi, folder)
                 print("ok")
                 return 0
             standalone = {"esc_under_load": check_esc_under_load, "endings": check_endings, "drift": check_drift}
