@@ -11,15 +11,15 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # The configure step finds the libraries of every part, also of those that
 # play does not build (the tests and the benchmark).
 PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev nlohmann-json3-dev \
-            libgettextpo-dev \
+            libgettextpo-dev gettext \
             libgtest-dev libbenchmark-dev
-TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev gettext \
+TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev \
             python3-pil imagemagick xvfb xdotool x11-utils $(DEB_DEPS) lintian desktop-file-utils \
             appstream man-db devscripts
 DEB_DEPS  = debhelper fakeroot dpkg-dev
 WEB_DEPS  = emscripten chromium
 
-.PHONY: play test build deps test-deps web serve-web bench clean goldens deb package-test
+.PHONY: play test build deps test-deps web serve-web bench desktop-bench clean goldens deb package-test
 
 # Installs the Debian packages in $(1) that are missing: apt-get, through sudo
 # when not root.
@@ -77,6 +77,11 @@ test: test-deps
 # build, all with one switch; look at the difference before committing it.
 goldens: build
 	cd $(BUILD) && REVOVI_UPDATE_GOLDENS=1 ctest -j $(JOBS)
+
+# The desktop window's figures: idle CPU, delays, the clicks' lengths and a
+# twenty-second recording through SDL's disk driver (under Xvfb).
+desktop-bench: build
+	/usr/bin/python3 tools/desktop/measure.py $(BUILD) 5
 
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench

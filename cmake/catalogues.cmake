@@ -18,12 +18,9 @@ if(EMSCRIPTEN)
     message(FATAL_ERROR "No ${REVOVI_PO_TABLE}: build the native tree first (make web does)")
   endif()
 else()
-  # gettext's own reader of .po files (Debian: libgettextpo-dev).
-  find_path(GETTEXTPO_INCLUDE_DIR gettext-po.h REQUIRED)
-  find_library(GETTEXTPO_LIBRARY gettextpo REQUIRED)
+  # gettext's own reader of .po files (cmake/dependencies.cmake finds it).
   add_executable(revovi-po-table "${PROJECT_SOURCE_DIR}/tools/po/po_table.cpp")
-  target_include_directories(revovi-po-table SYSTEM PRIVATE "${GETTEXTPO_INCLUDE_DIR}")
-  target_link_libraries(revovi-po-table PRIVATE "${GETTEXTPO_LIBRARY}")
+  target_link_libraries(revovi-po-table PRIVATE GettextPo::GettextPo)
   # Warnings, but no sanitizers: gettext's checks keep some memory to the
   # end, which LeakSanitizer would count against the build step.
   target_compile_options(revovi-po-table PRIVATE -Wall -Wextra)
