@@ -21,6 +21,7 @@ else()
   # gettext's own reader of .po files (cmake/dependencies.cmake finds it).
   add_executable(revovi-po-table "${PROJECT_SOURCE_DIR}/tools/po/po_table.cpp")
   target_link_libraries(revovi-po-table PRIVATE GettextPo::GettextPo)
+  target_include_directories(revovi-po-table PRIVATE "${PROJECT_SOURCE_DIR}/src")
   # Warnings, but no sanitizers: gettext's checks keep some memory to the
   # end, which LeakSanitizer would count against the build step.
   target_compile_options(revovi-po-table PRIVATE -Wall -Wextra)

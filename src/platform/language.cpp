@@ -1,8 +1,16 @@
 #include "platform/language.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace revovi {
+
+namespace {
+
+bool Before(const CatalogueEntry& e, std::string_view context, std::string_view finnish) {
+  return e.context != context ? e.context < context : e.finnish < finnish;
+}
+
+}  // namespace
 
 const Language& Language::Finnish() {
   static const Language finnish;
@@ -14,16 +22,8 @@ std::optional<Language> Language::Find(std::string_view code) {
   for (const Catalogue& c : Catalogues()) {
     if (c.code != code) continue;
     Language l;
-    l.code_ = std::string(code);
-    for (const CatalogueEntry& e : c.entries) {
-      Translation t{e.text, std::nullopt};
-      try {
-        t.cp437 = Utf8ToCp437(e.text);
-      } catch (const std::invalid_argument&) {
-        // Fine for a window title; a text for the machine's font falls back.
-      }
-      l.texts_.insert_or_assign(Key{e.context, e.finnish}, std::move(t));
-    }
+    l.code_ = c.code;
+    l.entries_ = c.entries;
     return l;
   }
   return std::nullopt;
@@ -37,14 +37,22 @@ std::vector<std::string> Language::Codes() {
 
 std::string_view Language::Name() const { return Get(PlainText("language", "Suomi")); }
 
+const CatalogueEntry* Language::Find(std::string_view context, std::string_view finnish) const {
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), 0, [&](const CatalogueEntry& e, int) {
+    return Before(e, context, finnish);
+  });
+  return it != entries_.end() && it->context == context && it->finnish == finnish ? &*it : nullptr;
+}
+
 std::string_view Language::Get(const PlainTextId& id) const {
-  const auto it = texts_.find(Key{id.context, id.finnish});
-  return it == texts_.end() ? id.finnish : it->second.utf8;
+  const CatalogueEntry* e = Find(id.context, id.finnish);
+  return e ? e->text : id.finnish;
 }
 
 std::string_view Language::Get(const ScreenTextRef& id) const {
-  const auto it = texts_.find(Key{id.context, id.finnishUtf8});
-  return it == texts_.end() || !it->second.cp437 ? id.finnish : std::string_view(*it->second.cp437);
+  const CatalogueEntry* e = Find(id.context, id.finnishUtf8);
+  // A text without code page 437 bytes is drawn in Finnish.
+  return e && e->drawable ? e->cp437 : id.finnish;
 }
 
 }  // namespace revovi

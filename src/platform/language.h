@@ -10,12 +10,10 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -57,6 +55,8 @@ struct CatalogueEntry {
   std::string_view context;
   std::string_view finnish;  // the msgid
   std::string_view text;     // the msgstr
+  std::string_view cp437;    // the msgstr in code page 437, where it has one
+  bool drawable;             // whether it has one (a window title need not)
 };
 
 struct Catalogue {
@@ -64,7 +64,8 @@ struct Catalogue {
   std::span<const CatalogueEntry> entries;
 };
 
-// Every catalogue the build found, in the order of their codes (generated).
+// Every catalogue the build found, in the order of their codes, each sorted
+// by context and then Finnish text (generated).
 std::span<const Catalogue> Catalogues();
 
 // The code of the machine's own language.
@@ -91,13 +92,11 @@ class Language {
   std::string_view Get(const ScreenTextRef& id) const;
 
  private:
-  struct Translation {
-    std::string_view utf8;
-    std::optional<std::string> cp437;  // none where code page 437 lacks a character
-  };
-  using Key = std::pair<std::string_view, std::string_view>;  // context, Finnish
-  std::string code_{kFinnishCode};
-  std::map<Key, Translation> texts_;
+  // The catalogue's entry of that text in that place, or null.
+  const CatalogueEntry* Find(std::string_view context, std::string_view finnish) const;
+
+  std::string_view code_ = kFinnishCode;
+  std::span<const CatalogueEntry> entries_;
 };
 
 }  // namespace revovi

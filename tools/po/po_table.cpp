@@ -6,6 +6,8 @@
 //   revovi-po-table OUT.cpp OUT.js po/en.po ...
 #include <gettext-po.h>
 
+#include "platform/cp437.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -66,7 +69,7 @@ bool Read(const std::string& path, Catalogue& out) {
   po_message_iterator_free(it);
   po_file_free(file);
   std::sort(out.entries.begin(), out.entries.end(),
-            [](const Entry& a, const Entry& b) { return a.context < b.context; });
+            [](const Entry& a, const Entry& b) { return std::tie(a.context, a.finnish) < std::tie(b.context, b.finnish); });
   return true;
 }
 
@@ -111,9 +114,19 @@ std::string Cpp(const std::vector<Catalogue>& cats) {
        "#include \"platform/language.h\"\n\nnamespace revovi {\n\nnamespace {\n\n";
   for (const Catalogue& c : cats) {
     o << "constexpr CatalogueEntry kEntries_" << c.code << "[] = {\n";
-    for (const Entry& e : c.entries)
-      o << "    {" << CppString(e.context) << ", " << CppString(e.finnish) << ", " << CppString(e.text) << "},\n";
-    if (c.entries.empty()) o << "    {\"\", \"\", \"\"},\n";
+    for (const Entry& e : c.entries) {
+      // The machine's font needs code page 437, converted here once.
+      std::string cp437;
+      bool drawable = true;
+      try {
+        cp437 = revovi::Utf8ToCp437(e.text);
+      } catch (const std::invalid_argument&) {
+        drawable = false;
+      }
+      o << "    {" << CppString(e.context) << ", " << CppString(e.finnish) << ", " << CppString(e.text) << ", "
+        << CppString(cp437) << ", " << (drawable ? "true" : "false") << "},\n";
+    }
+    if (c.entries.empty()) o << "    {\"\", \"\", \"\", \"\", false},\n";
     o << "};\n\n";
   }
   o << "constexpr Catalogue kCatalogues[] = {\n";
