@@ -14,6 +14,7 @@ if(EMSCRIPTEN)
   endif()
   get_filename_component(REVOVI_WEB_NATIVE_DIR "${REVOVI_WEB_DATA}" DIRECTORY)
   set(REVOVI_PO_TABLE "${REVOVI_WEB_NATIVE_DIR}/revovi-po-table")
+  set(REVOVI_PO_SLIM --slim)  # the page's weight: no msgids
   if(NOT EXISTS "${REVOVI_PO_TABLE}")
     message(FATAL_ERROR "No ${REVOVI_PO_TABLE}: build the native tree first (make web does)")
   endif()
@@ -31,7 +32,7 @@ endif()
 
 add_custom_command(
   OUTPUT "${REVOVI_CATALOGUES_CPP}" "${REVOVI_CATALOGUES_JS}"
-  COMMAND "${REVOVI_PO_TABLE}" "${REVOVI_CATALOGUES_CPP}" "${REVOVI_CATALOGUES_JS}" ${REVOVI_PO_FILES}
+  COMMAND "${REVOVI_PO_TABLE}" ${REVOVI_PO_SLIM} "${REVOVI_CATALOGUES_CPP}" "${REVOVI_CATALOGUES_JS}" ${REVOVI_PO_FILES}
   DEPENDS "${REVOVI_PO_TABLE}" ${REVOVI_PO_FILES}
   COMMENT "Turning the catalogues po/*.po into tables"
   VERBATIM)

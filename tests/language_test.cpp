@@ -80,12 +80,12 @@ TEST(Languages, CodesAndLookUp) {
   EXPECT_TRUE(Language::Find("fi")->IsFinnish());
 
   static constexpr auto kHighOrLow = ScreenText("message.high-or-low", "Suuri vai Pieni?");
-  static constexpr auto kUnknown = ScreenText("message.high-or-low", "Suuri vai Pieni?!");
+  static constexpr auto kUnknown = ScreenText("message.no-such-place", "Suuri vai Pieni?!");
   static constexpr auto kThanks = ScreenText("closing.thanks", "REVOVI - kiitos pelistä!");
   const Language en = *Language::Find("en");
   EXPECT_EQ(en.Get(kHighOrLow), "S high or P low?");
   EXPECT_EQ(Language::Finnish().Get(kHighOrLow), "Suuri vai Pieni?");
-  // A changed Finnish text is not matched by its old translation.
+  // A place the catalogue does not know stays Finnish.
   EXPECT_EQ(en.Get(kUnknown), "Suuri vai Pieni?!");
   EXPECT_EQ(Language::Finnish().Get(kThanks), "REVOVI - kiitos pelist\x84!");  // code page 437
   EXPECT_EQ(Language::Finnish().Get(PlainText("language", "Suomi")), "Suomi");

@@ -4,15 +4,7 @@
 
 namespace revovi {
 
-namespace {
-
-bool Before(const CatalogueEntry& e, std::string_view context, std::string_view finnish) {
-  return e.context != context ? e.context < context : e.finnish < finnish;
-}
-
-}  // namespace
-
-const Language& Language::Finnish() {
+const Language& Language::Finnish() noexcept {
   static const Language finnish;
   return finnish;
 }
@@ -35,24 +27,24 @@ std::vector<std::string> Language::Codes() {
   return codes;
 }
 
-std::string_view Language::Name() const { return Get(PlainText("language", "Suomi")); }
+std::string_view Language::Name() const noexcept { return Get(PlainText("language", "Suomi")); }
 
-const CatalogueEntry* Language::Find(std::string_view context, std::string_view finnish) const {
-  const auto it = std::lower_bound(entries_.begin(), entries_.end(), 0, [&](const CatalogueEntry& e, int) {
-    return Before(e, context, finnish);
-  });
-  return it != entries_.end() && it->context == context && it->finnish == finnish ? &*it : nullptr;
+const CatalogueEntry* Language::Entry(std::string_view context) const noexcept {
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), context,
+                                   [](const CatalogueEntry& e, std::string_view c) { return e.context < c; });
+  return it != entries_.end() && it->context == context ? &*it : nullptr;
 }
 
-std::string_view Language::Get(const PlainTextId& id) const {
-  const CatalogueEntry* e = Find(id.context, id.finnish);
+std::string_view Language::Get(const PlainTextId& id) const noexcept {
+  const CatalogueEntry* e = Entry(id.context);
   return e ? e->text : id.finnish;
 }
 
-std::string_view Language::Get(const ScreenTextRef& id) const {
-  const CatalogueEntry* e = Find(id.context, id.finnishUtf8);
+std::string_view Language::Get(const ScreenTextRef& id) const noexcept {
+  const CatalogueEntry* e = Entry(id.context);
   // A text without code page 437 bytes is drawn in Finnish.
-  return e && e->drawable ? e->cp437 : id.finnish;
+  if (!e || !e->drawable) return id.finnish;
+  return e->cp437.empty() ? e->text : e->cp437;
 }
 
 }  // namespace revovi

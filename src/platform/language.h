@@ -31,31 +31,31 @@ struct PlainTextId {
 // Finnish form already in code page 437. A ScreenTextRef points into one.
 struct ScreenTextRef {
   std::string_view context;
-  std::string_view finnishUtf8;
   std::string_view finnish;
 };
 
 template <std::size_t N>
 struct ScreenTextId {
   std::string_view context;
-  std::string_view finnishUtf8;
   Cp437Text<N> finnish;
-  constexpr operator ScreenTextRef() const { return {context, finnishUtf8, finnish.view()}; }
+  constexpr operator ScreenTextRef() const { return {context, finnish.view()}; }
 };
 
 consteval PlainTextId PlainText(const char* context, const char* finnish) { return {context, finnish}; }
 
 template <std::size_t C, std::size_t N>
 consteval ScreenTextId<N> ScreenText(const char (&context)[C], const char (&finnish)[N]) {
-  return {std::string_view(context, C - 1), std::string_view(finnish, N - 1), Cp437(finnish)};
+  return {std::string_view(context, C - 1), Cp437(finnish)};
 }
 
 // One translation of a catalogue, as the build writes it from a .po file.
+// A context names one place and one Finnish text (tests/po_check.sh holds
+// every catalogue to the texts of the code), so it alone finds the entry.
 struct CatalogueEntry {
   std::string_view context;
-  std::string_view finnish;  // the msgid
+  std::string_view finnish;  // the msgid; empty in the browser's build, which only looks up
   std::string_view text;     // the msgstr
-  std::string_view cp437;    // the msgstr in code page 437, where it has one
+  std::string_view cp437;    // the msgstr in code page 437 where that differs, else empty
   bool drawable;             // whether it has one (a window title need not)
 };
 
@@ -65,7 +65,7 @@ struct Catalogue {
 };
 
 // Every catalogue the build found, in the order of their codes, each sorted
-// by context and then Finnish text (generated).
+// by context (generated).
 std::span<const Catalogue> Catalogues();
 
 // The code of the machine's own language.
@@ -74,7 +74,7 @@ inline constexpr std::string_view kFinnishCode = "fi";
 class Language {
  public:
   // The machine's own texts, unchanged.
-  static const Language& Finnish();
+  static const Language& Finnish() noexcept;
   // The language of a code ("fi", or a catalogue's); nothing for another.
   static std::optional<Language> Find(std::string_view code);
   // "fi" first, then every catalogue's code.
@@ -83,17 +83,17 @@ class Language {
   std::string_view code() const { return code_; }
   bool IsFinnish() const { return code_ == kFinnishCode; }
   // The language's own name ("Suomi", "English").
-  std::string_view Name() const;
+  std::string_view Name() const noexcept;
 
   // The text in this language; its Finnish form where the catalogue has no
-  // translation of that Finnish text in that place.
-  std::string_view Get(const PlainTextId& id) const;
+  // translation for that place.
+  std::string_view Get(const PlainTextId& id) const noexcept;
   // In code page 437.
-  std::string_view Get(const ScreenTextRef& id) const;
+  std::string_view Get(const ScreenTextRef& id) const noexcept;
 
  private:
   // The catalogue's entry of that text in that place, or null.
-  const CatalogueEntry* Find(std::string_view context, std::string_view finnish) const;
+  const CatalogueEntry* Entry(std::string_view context) const noexcept;
 
   std::string_view code_ = kFinnishCode;
   std::span<const CatalogueEntry> entries_;
