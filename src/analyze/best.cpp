@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "analyze/commands.h"
-#include "odds/odds.h"
 #include "analyze/play.h"
 #include "machine/cards.h"
+#include "odds/odds.h"
 
 namespace revovi::analyze {
 
