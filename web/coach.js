@@ -50,6 +50,10 @@
       el.textContent = body;
       (section || box).appendChild(el);
     });
+    // A section's closing gaps are the panel's spacing, not lines.
+    box.querySelectorAll('.section').forEach(function (el) {
+      while (el.lastChild && el.lastChild.className === 'gap') el.removeChild(el.lastChild);
+    });
     Module.revoviFitCoach();
   }
 

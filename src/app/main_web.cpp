@@ -22,7 +22,9 @@ int main() {
   auto platform = std::make_unique<revovi::WebPlatform>(seed >= 0 ? static_cast<int64_t>(seed) : -1);
   platform->SetDataFolders({"/data"});
   revovi::Options options;
-  revovi::EventRelay relay(revovi_web_event);
+  revovi::EventRelay relay([](int kind, int arg, const revovi::StateRow& numbers) {
+    revovi_web_event(kind, arg, numbers.data(), static_cast<int>(numbers.size()));
+  });
   const int code = revovi::RunOnPlatform(*platform, options, [&](revovi::Trace*) { return &relay; });
   platform->Finish(code);
   return code;

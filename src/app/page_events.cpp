@@ -62,9 +62,4 @@ bool Deliver(HandObserver& o, int kind, int arg, const GameState& s) {
   return false;
 }
 
-void EventRelay::Send(PageEvent kind, int arg, const GameState& s) {
-  const StateRow numbers = StateNumbers(s);
-  sink_(static_cast<int>(kind), arg, numbers.data(), static_cast<int>(numbers.size()));
-}
-
 }  // namespace revovi

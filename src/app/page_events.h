@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "machine/observer.h"
 #include "machine/state.h"
@@ -35,11 +36,12 @@ bool StateFromNumbers(const int16_t* numbers, std::size_t n, GameState* s);
 // DoubleUpCalled's result. False for a kind it does not know.
 bool Deliver(HandObserver& observer, int kind, int arg, const GameState& s);
 
-// The observer in the page's program: every event to `sink`.
+// The observer in the page's program: every event to `sink`, called as
+// sink(kind, arg, numbers).
+template <typename Sink>
 class EventRelay : public HandObserver {
  public:
-  using Sink = void (*)(int kind, int arg, const int16_t* numbers, int n);
-  explicit EventRelay(Sink sink) : sink_(sink) {}
+  explicit EventRelay(Sink sink) : sink_(std::move(sink)) {}
 
   void MoneyInserted(const GameState& s) override { Send(PageEvent::kMoneyInserted, 0, s); }
   void HoldPhaseStarts(const GameState& s) override { Send(PageEvent::kHoldPhaseStarts, 0, s); }
@@ -51,7 +53,7 @@ class EventRelay : public HandObserver {
   void HandEnded(const GameState& s) override { Send(PageEvent::kHandEnded, 0, s); }
 
  private:
-  void Send(PageEvent kind, int arg, const GameState& s);
+  void Send(PageEvent kind, int arg, const GameState& s) { sink_(static_cast<int>(kind), arg, StateNumbers(s)); }
   Sink sink_;
 };
 
