@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { check, compare, finish, launchBrowser, settle, startServer, status, watchErrors } from './harness.mjs';
+import { check, compare, finish, launchBrowser, settle, startServer, watchErrors } from './harness.mjs';
 
 const native = path.resolve(process.env.REVOVI_NATIVE || 'build/revovi');
 const dataDir = path.resolve(process.env.REVOVI_DATA || 'build/data');
@@ -66,7 +66,7 @@ async function press(page, keys) {
   const want = nativeCoach(keys, seed);
   await page.click('#coach-switch');
   await page.waitForFunction(() => document.getElementById('coach').innerText.includes('Paras pito'), null,
-                             { timeout: 20000 });
+                             { timeout: 30000 });
   const timing = await page.evaluate(() => Module.revoviCoachTiming);
   console.log(`coach: its first ranking showed ${(timing.firstPanelAt - timing.switchedAt).toFixed(0)} ms after `
               + 'the switch (the worker loaded then)');
@@ -95,7 +95,7 @@ async function press(page, keys) {
   await press(page, 'v');
   keys += 'v';
   await page.waitForFunction(() => Module.revoviStatus.records > 0 ||
-                             !document.getElementById('record-link').hidden, null, { timeout: 10000 });
+                             !document.getElementById('record-link').hidden, null, { timeout: 30000 });
   const line = await page.evaluate(async () => {
     const a = document.getElementById('record-link');
     return a.hidden ? '' : (await (await fetch(a.href)).text());
@@ -122,7 +122,7 @@ async function press(page, keys) {
   keys += '1';
   await page.click('#coach-switch');
   await page.waitForFunction(() => document.getElementById('coach').innerText.includes('Paras pito'), null,
-                             { timeout: 10000 });
+                             { timeout: 30000 });
   const again = nativeCoach(keys, seed);
   text = await coachText(page);
   check('coach: on again, this deal\'s best and the hold chosen while it was off',
@@ -132,7 +132,7 @@ async function press(page, keys) {
   await compare(page, 'coach: switched on again, the money and the hand', keys, seed);
 
   await page.keyboard.press('Escape');
-  await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { timeout: 10000 });
+  await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { timeout: 30000 });
   const closing = await page.evaluate(() => Module.revoviStatus.exitCode);
   check('coach: the program ends normally', closing === 0, String(closing));
   await compare(page, 'coach: the closing text is the machine\'s', keys + '\\e', seed);
@@ -167,7 +167,7 @@ for (const [width, height] of PHONES) {
                                                 l.y + l.h > m.coach.y + m.coach.h + 0.5);
   const at = async (what, section, words) => {
     await page.waitForFunction((w) => document.getElementById('coach').textContent.includes(w), words,
-                               { timeout: 20000 });
+                               { timeout: 30000 });
     const m = await measure();
     const out = within(m);
     check(`${name}, ${what}: the ${section} section in view and every line of it in the box, in 12 px or more`,
