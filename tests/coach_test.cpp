@@ -223,7 +223,7 @@ TEST_P(Watched, TheRecordSaysWhatHappened) {
     for (std::size_t k = 0; k + 1 < h.doubles.size(); ++k) EXPECT_TRUE(h.doubles[k].won) << "played on after a loss";
     for (const DoubleCall& d : h.doubles) {
       const bool low = d.card.rank < 7 || d.card.rank == kJokerRank, high = d.card.rank > 7;
-      EXPECT_EQ(d.won, d.call == 'p' ? low : high) << d.call << " " << CardText(d.card.rank, d.card.suit);
+      EXPECT_EQ(d.won, d.call == 'p' ? low : high) << d.call << " " << CardText(d.card);
     }
     if (i > 0) {
       // The money moves by the bet and by what was paid, and nothing else.
@@ -433,8 +433,8 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
     std::string error;
     ASSERT_TRUE(ParseRecordLine(hands[i], hand, &error)) << error;
     std::string cards;
-    for (const CardCode& c : hand.dealt) {
-      cards += " '" + CardText(c.rank, c.suit) + "'";
+    for (const Card& c : hand.dealt) {
+      cards += " '" + CardText(c) + "'";
       joker |= c.rank == kJokerRank;
     }
     bets.insert(hand.bet);
@@ -492,8 +492,8 @@ TEST(Record, MalformedLinesSayWhatIsWrong) {
   std::string error;
   ASSERT_TRUE(ParseRecordLine(good, hand, &error)) << error;
   EXPECT_EQ(hand.held, 0b101);
-  EXPECT_EQ(hand.dealt[1], (CardCode{10, 1}));
-  EXPECT_EQ(hand.dealt[2], (CardCode{kJokerRank, 0}));
+  EXPECT_EQ(hand.dealt[1], (Card{10, 1}));
+  EXPECT_EQ(hand.dealt[2], (Card{kJokerRank, 0}));
 
   struct Case {
     std::string from, to, error;
@@ -540,7 +540,7 @@ TEST(Record, HandsAreAppendedAndFlushedOneLineEach) {
   HandLog hand;
   hand.bet = 2;
   hand.held = 1;
-  for (std::size_t p = 0; p < 5; ++p) hand.dealt[p] = hand.final[p] = CardCode{static_cast<uint8_t>(p + 2), 1};
+  for (std::size_t p = 0; p < 5; ++p) hand.dealt[p] = hand.final[p] = Card{static_cast<uint8_t>(p + 2), 1};
   for (int run = 0; run < 2; ++run) {
     RecordFile file;
     std::string error;
@@ -606,19 +606,19 @@ TEST(CoachPanel, TellsTheCostOfTheHoldAndTheBestCall) {
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
   struct Case {
     std::string text;
-    std::optional<CardCode> card;
+    std::optional<Card> card;
     std::string written;
   };
   const Case cases[] = {
-      {"As", CardCode{1, 3}, "As"},   {"10h", CardCode{10, 1}, "10h"}, {"td", CardCode{10, 2}, "10d"},
-      {"kC", CardCode{13, 4}, "Kc"},  {"*", CardCode{kJokerRank, 0}, "*"}, {"2d", CardCode{2, 2}, "2d"},
+      {"As", Card{1, 3}, "As"},   {"10h", Card{10, 1}, "10h"}, {"td", Card{10, 2}, "10d"},
+      {"kC", Card{13, 4}, "Kc"},  {"*", Card{kJokerRank, 0}, "*"}, {"2d", Card{2, 2}, "2d"},
       {"1h", std::nullopt, ""},       {"11s", std::nullopt, ""},        {"Ax", std::nullopt, ""},
       {"", std::nullopt, ""},         {"10", std::nullopt, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseCard(c.text), c.card) << c.text;
     if (c.card) {
-      EXPECT_EQ(CardText(c.card->rank, c.card->suit), c.written);
+      EXPECT_EQ(CardText(*c.card), c.written);
     }
   }
   EXPECT_EQ(HoldPositions(0b11001), "1,4,5");
