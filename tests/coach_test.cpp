@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 
+#include "app/page_events.h"
 #include "app/run.h"
 #include "coach/card_text.h"
 #include "coach/coach.h"
@@ -309,6 +310,83 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
               ++i;
               return (i <= 2 || i >= 5) && h.held == 31;
             }));
+}
+
+// The browser page's coach watches through the machine's events as the page
+// passes them on: a state's numbers, taken back in the coach's worker.
+class PanelsPlatform : public HeadlessPlatform {
+ public:
+  void ShowPanel(const Panel& panel) override { panels.push_back(panel.lines); }
+  std::vector<std::vector<PanelLine>> panels;
+};
+
+class Tee : public HandObserver {
+ public:
+  Tee(HandObserver& a, HandObserver& b) : a_(a), b_(b) {}
+  void MoneyInserted(const GameState& s) override { a_.MoneyInserted(s), b_.MoneyInserted(s); }
+  void HoldPhaseStarts(const GameState& s) override { a_.HoldPhaseStarts(s), b_.HoldPhaseStarts(s); }
+  void HoldToggled(const GameState& s, int p) override { a_.HoldToggled(s, p), b_.HoldToggled(s, p); }
+  void CardsDrawn(const GameState& s) override { a_.CardsDrawn(s), b_.CardsDrawn(s); }
+  void HandEvaluated(const GameState& s) override { a_.HandEvaluated(s), b_.HandEvaluated(s); }
+  void DoubleUpOffered(const GameState& s) override { a_.DoubleUpOffered(s), b_.DoubleUpOffered(s); }
+  void DoubleUpCalled(const GameState& s, bool w) override { a_.DoubleUpCalled(s, w), b_.DoubleUpCalled(s, w); }
+  void HandEnded(const GameState& s) override { a_.HandEnded(s), b_.HandEnded(s); }
+
+ private:
+  HandObserver& a_;
+  HandObserver& b_;
+};
+
+TEST(PageEvents, TheCoachBehindThePagesEventsSeesWhatTheMachinesOwnSees) {
+  const Session mixed = Sessions().back();
+  std::vector<uint8_t> keys;
+  std::string error;
+  ASSERT_TRUE(ParseKeyText(mixed.keys, keys, &error, true)) << error;
+  test::ScriptedPlatform platform(mixed.seed);
+  for (uint8_t k : keys) platform.PushKey(k);
+  platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+  // Each side: its own ranker, coach, session and record.
+  struct Side {
+    FakeRanker ranker;
+    PanelsPlatform panels;
+    Companion companion;
+    std::optional<Coach> coach;
+    std::vector<std::string> lines;
+    void Start() {
+      coach.emplace(ranker, panels, nullptr, companion.Tally());
+      companion.SetCoach(&*coach);
+      companion.SetHandSink([this](const HandLog& h) { lines.push_back(RecordLine(h, "2026-12-24T07:00:00Z")); });
+    }
+  } direct, relayed;
+  direct.Start();
+  relayed.Start();
+  int events = 0;
+  EventRelay relay([&](int kind, int arg, const StateRow& numbers) {
+    GameState s;
+    ASSERT_TRUE(StateFromNumbers(numbers.data(), numbers.size(), &s));
+    EXPECT_TRUE(Deliver(relayed.companion, kind, arg, s)) << kind;
+    ++events;
+  });
+  Tee tee(direct.companion, relay);
+  Options options;
+  RunOnPlatform(platform, options, [&](Trace*) { return &tee; });
+  ASSERT_GE(direct.lines.size(), 10u);
+  EXPECT_GT(events, 60);
+  EXPECT_EQ(relayed.lines, direct.lines);
+  EXPECT_EQ(relayed.panels.panels, direct.panels.panels);
+  EXPECT_EQ(relayed.companion.Tally().coachedHands, direct.companion.Tally().coachedHands);
+
+  // Every field travels, each to its own place, and a row of another length
+  // is refused.
+  StateRow row{};
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<int16_t>(i + 1);
+  GameState s;
+  ASSERT_TRUE(StateFromNumbers(row.data(), row.size(), &s));
+  EXPECT_EQ(StateNumbers(s), row);
+  EXPECT_EQ(s.Credits, 1);
+  EXPECT_EQ(s.ShownAmount, static_cast<int16_t>(kStateNumbers));
+  EXPECT_FALSE(StateFromNumbers(row.data(), row.size() - 1, &s));
+  EXPECT_FALSE(Deliver(direct.companion, 0, 0, s));
 }
 
 // The output of a command; the exit status in *status.
