@@ -7,7 +7,7 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   gtest_discover_tests(desktop_units DISCOVERY_TIMEOUT 60)
 
   set(REVOVI_DESKTOP_CHECKS window close screenshot cursor title no_display bad_picture settings endings
-      esc_under_load)
+      esc_under_load no_sound)
   # The sound check measures tones to the sample; a sanitizer build draws too
   # slowly for its timing to mean anything, so it runs in the optimized build.
   if(NOT REVOVI_SANITIZE)
