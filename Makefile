@@ -21,7 +21,7 @@ TEST_DEPS = $(BUILD_DEPS) clang libclang-rt-14-dev \
 DEB_DEPS  = debhelper fakeroot dpkg-dev
 WEB_DEPS  = emscripten chromium
 
-.PHONY: play test build deps build-deps test-deps web serve-web bench clean goldens deb package-test
+.PHONY: play test build deps build-deps test-deps web serve-web bench desktop-bench clean goldens deb package-test
 
 # Installs the Debian packages in $(1) that are missing: apt-get, through sudo
 # when not root.
@@ -86,6 +86,11 @@ test: test-deps
 # build, all with one switch; look at the difference before committing it.
 goldens: build
 	cd $(BUILD) && REVOVI_UPDATE_GOLDENS=1 ctest -j $(JOBS)
+
+# The desktop window's figures: idle CPU, delays, the clicks' lengths and a
+# twenty-second recording through SDL's disk driver (under Xvfb).
+desktop-bench: build
+	/usr/bin/python3 tools/desktop/measure.py $(BUILD) 5
 
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench
