@@ -1,25 +1,27 @@
 // best: the 31 holds of one deal, valued by the odds engine.
 #include <cctype>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <set>
+#include <optional>
 #include <system_error>
 
 #include "analyze/commands.h"
 #include "odds/odds.h"
 #include "analyze/play.h"
+#include "machine/cards.h"
 
 namespace revovi::analyze {
 
 namespace {
 
-// A card as a person writes it: the cards of odds::ParseCard, and the joker
+// A card as a person writes it: the cards of ParseCard, and the joker
 // also as "jk", which a shell leaves alone.
-int PersonsCard(const std::string& text) {
+std::optional<Card> PersonsCard(const std::string& text) {
   if (text.size() == 2 && std::tolower(static_cast<unsigned char>(text[0])) == 'j' &&
       std::tolower(static_cast<unsigned char>(text[1])) == 'k')
-    return odds::kJokerCard;
-  return odds::ParseCard(text);
+    return kJoker;
+  return ParseCard(text);
 }
 
 // An unquoted * reaches us as the names of the files in the current folder.
@@ -37,27 +39,27 @@ int Best(const PlayOptions& options, const std::vector<std::string>& texts) {
   if (!plays) return kExitUsage;
   const odds::Play play = plays->front();
   for (const std::string& text : texts)
-    if (PersonsCard(text) < 0 && NamesAFile(text)) return UsageError("best", "'" + text + "'" + kQuoteTheJoker);
+    if (!PersonsCard(text) && NamesAFile(text)) return UsageError("best", "'" + text + "'" + kQuoteTheJoker);
   if (texts.size() != 5)
     return UsageError("best", "the cards: five are needed, " + std::to_string(texts.size()) + " given");
-  odds::Deal deal;
-  std::set<int> seen;
+  Deal deal;
+  bool joker = false;
   for (int p = 0; p < 5; ++p) {
-    const int card = PersonsCard(texts[p]);
-    if (card < 0)
+    const std::optional<Card> card = PersonsCard(texts[p]);
+    if (!card)
       return UsageError("best", "'" + texts[p] + "' is not a card (A 2..10 J Q K or T, then h d s c; jk or '*' the joker)");
-    if (card == odds::kJokerCard) {
+    if (card->IsJoker()) {
       if (!odds::JokerAtBet(play.bet)) return UsageError("best", "the joker comes only at bets 3 to 5");
-      if (deal.joker) return UsageError("best", "a deal has one joker at most");
-      deal.joker = p + 1;
-      continue;
+      if (joker) return UsageError("best", "a deal has one joker at most");
+      joker = true;
+    } else if (std::find(deal.begin(), deal.begin() + p, *card) != deal.begin() + p) {
+      return UsageError("best", "the card " + CardText(*card) + " is dealt twice");
     }
-    if (!seen.insert(card).second) return UsageError("best", "the card " + odds::CardText(card) + " is dealt twice");
-    deal.cards[p] = static_cast<uint8_t>(card);
+    deal[static_cast<std::size_t>(p)] = *card;
   }
   const odds::Odds engine;
-  const std::array<odds::HoldValue, 31> holds = engine.RankHolds(deal, play);
-  const auto cardText = [&](int p) { return p + 1 == deal.joker ? std::string("*") : odds::CardText(deal.cards[p]); };
+  const std::array<odds::HoldValue, 31> holds = engine.RankHolds(odds::DealOf(deal), play);
+  const auto cardText = [&](int p) { return CardText(deal[static_cast<std::size_t>(p)]); };
 
   if (options.json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
