@@ -42,6 +42,7 @@ HandObserver* Watch::Attach(Platform& platform, Trace* trace) {
     companion_->SetHandSink([this](const HandLog& hand) {
       const std::string line = RecordLine(hand, NowIso8601());
       if (recordSink_) return recordSink_(line);
+      if (recordFailed_) return;
       std::string why;
       if (!record_.Append(line, &why) && !recordFailed_) {
         std::cerr << "revovi: " << why << " (the game goes on; hands from here on are not recorded)\n";
