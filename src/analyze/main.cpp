@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyze/commands.h"
+#include "analyze/play.h"
 
 namespace revovi::analyze {
 
@@ -76,14 +77,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::printf("%s\n\n", kUsage);
+    const CLI::App* asked = &app;
     for (const Command& c : commands)
-      if (c.sub->parsed()) {
-        std::printf("%s", c.sub->help().c_str());
-        return kExitDone;
-      }
-    std::printf("%s", app.help().c_str());
-    return kExitDone;
+      if (c.sub->parsed()) asked = c.sub;
+    return WriteOut(std::string(kUsage) + "\n\n" + asked->help());
   } catch (const CLI::ParseError& e) {
     std::string where;
     for (const Command& c : commands)
