@@ -63,22 +63,30 @@ class Cli : public testing::Test {
 };
 
 // A write that fails, on a device or on a regular file (a file-size limit
-// stands in for a full disk), is an exit code 1 and one line naming the file,
-// also when the output is a few bytes; a failed screenshot leaves nothing.
+// stands in for a full disk, trapped by the caller or not: never a death by
+// SIGXFSZ), is an exit code 1 and one line naming the file, also when the
+// output is a few bytes; a failed screenshot or trace leaves nothing, and the
+// record keeps its whole lines.
 TEST_F(Cli, OutputsThatCannotBeWrittenAreReported) {
-  const std::string limited = "trap '' XFSZ; ulimit -f 0; ";
   const std::string trace = (dir_ / "t").string();
   const std::string shot = (dir_ / "s.png").string();
+  const std::string record = (dir_ / "r.jsonl").string();
+  std::ofstream(record) << "{}\n";
   struct Case {
     std::string command;
     std::string message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {Headless("--keys x --trace /dev/full"), "cannot write the trace /dev/full: No space left on device"},
-      {limited + Headless("--keys x --trace " + trace), "cannot write the trace " + trace},
       {Headless("--keys x --trace " + (dir_ / "no" / "t").string()), "cannot write the trace " + dir_.string()},
       {Headless("--keys x --screenshot /dev/full"), "cannot write the screenshot /dev/full: No space left on device"},
-      {limited + Headless("--keys x --screenshot " + shot), "cannot write the screenshot " + shot},
   };
+  for (const std::string limited : {"trap '' XFSZ; ulimit -f 0; ", "ulimit -f 0; "}) {
+    cases.push_back({limited + Headless("--keys x --trace " + trace), "cannot write the trace " + trace});
+    cases.push_back({limited + Headless("--keys x --screenshot " + shot), "cannot write the screenshot " + shot});
+    cases.push_back(
+        {limited + Headless("--keys afj1jv\\e --record " + record), "cannot write the record " + record});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     const Ran ran = Shell(c.command);
@@ -88,25 +96,6 @@ TEST_F(Cli, OutputsThatCannotBeWrittenAreReported) {
   }
   EXPECT_FALSE(fs::exists(shot)) << "a failed screenshot left a file";
   EXPECT_FALSE(fs::exists(trace)) << "a failed trace left a cut file";
-
-  // A file-size limit the caller does not trap is the same failure, not a
-  // death by SIGXFSZ; the record keeps its whole lines.
-  const std::string record = (dir_ / "r.jsonl").string();
-  std::ofstream(record) << "{}\n";
-  const Case untrapped[] = {
-      {"ulimit -f 0; " + Headless("--keys x --trace " + trace), "cannot write the trace " + trace},
-      {"ulimit -f 0; " + Headless("--keys x --screenshot " + shot), "cannot write the screenshot " + shot},
-      {"ulimit -f 0; " + Headless("--keys afj1jv\\e --record " + record), "cannot write the record " + record},
-  };
-  for (const Case& c : untrapped) {
-    SCOPED_TRACE(c.command);
-    const Ran ran = Shell(c.command);
-    EXPECT_EQ(ran.code, 1);
-    EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
-    EXPECT_EQ(Lines(ran.err), 1u) << ran.err;
-  }
-  EXPECT_FALSE(fs::exists(shot));
-  EXPECT_FALSE(fs::exists(trace));
   EXPECT_EQ(test::ReadFile(record), "{}\n");
   struct stat full {};
   ASSERT_EQ(stat("/dev/full", &full), 0);
