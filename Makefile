@@ -18,7 +18,7 @@ TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev \
 DEB_DEPS  = debhelper fakeroot dpkg-dev
 WEB_DEPS  = emscripten chromium
 
-.PHONY: play test build deps test-deps web serve-web bench clean goldens deb package-test
+.PHONY: play test build deps test-deps web serve-web bench desktop-bench clean goldens deb package-test
 
 # Installs the Debian packages in $(1) that are missing: apt-get, through sudo
 # when not root.
@@ -77,6 +77,11 @@ test: test-deps
 goldens: build
 	cd $(BUILD) && REVOVI_UPDATE_GOLDENS=1 ctest -j $(JOBS)
 
+# The desktop window's figures: idle CPU, delays, the clicks' lengths and a
+# twenty-second recording through SDL's disk driver (under Xvfb).
+desktop-bench: build
+	/usr/bin/python3 tools/desktop/measure.py $(BUILD) 5
+
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench
 	./$(BUILD)/tools/bench/odds_bench
@@ -113,7 +118,8 @@ package-test: deb
 # make web-test:  plays it in Debian's chromium and compares with the native
 #                 headless build: by keys at a desktop's size, by taps on a
 #                 phone's, and offline.
-# make web-bench: the page's weight and its time to the first picture.
+# make web-bench: the page's weight, its time to the first picture and the
+#                 coach's ranking time (printed, never a pass or a fail).
 # make web-shots: the README's pictures of the page, into docs/pictures/.
 # The browser build is built for size: its whole first load stays within
 # 250 KB gzipped.

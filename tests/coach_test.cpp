@@ -18,7 +18,6 @@
 #include <sstream>
 
 #include "app/run.h"
-#include "app/watch.h"
 #include "coach/card_text.h"
 #include "coach/coach.h"
 #include "coach/companion.h"
@@ -260,7 +259,7 @@ TEST(Watched, TheMixedSessionReachesTheDoubleUp) {
 // the sixth's.
 class SwitchingObserver : public HandObserver {
  public:
-  SwitchingObserver(Watch& watch, HandObserver& inner) : watch_(watch), inner_(inner) {}
+  SwitchingObserver(Companion& watch, HandObserver& inner) : watch_(watch), inner_(inner) {}
   void MoneyInserted(const GameState& s) override { inner_.MoneyInserted(s); }
   void HoldPhaseStarts(const GameState& s) override {
     if (hand_ == 5) watch_.ShowCoach(true);
@@ -282,7 +281,7 @@ class SwitchingObserver : public HandObserver {
   void ClosingText(const GameState& s, Platform& p) override { inner_.ClosingText(s, p); }
 
  private:
-  Watch& watch_;
+  Companion& watch_;
   HandObserver& inner_;
   int hand_ = 0;
 };
@@ -296,9 +295,9 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
   test::ScriptedPlatform platform(mixed.seed);
   for (uint8_t k : keys) platform.PushKey(k);
   platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
-  Watch watch;
+  Companion watch;
   Options options;
-  ASSERT_TRUE(watch.Open(options, &error, std::make_unique<FakeRanker>())) << error;
+  watch.UseRanker(std::make_unique<FakeRanker>());
   watch.LetCoachSwitch();
   std::optional<SwitchingObserver> relay;
   const int code = RunOnPlatform(platform, options, [&](Trace* trace) {
@@ -308,8 +307,7 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
   EXPECT_EQ(code, plain.code);
   EXPECT_EQ(platform.randomCalls, plain.randomCalls);
   EXPECT_TRUE(std::equal(plain.screen.begin(), plain.screen.end(), platform.VideoWindow())) << "the page differs";
-  ASSERT_NE(watch.Session(), nullptr);
-  const SessionTally& t = watch.Session()->Tally();
+  const SessionTally& t = watch.Tally();
   ASSERT_GE(t.hands, 10);
   // Hands 2 and 3, and 6 onwards; the first was dealt before the coach came.
   EXPECT_EQ(t.coachedHands, 2 + (t.hands - 5));

@@ -9,7 +9,7 @@
 #include "app/run.h"
 #include "platform/web/web_platform.h"
 #ifdef REVOVI_WEB_COACH
-#include "app/watch.h"
+#include "coach/companion.h"
 #include "coach/exact_ranker.h"
 #endif
 
@@ -56,10 +56,10 @@ int main() {
   revovi::Watcher watcher;
 #ifdef REVOVI_WEB_COACH
   options.coach = true;
-  revovi::Watch watch;
-  std::string error;
+  revovi::Companion watch;
   // One bet's exact return takes seconds here; the native build wrote them.
-  watch.Open(options, &error, revovi::MakeExactRanker("/data/returns.json"));
+  watch.UseRanker(revovi::MakeExactRanker("/data/returns.json"));
+  watch.ShowCoach(true);
   watch.RecordTo([](const std::string& line) { revovi_web_record(line.c_str()); });
   watcher = [&](revovi::Trace* trace) { return watch.Attach(*platform, trace); };
 #endif
