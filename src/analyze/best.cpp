@@ -1,10 +1,12 @@
 // best: the 31 holds of one deal, valued by the odds engine.
 #include <cstdio>
-#include <set>
+#include <algorithm>
+#include <optional>
 
 #include "analyze/commands.h"
 #include "odds/odds.h"
 #include "analyze/play.h"
+#include "machine/cards.h"
 
 namespace revovi::analyze {
 
@@ -14,23 +16,23 @@ int Best(const PlayOptions& options, const std::vector<std::string>& texts) {
   const auto plays = ParsePlays("best", options, false);
   if (!plays) return kExitUsage;
   const odds::Play play = plays->front();
-  odds::Deal deal;
-  std::set<int> seen;
+  Deal deal;
+  bool joker = false;
   for (int p = 0; p < 5; ++p) {
-    const int card = odds::ParseCard(texts[p]);
-    if (card < 0) return UsageError("best", "'" + texts[p] + "' is not a card (A 2..10 J Q K or T, then h d s c; * the joker)");
-    if (card == odds::kJokerCard) {
+    const std::optional<Card> card = ParseCard(texts[p]);
+    if (!card) return UsageError("best", "'" + texts[p] + "' is not a card (A 2..10 J Q K or T, then h d s c; * the joker)");
+    if (card->IsJoker()) {
       if (!odds::JokerAtBet(play.bet)) return UsageError("best", "the joker comes only at bets 3 to 5");
-      if (deal.joker) return UsageError("best", "a deal has one joker at most");
-      deal.joker = p + 1;
-      continue;
+      if (joker) return UsageError("best", "a deal has one joker at most");
+      joker = true;
+    } else if (std::find(deal.begin(), deal.begin() + p, *card) != deal.begin() + p) {
+      return UsageError("best", "the card " + CardText(*card) + " is dealt twice");
     }
-    if (!seen.insert(card).second) return UsageError("best", "the card " + odds::CardText(card) + " is dealt twice");
-    deal.cards[p] = static_cast<uint8_t>(card);
+    deal[static_cast<std::size_t>(p)] = *card;
   }
   const odds::Odds engine;
-  const std::array<odds::HoldValue, 31> holds = engine.RankHolds(deal, play);
-  const auto cardText = [&](int p) { return p + 1 == deal.joker ? std::string("*") : odds::CardText(deal.cards[p]); };
+  const std::array<odds::HoldValue, 31> holds = engine.RankHolds(odds::DealOf(deal), play);
+  const auto cardText = [&](int p) { return CardText(deal[static_cast<std::size_t>(p)]); };
 
   if (options.json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
