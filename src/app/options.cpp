@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
-#include <string_view>
 
 #include "platform/keys.h"
 
