@@ -24,6 +24,22 @@ struct Result {
   std::string out, err;
 };
 
+// The start of the name of every folder this run of the tests makes.
+std::string FolderPrefix() { return "revovi-analyze-" + std::to_string(getpid()) + "-"; }
+
+// Every run's folder is gone when its tests end: a day of test runs once left
+// a hundred behind.
+class NoFolderLeft : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(::testing::TempDir()))
+      if (entry.path().filename().string().starts_with(FolderPrefix()))
+        ADD_FAILURE() << "a test left its folder " << entry.path();
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kNoFolderLeft = ::testing::AddGlobalTestEnvironment(new NoFolderLeft);
+
 // Runs `revovi-analyze ARGS < input`; a "|" in args starts another run of the
 // tool that reads the one before.
 Result RunTool(const std::string& args, const std::string& input = "") {
@@ -31,11 +47,11 @@ Result RunTool(const std::string& args, const std::string& input = "") {
   const fs::path tool = fs::path(REVOVI_BINARY_DIR) / "revovi-analyze";
   EXPECT_TRUE(fs::exists(tool)) << "build revovi-analyze first: " << tool;
   // ctest runs the tests of this file side by side, and other builds on the
-  // machine may run them too: a folder for each test of each run.
+  // machine may run them too: a folder for each test of each run, removed
+  // once the tool's output is read.
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const fs::path dir =
-      fs::path(::testing::TempDir()) / (std::string("revovi-analyze-") + std::to_string(getpid()) + "-" +
-                                        test->test_suite_name() + "." + test->name());
+      fs::path(::testing::TempDir()) / (FolderPrefix() + test->test_suite_name() + "." + test->name());
   fs::create_directories(dir);
   const fs::path in = dir / "in", out = dir / "out", err = dir / "err";
   std::ofstream(in, std::ios::binary) << input;
@@ -55,6 +71,8 @@ Result RunTool(const std::string& args, const std::string& input = "") {
   if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   r.out = test::ReadFile(out);
   r.err = test::ReadFile(err);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
   return r;
 }
 
@@ -192,6 +210,30 @@ TEST(Analyze, UsageAndUnknownCommands) {
       EXPECT_EQ(r.out, "") << c.args;
     }
   }
+}
+
+// Help and reports to a full disk or a closed standard output: a failure
+// with a message, never a silent success.
+TEST(Analyze, AStandardOutputThatCannotBeWrittenIsAFailure) {
+  namespace fs = std::filesystem;
+  const fs::path tool = fs::path(REVOVI_BINARY_DIR) / "revovi-analyze";
+  const fs::path dir = fs::path(::testing::TempDir()) / ("revovi-analyze-full-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path record = dir / "record.jsonl", err = dir / "err";
+  std::ofstream(record) << R"({"time":"t","bet":1,"dealt":["As","10h","3s","2c","Kd"],"held":[1],)"
+                           R"("final":["As","4h","9s","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
+                           R"("credits":10,"winnings":0})" "\n";
+  for (const std::string& args : std::vector<std::string>{"--help", "classify --help", "best --help", "review --help",
+                                 "review '" + record.string() + "'"}) {
+    for (const char* out : {">/dev/full", ">&-"}) {
+      const std::string command = "'" + tool.string() + "' " + args + " " + out + " 2>'" + err.string() + "'";
+      const int status = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(status)) << command;
+      EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+      EXPECT_NE(test::ReadFile(err).find("cannot write"), std::string::npos) << command << ": " << test::ReadFile(err);
+    }
+  }
+  fs::remove_all(dir);
 }
 
 // An unquoted * reaches the tool as the file names of the current folder:
