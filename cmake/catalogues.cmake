@@ -8,16 +8,11 @@ set(REVOVI_CATALOGUES_JS "${PROJECT_BINARY_DIR}/po/catalogues.js")
 file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/po")
 
 if(EMSCRIPTEN)
-  # The browser build runs the tool of the native build beside its pictures.
-  if(NOT REVOVI_WEB_DATA)
-    set(REVOVI_WEB_DATA "${PROJECT_SOURCE_DIR}/build/data")
-  endif()
-  get_filename_component(REVOVI_WEB_NATIVE_DIR "${REVOVI_WEB_DATA}" DIRECTORY)
-  set(REVOVI_PO_TABLE "${REVOVI_WEB_NATIVE_DIR}/revovi-po-table")
-  set(REVOVI_PO_SLIM --slim)  # the page's weight: no msgids
-  if(NOT EXISTS "${REVOVI_PO_TABLE}")
-    message(FATAL_ERROR "No ${REVOVI_PO_TABLE}: build the native tree first (make web does)")
-  endif()
+  # The page speaks Finnish only, for now: its program is built without the
+  # catalogues (REVOVI_FINNISH_ONLY, src/platform/language.h), which keeps
+  # its first load within its weight.
+  set(REVOVI_CATALOGUES_CPP "")
+  return()
 else()
   # gettext's own reader of .po files (cmake/dependencies.cmake finds it).
   add_executable(revovi-po-table "${PROJECT_SOURCE_DIR}/tools/po/po_table.cpp")
@@ -32,7 +27,7 @@ endif()
 
 add_custom_command(
   OUTPUT "${REVOVI_CATALOGUES_CPP}" "${REVOVI_CATALOGUES_JS}"
-  COMMAND "${REVOVI_PO_TABLE}" ${REVOVI_PO_SLIM} "${REVOVI_CATALOGUES_CPP}" "${REVOVI_CATALOGUES_JS}" ${REVOVI_PO_FILES}
+  COMMAND "${REVOVI_PO_TABLE}" "${REVOVI_CATALOGUES_CPP}" "${REVOVI_CATALOGUES_JS}" ${REVOVI_PO_FILES}
   DEPENDS "${REVOVI_PO_TABLE}" ${REVOVI_PO_FILES}
   COMMENT "Turning the catalogues po/*.po into tables"
   VERBATIM)

@@ -67,8 +67,10 @@ int RunOnPlatform(Platform& platform, const Options& options, const Watcher& wat
   }
   int code = 0;
   {
-    const std::optional<Language> language = Language::Find(options.language.empty() ? kFinnishCode : options.language);
-    Machine m(platform, language ? *language : Language::Finnish());
+    // Finnish unless the command line chose another language.
+    std::optional<Language> other;
+    if (!options.language.empty()) other = Language::Find(options.language);
+    Machine m(platform, other ? *other : Language::Finnish());
     if (watcher) m.observer = watcher(options.tracePath.empty() ? nullptr : &trace);
     try {
       code = RunMachine(m);

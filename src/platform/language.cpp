@@ -9,6 +9,9 @@ const Language& Language::Finnish() noexcept {
   return finnish;
 }
 
+#ifdef REVOVI_FINNISH_ONLY
+std::span<const Catalogue> Catalogues() { return {}; }
+#else
 std::optional<Language> Language::Find(std::string_view code) {
   if (code == kFinnishCode) return Finnish();
   for (const Catalogue& c : Catalogues()) {
@@ -20,6 +23,7 @@ std::optional<Language> Language::Find(std::string_view code) {
   }
   return std::nullopt;
 }
+#endif
 
 std::vector<std::string> Language::Codes() {
   std::vector<std::string> codes{std::string(kFinnishCode)};
@@ -29,6 +33,7 @@ std::vector<std::string> Language::Codes() {
 
 std::string_view Language::Name() const noexcept { return Get(PlainText("language", "Suomi")); }
 
+#ifndef REVOVI_FINNISH_ONLY
 const CatalogueEntry* Language::Entry(std::string_view context) const noexcept {
   const auto it = std::lower_bound(entries_.begin(), entries_.end(), context,
                                    [](const CatalogueEntry& e, std::string_view c) { return e.context < c; });
@@ -46,5 +51,7 @@ std::string_view Language::Get(const ScreenTextRef& id) const noexcept {
   if (!e || !e->drawable) return id.finnish;
   return e->cp437.empty() ? e->text : e->cp437;
 }
+
+#endif
 
 }  // namespace revovi

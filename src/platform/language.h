@@ -53,7 +53,7 @@ consteval ScreenTextId<N> ScreenText(const char (&context)[C], const char (&finn
 // every catalogue to the texts of the code), so it alone finds the entry.
 struct CatalogueEntry {
   std::string_view context;
-  std::string_view finnish;  // the msgid; empty in the browser's build, which only looks up
+  std::string_view finnish;  // the msgid
   std::string_view text;     // the msgstr
   std::string_view cp437;    // the msgstr in code page 437 where that differs, else empty
   bool drawable;             // whether it has one (a window title need not)
@@ -76,7 +76,13 @@ class Language {
   // The machine's own texts, unchanged.
   static const Language& Finnish() noexcept;
   // The language of a code ("fi", or a catalogue's); nothing for another.
+#ifdef REVOVI_FINNISH_ONLY
+  static std::optional<Language> Find(std::string_view code) {
+    return code == kFinnishCode ? std::optional<Language>(Language()) : std::nullopt;
+  }
+#else
   static std::optional<Language> Find(std::string_view code);
+#endif
   // "fi" first, then every catalogue's code.
   static std::vector<std::string> Codes();
 
@@ -87,9 +93,16 @@ class Language {
 
   // The text in this language; its Finnish form where the catalogue has no
   // translation for that place.
+#ifdef REVOVI_FINNISH_ONLY
+  // The browser's build: the page offers no other language yet, and its
+  // first load is weighed; every text is the machine's own, with no look-up.
+  std::string_view Get(const PlainTextId& id) const noexcept { return id.finnish; }
+  std::string_view Get(const ScreenTextRef& id) const noexcept { return id.finnish; }
+#else
   std::string_view Get(const PlainTextId& id) const noexcept;
   // In code page 437.
   std::string_view Get(const ScreenTextRef& id) const noexcept;
+#endif
 
  private:
   // The catalogue's entry of that text in that place, or null.
