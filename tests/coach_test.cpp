@@ -17,6 +17,7 @@
 #include "coach/coach.h"
 #include "coach/companion.h"
 #include "coach/double_up.h"
+#include "coach/exact_ranker.h"
 #include "coach/record.h"
 #include "coach/review.h"
 #include "payout/evaluator.h"
@@ -327,7 +328,8 @@ std::string Output(const std::string& command, int* status) {
 
 // A session at bets 1 and 5, with a joker dealt, many holds and some
 // double-ups: the coach's best hold and its value are those of
-// revovi-analyze best, hand by hand.
+// revovi-analyze best, hand by hand, with the double-up's best play once the
+// player has taken a win on to the double-up.
 TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
   std::string keys = "xaf";
   for (const char* hold : {"1", "24", "135"}) keys += std::string("j") + hold + "jtsss";
@@ -351,7 +353,8 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
   ASSERT_GE(hands.size(), 10u);
   ASSERT_GE(bests.size(), hands.size());
   std::set<int> bets;
-  bool joker = false;
+  bool joker = false, doubled = false;
+  std::set<bool> doubleModes;
   for (std::size_t i = 0; i < hands.size(); ++i) {
     HandLog hand;
     std::string error;
@@ -362,9 +365,11 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
       joker |= c.rank == kJokerRank;
     }
     bets.insert(hand.bet);
-    const std::string json = Output(bin + "/revovi-analyze best --json --double none --bet " +
-                                        std::to_string(hand.bet) + cards,
+    doubleModes.insert(doubled);
+    const std::string json = Output(bin + "/revovi-analyze best --json --double " + (doubled ? "best" : "none") +
+                                        " --bet " + std::to_string(hand.bet) + cards,
                                     &status);
+    doubled |= !hand.doubles.empty();
     ASSERT_EQ(status, 0) << cards;
     const auto best = nlohmann::json::parse(json).at("holds").at(0);
     std::string positions;
@@ -375,6 +380,7 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
   }
   EXPECT_EQ(bets, (std::set<int>{1, 5}));
   EXPECT_TRUE(joker) << "the session should have a dealt joker";
+  EXPECT_EQ(doubleModes, (std::set<bool>{false, true})) << "the session should double up in its first half";
 }
 
 TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
@@ -525,6 +531,100 @@ TEST(CoachPanel, TellsTheCostOfTheHoldAndTheBestCall) {
   view.values = DoubleUpValuesAt(20, 3);
   EXPECT_NE(text().find("Pieni           21,22 mk  paras"), std::string::npos) << text();
   EXPECT_NE(text().find("Voitonmaksu     20,00 mk\n"), std::string::npos) << text();
+}
+
+// Dealt four of a kind at bets 1 and 2, holding the four is worth as much
+// as holding all five: the engine's sums differ in their last bits, and both
+// holds are the best, in the panel, the tally and the review.
+TEST(CoachPanel, HoldsOfEqualValueAreAllBest) {
+  auto ranker = MakeExactRanker();
+  const auto card = [](const char* text) { return *ParseCard(text); };
+  struct Case {
+    int bet;
+    Deal deal;
+    uint8_t four;  // the four of a kind's positions
+  };
+  const Case cases[] = {
+      {1, {card("7h"), card("7d"), card("7s"), card("7c"), card("2h")}, 0b01111},
+      {2, {card("2h"), card("7d"), card("7s"), card("7c"), card("7h")}, 0b11110},
+      {2, {card("7h"), card("2d"), card("7s"), card("7c"), card("7d")}, 0b11101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bet " + std::to_string(c.bet) + ", four at " + HoldPositions(c.four));
+    SessionTally tally;
+    CoachView view;
+    view.bet = c.bet;
+    view.ranking = ranker->Rank(c.deal, c.bet, false);
+    view.tally = &tally;
+    view.drawn = true;
+    for (const uint8_t held : {c.four, uint8_t{0b11111}}) {
+      view.held = held;
+      const Panel panel = PanelText(view);
+      const auto said = std::find_if(panel.lines.begin(), panel.lines.end(),
+                                     [](const PanelLine& l) { return l.text.find("Pid") == 0; });
+      ASSERT_NE(said, panel.lines.end());
+      EXPECT_EQ(said->text, "Pidit parhaan.");
+      EXPECT_EQ(said->style, PanelStyle::kBest);
+      const auto mine = std::find_if(view.ranking.begin(), view.ranking.end(),
+                                     [&](const HoldValue& h) { return h.mask == held; });
+      EXPECT_TRUE(IsBest(mine->value, view.ranking.front().value));
+    }
+    // The review of the hand held four: no miss.
+    std::string line = R"({"time":"t","bet":B,"dealt":[D],"held":[H],"final":[D],"class":5,"pay":0,)"
+                       R"("doubles":[],"credits":10,"winnings":0})";
+    std::string dealt, held;
+    for (int p = 0; p < 5; ++p) {
+      dealt += (p ? "," : "") + ("\"" + CardText(c.deal[p].rank, c.deal[p].suit) + "\"");
+      if (c.four >> p & 1) held += (held.empty() ? "" : ",") + std::to_string(p + 1);
+    }
+    line.replace(line.find('B'), 1, std::to_string(c.bet));
+    line.replace(line.find("D]"), 1, dealt);
+    line.replace(line.find("H]"), 1, held);
+    line.replace(line.find("D]"), 1, dealt);
+    std::istringstream in(line + "\n");
+    const ReviewResult r = ReviewRecord(in, *ranker);
+    EXPECT_EQ(r.hands, 1) << r.errors;
+    EXPECT_NE(r.report.find("The best hold was played in 1 of 1 hands."), std::string::npos) << r.report;
+  }
+}
+
+// The coach's "kone" figure never holds the game up: the first ask of a
+// bet's return starts it beside the game; returns from the build's data are
+// there at once, with and without the double-up.
+TEST(CoachPanel, TheMachinesReturnIsWorkedOutBesideTheGame) {
+  auto computed = MakeExactRanker();
+  EXPECT_FALSE(computed->ReturnIfReady(3, false).has_value());
+  const double exact = computed->Return(3, false);  // waits for the one under way
+  EXPECT_NEAR(exact, 0.9075783, 1e-6);
+  EXPECT_EQ(computed->ReturnIfReady(3, false), exact);
+
+  auto shipped = MakeExactRanker(std::string(REVOVI_BINARY_DIR) + "/coach-data/returns.json");
+  for (int bet = 1; bet <= 5; ++bet)
+    for (const bool doubleUp : {false, true}) EXPECT_TRUE(shipped->ReturnIfReady(bet, doubleUp).has_value());
+  EXPECT_EQ(*shipped->ReturnIfReady(3, false), exact);
+  EXPECT_GT(*shipped->ReturnIfReady(3, true), exact + 0.01) << "doubling at best is worth more from bet 3";
+
+  // The panel: "..." until it is there, and the double-up named once the
+  // player has taken a win on to it.
+  SessionTally tally;
+  HandLog hand;
+  hand.bet = 3;
+  tally.AddHand(hand);
+  CoachView view;
+  view.tally = &tally;
+  auto returnLine = [&] {
+    for (const PanelLine& line : PanelText(view).lines)
+      if (line.text.find("Palautus") == 0) return line.text;
+    return std::string();
+  };
+  EXPECT_EQ(returnLine(), "Palautus 0,0 %, kone ...");
+  view.exactReturn = tally.ExactReturnIfReady(*shipped, tally.DoublesUp());
+  EXPECT_EQ(returnLine(), "Palautus 0,0 %, kone 90,8 %");
+  hand.doubles.push_back({'p', CardCode{3, 1}, true});
+  tally.AddHand(hand);
+  view.exactReturn = tally.ExactReturnIfReady(*shipped, tally.DoublesUp());
+  EXPECT_EQ(returnLine(), "Palautus 0,0 %, kone " + FinnishDecimal(100 * *shipped->ReturnIfReady(3, true), 1) +
+                              " % tuplaten");
 }
 
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {

@@ -69,7 +69,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
     tally.AddHand(hand);
     bestValue += ranking.front().value;
     chosenValue += mine->value;
-    if (mine->value >= ranking.front().value) {
+    if (IsBest(mine->value, ranking.front().value)) {
       ++best;
     } else {
       misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk): cost %.6f mk\n", number,
