@@ -28,8 +28,9 @@ Command AddRtp(CLI::App& app);       // rtp.cpp
 Command AddBest(CLI::App& app);      // best.cpp
 Command AddSimulate(CLI::App& app);  // simulate.cpp
 Command AddReview(CLI::App& app);    // review.cpp
+Command AddStrategy(CLI::App& app);  // strategy.cpp
 
-inline constexpr AddCommand kCommands[] = {AddClassify, AddHands, AddRtp, AddBest, AddSimulate, AddReview};
+inline constexpr AddCommand kCommands[] = {AddClassify, AddHands, AddRtp, AddBest, AddSimulate, AddReview, AddStrategy};
 
 // A message on stderr, for bad input; returns kExitUsage.
 int UsageError(const std::string& command, const std::string& what);

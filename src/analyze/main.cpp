@@ -47,6 +47,16 @@ exact return for the bets played, and the hands by final class. A line that
 is not a hand of the record gets "error: line N: WHAT" on standard error and
 the rest is still read.
 
+strategy writes the strategy card of a bet: hold patterns ranked so that
+holding the first pattern the deal has plays close to the best hold of every
+deal, with the exact return of playing by it beside the best. Every pattern
+that helps is a rule; with --max-rules K, at most K rules of families of
+patterns ("4 to a flush"), each taking its patterns in the order listed.
+--json writes {"bet","double","rules":[{"rule","holds","pay","patterns","fi"}],
+"return","optimal"} ("holds": the share of deals the rule decides), which
+simulate --strategy FILE plays through the game; --html FILE also writes a
+printable page.
+
 Exit codes: 0 done; 1 a line was not a valid hand, or input or output failed;
 2 an unknown command or a bad argument.
 )";
