@@ -113,7 +113,6 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   // The holds are valued as the player plays the double-up.
   const bool doublesUp = view_.tally->DoublesUp();
   view_.ranking = ranker_.Rank(DealtCards(s), s.Bet, doublesUp);
-  ranker_.ReturnIfReady(s.Bet, doublesUp);  // under way before the hand ends
   view_.held = HeldMask(s);
   view_.drawn = false;
   view_.stake.reset();
@@ -124,6 +123,7 @@ void Coach::HoldPhaseStarts(const GameState& s) {
     trace_->Coach(platform_.NowMs(), "best " + HoldPositions(view_.ranking.front().mask) + " " + value);
   }
   rankingMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ranker_.ReturnIfReady(s.Bet, doublesUp);  // under way before the hand ends
   Show();
 }
 
