@@ -19,6 +19,9 @@ find_package(CLI11 REQUIRED)             # libcli11-dev
 if(REVOVI_DESKTOP)
   find_package(SDL2 REQUIRED)            # libsdl2-dev
   find_package(X11 REQUIRED)             # libx11-dev
+  # SDL reaches the sound card through ALSA on Linux: linked only to keep
+  # ALSA's own error lines off stderr.
+  find_package(ALSA QUIET)               # libasound2-dev
 endif()
 if(REVOVI_TESTS)
   find_package(GTest REQUIRED)           # libgtest-dev (make test)

@@ -7,7 +7,7 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   gtest_discover_tests(desktop_units DISCOVERY_TIMEOUT 60)
 
   set(REVOVI_DESKTOP_CHECKS window close screenshot coach cursor title no_display bad_picture settings endings
-      esc_under_load)
+      esc_under_load no_sound)
   # The sound checks compare the recording with the clicks to the sample:
   # once, in the optimized build (the sanitizers add nothing they would see).
   if(NOT REVOVI_SANITIZE)

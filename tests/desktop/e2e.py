@@ -1,7 +1,7 @@
 """End-to-end checks of the desktop window under Xvfb, driven with xdotool.
 
 usage: e2e.py CHECK REVOVI
-CHECK is one of: window, close, screenshot, cursor, title, sound, no_display, bad_picture,
+CHECK is one of: window, close, screenshot, cursor, title, sound, no_sound, no_display, bad_picture,
 settings, endings, esc_under_load, clicks.
 Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 
@@ -246,6 +246,17 @@ def check_close(game):
     to_table(game)
     send_delete_window(game.display.name, game.window)
     check(game.wait() == 0, "closing the window: exit code %s" % game.process.returncode)
+
+
+def check_no_sound(game):
+    """Without a sound device the game says so in one line of its own and
+    plays on; the sound library's own lines stay off stderr."""
+    to_table(game)
+    send_delete_window(game.display.name, game.window)
+    check(game.wait() == 0, "closing the window: exit code %s" % game.process.returncode)
+    lines = [line for line in game.stderr().splitlines() if line]
+    check(len(lines) == 1 and lines[0].startswith("revovi: no sound device (") and
+          lines[0].endswith("; playing silently"), "stderr without a sound device: %r" % lines)
 
 
 def pngs(folder):
@@ -819,8 +830,13 @@ def main():
             env = {}
             if what == "sound":
                 env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": os.path.join(folder, "sound.raw")}
+            if what == "no_sound":
+                # ALSA with a device that is nowhere: no sound card, even on
+                # a machine that has one.
+                env = {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "revovi_no_such_device"}
             checks = {"window": check_window, "close": check_close, "screenshot": check_screenshot,
-                      "cursor": check_cursor, "title": check_title, "sound": check_sound, "coach": check_coach}
+                      "cursor": check_cursor, "title": check_title, "sound": check_sound,
+                      "no_sound": check_no_sound, "coach": check_coach}
             with Display() as display:
                 game = Game(display, revovi, folder, env)
                 try:
