@@ -24,6 +24,22 @@ struct Result {
   std::string out, err;
 };
 
+// The start of the name of every folder this run of the tests makes.
+std::string FolderPrefix() { return "revovi-analyze-" + std::to_string(getpid()) + "-"; }
+
+// Every run's folder is gone when its tests end: a day of test runs once left
+// a hundred behind.
+class NoFolderLeft : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(::testing::TempDir()))
+      if (entry.path().filename().string().starts_with(FolderPrefix()))
+        ADD_FAILURE() << "a test left its folder " << entry.path();
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kNoFolderLeft = ::testing::AddGlobalTestEnvironment(new NoFolderLeft);
+
 // Runs `revovi-analyze ARGS < input`; a "|" in args starts another run of the
 // tool that reads the one before.
 Result RunTool(const std::string& args, const std::string& input = "") {
@@ -31,11 +47,11 @@ Result RunTool(const std::string& args, const std::string& input = "") {
   const fs::path tool = fs::path(REVOVI_BINARY_DIR) / "revovi-analyze";
   EXPECT_TRUE(fs::exists(tool)) << "build revovi-analyze first: " << tool;
   // ctest runs the tests of this file side by side, and other builds on the
-  // machine may run them too: a folder for each test of each run.
+  // machine may run them too: a folder for each test of each run, removed
+  // once the tool's output is read.
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const fs::path dir =
-      fs::path(::testing::TempDir()) / (std::string("revovi-analyze-") + std::to_string(getpid()) + "-" +
-                                        test->test_suite_name() + "." + test->name());
+      fs::path(::testing::TempDir()) / (FolderPrefix() + test->test_suite_name() + "." + test->name());
   fs::create_directories(dir);
   const fs::path in = dir / "in", out = dir / "out", err = dir / "err";
   std::ofstream(in, std::ios::binary) << input;
@@ -55,6 +71,8 @@ Result RunTool(const std::string& args, const std::string& input = "") {
   if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   r.out = test::ReadFile(out);
   r.err = test::ReadFile(err);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
   return r;
 }
 

@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "analyze/commands.h"
-#include "odds/odds.h"
 #include "analyze/play.h"
 #include "machine/cards.h"
+#include "odds/odds.h"
 
 namespace revovi::analyze {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "analyze/commands.h"
+#include "analyze/stream_io.h"
 #include "machine/cards.h"
 #include "payout/evaluator.h"
-#include "analyze/stream_io.h"
 
 namespace revovi::analyze {
 namespace {

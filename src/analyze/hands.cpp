@@ -4,8 +4,8 @@
 #include <string>
 
 #include "analyze/commands.h"
-#include "machine/cards.h"
 #include "analyze/stream_io.h"
+#include "machine/cards.h"
 
 namespace revovi::analyze {
 namespace {

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "analyze/commands.h"
 #include "coach/exact_ranker.h"
 #include "coach/review.h"
-#include "analyze/commands.h"
 
 namespace revovi::analyze {
 

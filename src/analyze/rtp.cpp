@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "analyze/commands.h"
-#include "odds/odds.h"
 #include "analyze/play.h"
 #include "analyze/progress.h"
+#include "odds/odds.h"
 
 namespace revovi::analyze {
 

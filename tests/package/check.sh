@@ -1,8 +1,10 @@
 #!/bin/sh
 # check.sh DEB_FOLDER: checks the Debian package built by `make deb`:
 # lintian, the menu entry, the AppStream metainfo and the manual pages as
-# shipped; then, as root with apt, installs it, plays the golden replays from
-# /tmp with the installed files only, and removes it, leaving nothing behind.
+# shipped, and the golden replays played by the unpacked package's own
+# program with its own pictures (no root needed); then, as root with apt,
+# installs it, plays the replays from /tmp with the installed files only, and
+# removes it, leaving nothing behind.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 deb=$(ls "$1"/revovi_*.deb | grep -v dbgsym | head -n 1)
@@ -73,6 +75,13 @@ if [ -f "$doc/guide.md" ]; then
   elif ! grep -q '^## What it pays back' "$doc/guide.md"; then bad "the guide has no return table"
   else ok "the guide /usr/share/doc/revovi/guide.md and its pictures"; fi
 else bad "no guide in /usr/share/doc/revovi"; fi
+
+# The unpacked program finds the pictures unpacked beside it, as the
+# installed one does; a home of its own, so no player's data folder takes part.
+mkdir "$tree/unpacked-home"
+if HOME="$tree/unpacked-home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$here/replay.sh" "$tree/usr/games/revovi"; then
+  ok "the unpacked package's revovi plays every replay with the package's own pictures"
+else bad "the unpacked package's replays"; fi
 
 if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null 2>&1; then
   skip "install with apt, play, remove: needs root and apt-get"
