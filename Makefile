@@ -67,7 +67,7 @@ build: build-deps
 play: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target revovi revovi_pictures_data
-	./$(BUILD)/revovi
+	$(abspath $(BUILD))/revovi
 
 test: test-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ALL_PARTS)
