@@ -3,16 +3,22 @@
 // in their places, and a record that says what happened in each hand.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <bit>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <regex>
 #include <sstream>
 
+#include "app/page_events.h"
 #include "app/run.h"
-#include "app/watch.h"
 #include "coach/card_text.h"
 #include "coach/coach.h"
 #include "coach/companion.h"
@@ -224,7 +230,7 @@ TEST_P(Watched, TheRecordSaysWhatHappened) {
     for (std::size_t k = 0; k + 1 < h.doubles.size(); ++k) EXPECT_TRUE(h.doubles[k].won) << "played on after a loss";
     for (const DoubleCall& d : h.doubles) {
       const bool low = d.card.rank < 7 || d.card.rank == kJokerRank, high = d.card.rank > 7;
-      EXPECT_EQ(d.won, d.call == 'p' ? low : high) << d.call << " " << CardText(d.card.rank, d.card.suit);
+      EXPECT_EQ(d.won, d.call == 'p' ? low : high) << d.call << " " << CardText(d.card);
     }
     if (i > 0) {
       // The money moves by the bet and by what was paid, and nothing else.
@@ -255,7 +261,7 @@ TEST(Watched, TheMixedSessionReachesTheDoubleUp) {
 // the sixth's.
 class SwitchingObserver : public HandObserver {
  public:
-  SwitchingObserver(Watch& watch, HandObserver& inner) : watch_(watch), inner_(inner) {}
+  SwitchingObserver(Companion& watch, HandObserver& inner) : watch_(watch), inner_(inner) {}
   void MoneyInserted(const GameState& s) override { inner_.MoneyInserted(s); }
   void HoldPhaseStarts(const GameState& s) override {
     if (hand_ == 5) watch_.ShowCoach(true);
@@ -277,7 +283,7 @@ class SwitchingObserver : public HandObserver {
   void ClosingText(const GameState& s, Platform& p) override { inner_.ClosingText(s, p); }
 
  private:
-  Watch& watch_;
+  Companion& watch_;
   HandObserver& inner_;
   int hand_ = 0;
 };
@@ -291,9 +297,9 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
   test::ScriptedPlatform platform(mixed.seed);
   for (uint8_t k : keys) platform.PushKey(k);
   platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
-  Watch watch;
+  Companion watch;
   Options options;
-  ASSERT_TRUE(watch.Open(options, &error, std::make_unique<FakeRanker>())) << error;
+  watch.UseRanker(std::make_unique<FakeRanker>());
   watch.LetCoachSwitch();
   std::optional<SwitchingObserver> relay;
   const int code = RunOnPlatform(platform, options, [&](Trace* trace) {
@@ -303,8 +309,7 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
   EXPECT_EQ(code, plain.code);
   EXPECT_EQ(platform.randomCalls, plain.randomCalls);
   EXPECT_TRUE(std::equal(plain.screen.begin(), plain.screen.end(), platform.VideoWindow())) << "the page differs";
-  ASSERT_NE(watch.Session(), nullptr);
-  const SessionTally& t = watch.Session()->Tally();
+  const SessionTally& t = watch.Tally();
   ASSERT_GE(t.hands, 10);
   // Hands 2 and 3, and 6 onwards; the first was dealt before the coach came.
   EXPECT_EQ(t.coachedHands, 2 + (t.hands - 5));
@@ -312,6 +317,83 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
               ++i;
               return (i <= 2 || i >= 5) && h.held == 31;
             }));
+}
+
+// The browser page's coach watches through the machine's events as the page
+// passes them on: a state's numbers, taken back in the coach's worker.
+class PanelsPlatform : public HeadlessPlatform {
+ public:
+  void ShowPanel(const Panel& panel) override { panels.push_back(panel.lines); }
+  std::vector<std::vector<PanelLine>> panels;
+};
+
+class Tee : public HandObserver {
+ public:
+  Tee(HandObserver& a, HandObserver& b) : a_(a), b_(b) {}
+  void MoneyInserted(const GameState& s) override { a_.MoneyInserted(s), b_.MoneyInserted(s); }
+  void HoldPhaseStarts(const GameState& s) override { a_.HoldPhaseStarts(s), b_.HoldPhaseStarts(s); }
+  void HoldToggled(const GameState& s, int p) override { a_.HoldToggled(s, p), b_.HoldToggled(s, p); }
+  void CardsDrawn(const GameState& s) override { a_.CardsDrawn(s), b_.CardsDrawn(s); }
+  void HandEvaluated(const GameState& s) override { a_.HandEvaluated(s), b_.HandEvaluated(s); }
+  void DoubleUpOffered(const GameState& s) override { a_.DoubleUpOffered(s), b_.DoubleUpOffered(s); }
+  void DoubleUpCalled(const GameState& s, bool w) override { a_.DoubleUpCalled(s, w), b_.DoubleUpCalled(s, w); }
+  void HandEnded(const GameState& s) override { a_.HandEnded(s), b_.HandEnded(s); }
+
+ private:
+  HandObserver& a_;
+  HandObserver& b_;
+};
+
+TEST(PageEvents, TheCoachBehindThePagesEventsSeesWhatTheMachinesOwnSees) {
+  const Session mixed = Sessions().back();
+  std::vector<uint8_t> keys;
+  std::string error;
+  ASSERT_TRUE(ParseKeyText(mixed.keys, keys, &error, true)) << error;
+  test::ScriptedPlatform platform(mixed.seed);
+  for (uint8_t k : keys) platform.PushKey(k);
+  platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+  // Each side: its own ranker, coach, session and record.
+  struct Side {
+    FakeRanker ranker;
+    PanelsPlatform panels;
+    Companion companion;
+    std::optional<Coach> coach;
+    std::vector<std::string> lines;
+    void Start() {
+      coach.emplace(ranker, panels, nullptr, companion.Tally());
+      companion.SetCoach(&*coach);
+      companion.SetHandSink([this](const HandLog& h) { lines.push_back(RecordLine(h, "2026-12-24T07:00:00Z")); });
+    }
+  } direct, relayed;
+  direct.Start();
+  relayed.Start();
+  int events = 0;
+  EventRelay relay([&](int kind, int arg, const StateRow& numbers) {
+    GameState s;
+    ASSERT_TRUE(StateFromNumbers(numbers.data(), numbers.size(), &s));
+    EXPECT_TRUE(Deliver(relayed.companion, kind, arg, s)) << kind;
+    ++events;
+  });
+  Tee tee(direct.companion, relay);
+  Options options;
+  RunOnPlatform(platform, options, [&](Trace*) { return &tee; });
+  ASSERT_GE(direct.lines.size(), 10u);
+  EXPECT_GT(events, 60);
+  EXPECT_EQ(relayed.lines, direct.lines);
+  EXPECT_EQ(relayed.panels.panels, direct.panels.panels);
+  EXPECT_EQ(relayed.companion.Tally().coachedHands, direct.companion.Tally().coachedHands);
+
+  // Every field travels, each to its own place, and a row of another length
+  // is refused.
+  StateRow row{};
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<int16_t>(i + 1);
+  GameState s;
+  ASSERT_TRUE(StateFromNumbers(row.data(), row.size(), &s));
+  EXPECT_EQ(StateNumbers(s), row);
+  EXPECT_EQ(s.Credits, 1);
+  EXPECT_EQ(s.ShownAmount, static_cast<int16_t>(kStateNumbers));
+  EXPECT_FALSE(StateFromNumbers(row.data(), row.size() - 1, &s));
+  EXPECT_FALSE(Deliver(direct.companion, 0, 0, s));
 }
 
 // The output of a command; the exit status in *status.
@@ -360,8 +442,8 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
     std::string error;
     ASSERT_TRUE(ParseRecordLine(hands[i], hand, &error)) << error;
     std::string cards;
-    for (const CardCode& c : hand.dealt) {
-      cards += " '" + CardText(c.rank, c.suit) + "'";
+    for (const Card& c : hand.dealt) {
+      cards += " '" + CardText(c) + "'";
       joker |= c.rank == kJokerRank;
     }
     bets.insert(hand.bet);
@@ -422,8 +504,8 @@ TEST(Record, MalformedLinesSayWhatIsWrong) {
   std::string error;
   ASSERT_TRUE(ParseRecordLine(good, hand, &error)) << error;
   EXPECT_EQ(hand.held, 0b101);
-  EXPECT_EQ(hand.dealt[1], (CardCode{10, 1}));
-  EXPECT_EQ(hand.dealt[2], (CardCode{kJokerRank, 0}));
+  EXPECT_EQ(hand.dealt[1], (Card{10, 1}));
+  EXPECT_EQ(hand.dealt[2], (Card{kJokerRank, 0}));
 
   struct Case {
     std::string from, to, error;
@@ -444,6 +526,130 @@ TEST(Record, MalformedLinesSayWhatIsWrong) {
     EXPECT_FALSE(ParseRecordLine(line, hand, &error)) << line;
     EXPECT_NE(error.find(c.error), std::string::npos) << line << " gave: " << error;
   }
+}
+
+// Every line is checked against what the machine can do, as best checks a
+// deal, and more: a line it could not have written is an error, not a hand
+// valued in the session.
+TEST(Record, HandsTheMachineCannotPlayAreRefused) {
+  const std::string won = R"({"time":"t","bet":3,"dealt":["7s","7h","3s","2c","Kd"],"held":[1,2],)"
+                          R"("final":["7s","7h","7d","4c","4d"],"class":4,"pay":30,)"
+                          R"("doubles":[{"call":"p","card":"5h","won":true}],"credits":10,"winnings":60})";
+  const std::string lost = R"({"time":"t","bet":3,"dealt":["As","10h","*","2c","Kd"],"held":[1,3],)"
+                           R"("final":["As","4h","*","9s","Qd"],"class":0,"pay":0,"doubles":[],)"
+                           R"("credits":10,"winnings":0})";
+  HandLog hand;
+  std::string error;
+  ASSERT_TRUE(ParseRecordLine(won, hand, &error)) << error;
+  ASSERT_TRUE(ParseRecordLine(lost, hand, &error)) << error;
+  struct Case {
+    const std::string* line;
+    std::vector<std::pair<std::string, std::string>> edits;  // each from -> to, first match
+    std::string error;
+  };
+  const std::string d = "\"doubles\":[{\"call\":\"p\",\"card\":\"5h\",\"won\":true}]";
+  const Case cases[] = {
+      {&won, {{"\"7h\",\"3s\"", "\"7s\",\"3s\""}}, "\"dealt\" holds 7s twice"},
+      {&won, {{"\"4c\",\"4d\"", "\"4c\",\"7d\""}}, "\"final\" holds 7d twice"},
+      {&won, {{"\"3s\"", "\"*\""}, {"\"bet\":3", "\"bet\":2"}}, "\"dealt\" holds the joker, which comes only at bets 3"},
+      {&lost, {{"\"10h\"", "\"*\""}}, "\"dealt\" holds more than one joker"},
+      {&lost, {{"\"4h\"", "\"*\""}}, "\"final\" holds more than one joker"},
+      {&won, {{"[1,2]", "[1,2,1]"}}, "\"held\" lists position 1 twice"},
+      {&won, {{"[1,2]", "[1,2,3]"}}, "position 3 is held, but \"final\" has 7d there"},
+      {&won, {{"\"4d\"]", "\"Kd\"]"}}, "\"final\" draws Kd at position 5, a card of the deal"},
+      {&lost, {{"\"9s\"", "\"10h\""}}, "\"final\" draws 10h at position 4, a card of the deal"},
+      {&won, {{"\"class\":4", "\"class\":3"}}, "\"class\" is 3, but the final hand is of class 4"},
+      {&won, {{"\"pay\":30", "\"pay\":31"}}, "\"pay\" is 31, but the final hand pays 30 at bet 3"},
+      {&won, {{d, "\"doubles\":[{\"call\":\"p\",\"card\":\"5h\",\"won\":true},{\"call\":\"s\",\"card\":\"Kh\",\"won\":true},"
+                  "{\"call\":\"p\",\"card\":\"Ah\",\"won\":true}]"}},
+       "a double-up of 120 mk: a win above 100 mk is paid at once"},
+      {&won, {{d, "\"doubles\":[{\"call\":\"p\",\"card\":\"8h\",\"won\":false},{\"call\":\"p\",\"card\":\"5h\",\"won\":true}]"}},
+       "a double-up after a lost one"},
+      {&won, {{"\"5h\",\"won\":true", "\"7h\",\"won\":true"}}, "a call of p on 7h cannot win"},
+      {&won, {{"\"5h\",\"won\":true", "\"5h\",\"won\":false"}}, "a call of p on 5h cannot lose"},
+      {&won, {{"\"card\":\"5h\"", "\"card\":\"*\""}, {"\"bet\":3", "\"bet\":2"}, {"\"pay\":30", "\"pay\":20"}},
+       "the double-up card is the joker only at bets 3 to 5"},
+      {&lost, {{"\"doubles\":[]", d}}, "a double-up without a win to stake"},
+      {&won, {{"\"credits\":10", "\"credits\":-1"}}, "\"credits\" must be a whole number from 0 to 32767"},
+      {&won, {{"\"winnings\":60", "\"winnings\":-5"}}, "\"winnings\" must be a whole number from 0 to 32767"},
+      {&won, {{"\"bet\":3,", "\"bet\":3,\"bet\":3,"}}, "the key \"bet\" is given twice"},
+      {&won, {{"\"won\":true}", "\"won\":true,\"call\":\"s\"}"}}, "the key \"call\" is given twice"},
+      // The line that once overran the engine's count of aces.
+      {&won, {{"[\"7s\",\"7h\",\"3s\",\"2c\",\"Kd\"]", "[\"As\",\"As\",\"As\",\"As\",\"As\"]"}}, "\"dealt\" holds As twice"},
+  };
+  for (const Case& c : cases) {
+    std::string line = *c.line;
+    for (const auto& [from, to] : c.edits) {
+      ASSERT_NE(line.find(from), std::string::npos) << from;
+      line.replace(line.find(from), from.size(), to);
+    }
+    error.clear();
+    EXPECT_FALSE(ParseRecordLine(line, hand, &error)) << line;
+    EXPECT_NE(error.find(c.error), std::string::npos) << line << "\ngave: " << error << "\nnot: " << c.error;
+  }
+}
+
+// Each bad line is said with its number and the rest is still read; the
+// engine's own refusal is said the same way.
+TEST(Review, ABadLineOrARefusedDealIsSaidAndTheRestRead) {
+  class RefusingRanker : public FakeRanker {
+   public:
+    std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
+      if (deal[0].rank == 13) throw std::invalid_argument("the engine cannot value this");
+      return FakeRanker::Rank(deal, bet, doubleUp);
+    }
+  };
+  const std::string good = R"({"time":"t","bet":2,"dealt":["As","10h","3s","2c","Kd"],"held":[1,2,3,4,5],)"
+                           R"("final":["As","10h","3s","2c","Kd"],"class":0,"pay":0,"doubles":[],)"
+                           R"("credits":10,"winnings":0})";
+  std::string king = good;
+  king.replace(king.find("\"As\""), 4, "\"Ks\"");
+  king.replace(king.find("\"As\""), 4, "\"Ks\"");
+  std::string fives = good;
+  const std::string rest = "\"10h\",\"3s\",\"2c\",\"Kd\"";
+  fives.replace(fives.find(rest), rest.size(), "\"As\",\"As\",\"As\",\"As\"");
+  std::istringstream in(fives + "\n" + king + "\n" + good + "\n");
+  RefusingRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  EXPECT_EQ(r.hands, 1);
+  EXPECT_EQ(r.badLines, 2);
+  EXPECT_EQ(r.errors, "error: line 1: \"dealt\" holds As twice\nerror: line 2: the engine cannot value this\n");
+}
+
+// A win is doubled while it is at most 100 mk; whatever a log says after
+// that, the machine paid it at once.
+TEST(Record, ThePaidWinStaysWithinWhatTheMachineCanPay) {
+  HandLog hand;
+  hand.pay = 20;
+  hand.doubles.assign(40, DoubleCall{'s', Card{13, 1}, true});
+  EXPECT_EQ(hand.Paid(), 160);
+  hand.pay = 100;
+  EXPECT_EQ(hand.Paid(), 200);
+  hand.doubles[1].won = false;
+  EXPECT_EQ(hand.Paid(), 200);
+  hand.pay = 50;
+  EXPECT_EQ(hand.Paid(), 0);
+}
+
+// An endless stream with no line end (review /dev/zero) is read only to the
+// bound of a line, then given up.
+TEST(Review, ALineWithoutAnEndIsGivenUpAtItsBound) {
+  struct Zeros : std::streambuf {
+    std::size_t served = 0;
+    char block[4096] = {};
+    int_type underflow() override {
+      if (served > 256 * kMaxRecordLineBytes) return traits_type::eof();
+      served += sizeof block;
+      setg(block, block, block + sizeof block);
+      return 0;
+    }
+  } zeros;
+  std::istream in(&zeros);
+  FakeRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  EXPECT_LE(zeros.served, kMaxRecordLineBytes + sizeof zeros.block);
+  EXPECT_EQ(r.badLines, 1);
+  EXPECT_EQ(r.errors.find("error: line 1: longer than 65536 bytes"), 0u) << r.errors;
 }
 
 TEST(Record, APathThatCannotBeWrittenIsSaidAtTheStart) {
@@ -470,7 +676,7 @@ TEST(Record, HandsAreAppendedAndFlushedOneLineEach) {
   HandLog hand;
   hand.bet = 2;
   hand.held = 1;
-  for (std::size_t p = 0; p < 5; ++p) hand.dealt[p] = hand.final[p] = CardCode{static_cast<uint8_t>(p + 2), 1};
+  for (std::size_t p = 0; p < 5; ++p) hand.dealt[p] = hand.final[p] = Card{static_cast<uint8_t>(p + 2), 1};
   for (int run = 0; run < 2; ++run) {
     RecordFile file;
     std::string error;
@@ -479,6 +685,49 @@ TEST(Record, HandsAreAppendedAndFlushedOneLineEach) {
     // Flushed at once: the line is there while the file is still open.
     EXPECT_EQ(Lines(test::ReadFile(path)).size(), static_cast<std::size_t>(run + 1));
   }
+}
+
+// A record cut mid-line (a full disk, a crash) does not swallow the next
+// session's first hand, and a line the disk cannot take is not left half
+// written.
+TEST(Record, ALineIsWrittenWholeAndATornEndIsClosed) {
+  const fs::path path = fs::path(REVOVI_BINARY_DIR) / "coach-test" / "torn.jsonl";
+  fs::create_directories(path.parent_path());
+  HandLog hand;
+  hand.bet = 2;
+  hand.held = 1;
+  for (std::size_t p = 0; p < 5; ++p) hand.dealt[p] = hand.final[p] = Card{static_cast<uint8_t>(p + 2), 1};
+  const std::string line = RecordLine(hand, "t");
+  const std::string before = line + "\n{\"time\":\"2026";
+  {
+    std::ofstream(path, std::ios::binary) << before;
+    RecordFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(path.string(), &error)) << error;
+    ASSERT_TRUE(file.Append(line, &error)) << error;
+    ASSERT_TRUE(file.Append(line, &error)) << error;
+  }
+  EXPECT_EQ(test::ReadFile(path), before + "\n" + line + "\n" + line + "\n");
+
+  // The file may grow by less than a line: a child process with that limit
+  // appends one, fails, and leaves the file as it was.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << line << '\n';
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{line.size() + 40, line.size() + 40};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    RecordFile file;
+    std::string error;
+    if (!file.Open(path.string(), &error)) _exit(3);
+    _exit(file.Append(line, &error) ? 4 : error.find("File too large") != std::string::npos ? 0 : 5);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(test::ReadFile(path), line + "\n");
 }
 
 TEST(DoubleUp, ChancesAndValuesAsTheMachinePlays) {
@@ -566,21 +815,23 @@ TEST(CoachPanel, HoldsOfEqualValueAreAllBest) {
       EXPECT_EQ(said->text, "Pidit parhaan.");
       EXPECT_EQ(said->style, PanelStyle::kBest);
       const auto mine = std::find_if(view.ranking.begin(), view.ranking.end(),
-                                     [&](const HoldValue& h) { return h.mask == held; });
+                                     [&](const HoldValue& h) { return h.held == held; });
       EXPECT_TRUE(IsBest(mine->value, view.ranking.front().value));
     }
     // The review of the hand held four: no miss.
-    std::string line = R"({"time":"t","bet":B,"dealt":[D],"held":[H],"final":[D],"class":5,"pay":0,)"
+    std::string line = R"({"time":"t","bet":B,"dealt":[D],"held":[H],"final":[F],"class":5,"pay":P,)"
                        R"("doubles":[],"credits":10,"winnings":0})";
-    std::string dealt, held;
+    std::string dealt, held, drawn;
     for (int p = 0; p < 5; ++p) {
-      dealt += (p ? "," : "") + ("\"" + CardText(c.deal[p].rank, c.deal[p].suit) + "\"");
+      dealt += (p ? "," : "") + ("\"" + CardText(c.deal[p]) + "\"");
+      drawn += (p ? "," : "") + ("\"" + (c.four >> p & 1 ? CardText(c.deal[p]) : std::string("9c")) + "\"");
       if (c.four >> p & 1) held += (held.empty() ? "" : ",") + std::to_string(p + 1);
     }
     line.replace(line.find('B'), 1, std::to_string(c.bet));
     line.replace(line.find("D]"), 1, dealt);
     line.replace(line.find("H]"), 1, held);
-    line.replace(line.find("D]"), 1, dealt);
+    line.replace(line.find("F]"), 1, drawn);
+    line.replace(line.find('P'), 1, std::to_string(15 * c.bet));
     std::istringstream in(line + "\n");
     const ReviewResult r = ReviewRecord(in, *ranker);
     EXPECT_EQ(r.hands, 1) << r.errors;
@@ -620,7 +871,7 @@ TEST(CoachPanel, TheMachinesReturnIsWorkedOutBesideTheGame) {
   EXPECT_EQ(returnLine(), "Palautus 0,0 %, kone ...");
   view.exactReturn = tally.ExactReturnIfReady(*shipped, tally.DoublesUp());
   EXPECT_EQ(returnLine(), "Palautus 0,0 %, kone 90,8 %");
-  hand.doubles.push_back({'p', CardCode{3, 1}, true});
+  hand.doubles.push_back({'p', Card{3, 1}, true});
   tally.AddHand(hand);
   view.exactReturn = tally.ExactReturnIfReady(*shipped, tally.DoublesUp());
   EXPECT_EQ(returnLine(), "Palautus 0,0 %, kone " + FinnishDecimal(100 * *shipped->ReturnIfReady(3, true), 1) +
@@ -630,19 +881,19 @@ TEST(CoachPanel, TheMachinesReturnIsWorkedOutBesideTheGame) {
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
   struct Case {
     std::string text;
-    std::optional<CardCode> card;
+    std::optional<Card> card;
     std::string written;
   };
   const Case cases[] = {
-      {"As", CardCode{1, 3}, "As"},   {"10h", CardCode{10, 1}, "10h"}, {"td", CardCode{10, 2}, "10d"},
-      {"kC", CardCode{13, 4}, "Kc"},  {"*", CardCode{kJokerRank, 0}, "*"}, {"2d", CardCode{2, 2}, "2d"},
+      {"As", Card{1, 3}, "As"},   {"10h", Card{10, 1}, "10h"}, {"td", Card{10, 2}, "10d"},
+      {"kC", Card{13, 4}, "Kc"},  {"*", Card{kJokerRank, 0}, "*"}, {"2d", Card{2, 2}, "2d"},
       {"1h", std::nullopt, ""},       {"11s", std::nullopt, ""},        {"Ax", std::nullopt, ""},
       {"", std::nullopt, ""},         {"10", std::nullopt, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseCard(c.text), c.card) << c.text;
     if (c.card) {
-      EXPECT_EQ(CardText(c.card->rank, c.card->suit), c.written);
+      EXPECT_EQ(CardText(*c.card), c.written);
     }
   }
   EXPECT_EQ(HoldPositions(0b11001), "1,4,5");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,21 +27,16 @@ constexpr Deck kTwoSuits{0x1E01, 0x5};
 // A, Q, K in four suits.
 constexpr Deck kThreeRanks{0x1801, 0xF};
 
+// The engine's deal of five cards as text, through the machine's cards.
 Deal MakeDeal(std::initializer_list<const char*> texts) {
-  Deal d;
-  int p = 0;
+  revovi::Deal cards;
+  std::size_t p = 0;
   for (const char* t : texts) {
-    const int c = ParseCard(t);
-    EXPECT_GE(c, 0) << t;
-    if (c == kJokerCard) {
-      d.joker = p + 1;
-      d.cards[p] = 0;
-    } else {
-      d.cards[p] = static_cast<uint8_t>(c);
-    }
-    ++p;
+    const std::optional<Card> c = ParseCard(t);
+    EXPECT_TRUE(c.has_value()) << t;
+    cards[p++] = c.value_or(Card{});
   }
-  return d;
+  return DealOf(cards);
 }
 
 // Sums of a million small terms, with each step's rounding kept aside.
@@ -323,7 +319,10 @@ TEST(OddsStrategy, TheCardsReturnIsTheSumOverEveryDealHeldByIt) {
 
 // Patterns read as people read them, and their codes read back.
 TEST(OddsStrategy, PatternsByName) {
-  const auto c = [](const char* text) { return static_cast<uint8_t>(ParseCard(text)); };
+  const auto c = [](const char* text) {
+    const Card card = *ParseCard(text);
+    return static_cast<uint8_t>(CardIndex(card.suit, card.rank));
+  };
   struct Case {
     std::array<uint8_t, 5> cards;
     int count;
@@ -407,21 +406,75 @@ TEST(OddsDoubleUp, TheBestPlayIsWorthWhatTheRollsGive) {
   EXPECT_DOUBLE_EQ(DoubleUpValue(150, 5), 150);
 }
 
-TEST(OddsCards, TextAndBack) {
-  struct CardCase {
-    const char* text;
-    int card;
+// A deal the machine cannot make is refused with what is wrong, never valued:
+// five aces of spades once overran the engine's count of aces.
+TEST(OddsDeals, ADealTheMachineCannotMakeIsRefused) {
+  const Odds odds(kBroadways);
+  struct Case {
+    Deal deal;
+    Play play;
+    const char* fault;
   };
-  const CardCase cases[] = {{"Ah", CardIndex(1, 1)},   {"10d", CardIndex(2, 10)}, {"td", CardIndex(2, 10)},
-                            {"kS", CardIndex(3, 13)},  {"2c", CardIndex(4, 2)},   {"*", kJokerCard},
-                            {"1h", -1},                {"11h", -1},               {"Ax", -1},
-                            {"", -1},                  {"A", -1},                 {"Jhh", -1}};
-  for (const CardCase& c : cases) {
-    EXPECT_EQ(ParseCard(c.text), c.card) << c.text;
-    if (c.card >= 0 && c.card != kJokerCard) {
-      EXPECT_EQ(ParseCard(CardText(c.card)), c.card);
+  Deal outside = MakeDeal({"As", "Ks", "Qs", "Js", "10s"});
+  outside.cards[4] = 52;
+  const Case cases[] = {
+      {MakeDeal({"As", "As", "As", "As", "As"}), {1, false}, "the card As is dealt twice"},
+      {MakeDeal({"As", "Kh", "Qd", "As", "10c"}), {4, true}, "the card As is dealt twice"},
+      {MakeDeal({"As", "Kh", "*", "Jd", "10c"}), {2, false}, "the joker comes only at bets 3 to 5"},
+      {MakeDeal({"As", "Kh", "2c", "Jd", "10c"}), {1, false}, "position 3 holds 2c, not in the deck"},
+      {outside, {1, false}, "position 5 holds no card (52)"},
+      {MakeDeal({"As", "Kh", "Qd", "Jd", "10c"}), {0, false}, "the bet 0 is not 1 to 5"},
+      {MakeDeal({"As", "Kh", "Qd", "Jd", "10c"}), {6, true}, "the bet 6 is not 1 to 5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(odds.DealFault(c.deal, c.play), c.fault);
+    for (const auto& value : std::vector<std::function<void()>>{[&] { odds.RankHolds(c.deal, c.play); },
+                                                                 [&] { odds.BestHold(c.deal, c.play); }}) {
+      try {
+        value();
+        ADD_FAILURE() << c.fault << ": valued";
+      } catch (const BadDeal& e) {
+        EXPECT_EQ(std::string(e.what()), c.fault);
+      }
     }
   }
+  EXPECT_THROW(odds.Returns({{7, false}}, 1), BadDeal);
+  EXPECT_EQ(odds.DealFault(MakeDeal({"As", "Kh", "*", "Jd", "10c"}), {3, false}), "");
+}
+
+TEST(OddsCards, TextAndBack) {
+  // The machine's card from its text, into the engine's index and back.
+  struct CardCase {
+    const char* text;
+    int card;  // -1: no card
+  };
+  const CardCase cases[] = {{"Ah", CardIndex(1, 1)},   {"10d", CardIndex(2, 10)}, {"td", CardIndex(2, 10)},
+                            {"kS", CardIndex(3, 13)},  {"2c", CardIndex(4, 2)},   {"1h", -1},
+                            {"11h", -1},               {"Ax", -1},                {"", -1},
+                            {"A", -1},                 {"Jhh", -1}};
+  for (const CardCase& c : cases) {
+    const std::optional<Card> card = ParseCard(c.text);
+    ASSERT_EQ(card.has_value(), c.card >= 0) << c.text;
+    if (!card) continue;
+    const Deal d = DealOf({*card, *card, *card, *card, *card});
+    EXPECT_EQ(d.cards[0], c.card) << c.text;
+    EXPECT_EQ(d.joker, 0) << c.text;
+    EXPECT_EQ(ParseCard(CardText(d.cards[0])), card) << c.text;
+  }
+  EXPECT_EQ(CardText(kJokerCard), "*");
+}
+
+TEST(OddsCards, TheDealtJokerKeepsItsPosition) {
+  for (int p = 1; p <= 5; ++p) {
+    revovi::Deal cards{Card{1, 1}, Card{2, 1}, Card{3, 1}, Card{4, 1}, Card{5, 1}};
+    cards[static_cast<std::size_t>(p - 1)] = kJoker;
+    const Deal d = DealOf(cards);
+    EXPECT_EQ(d.joker, p);
+    for (int q = 1; q <= 5; ++q)
+      if (q != p) EXPECT_EQ(d.cards[static_cast<std::size_t>(q - 1)], CardIndex(1, q)) << "joker at " << p;
+  }
+  // A byte that is no card stays outside the deck, for the engine to refuse.
+  EXPECT_GE(DealOf({Card{14, 1}, Card{1, 1}, Card{2, 1}, Card{3, 1}, Card{4, 1}}).cards[0], 52);
 }
 
 }  // namespace

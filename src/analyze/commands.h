@@ -32,6 +32,11 @@ Command AddStrategy(CLI::App& app);  // strategy.cpp
 
 inline constexpr AddCommand kCommands[] = {AddClassify, AddHands, AddRtp, AddBest, AddSimulate, AddReview, AddStrategy};
 
+// The last lines of every help.
+inline constexpr const char* kExitCodesText =
+    "Exit codes: 0 done; 1 a line was not a valid hand, or input or output failed;\n"
+    "2 an unknown command or a bad argument.";
+
 // A message on stderr, for bad input; returns kExitUsage.
 int UsageError(const std::string& command, const std::string& what);
 

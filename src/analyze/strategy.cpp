@@ -76,8 +76,8 @@ std::string CardsHtml(const std::vector<odds::StrategyCard>& cards) {
         for (std::size_t m = 0; m < r.patterns.size() && m < 3; ++m)
           members += (m ? "; " : "<br><small>") + Escape(r.patterns[m].English());
       if (!members.empty()) members += r.patterns.size() > 3 ? "; ...</small>" : "</small>";
-      html += Format("<tr><td class=\"n\">%zu</td><td>%s%s</td><td class=\"n\">%.2f %%</td></tr>\n", i + 1,
-                     Escape(r.english).c_str(), members.c_str(), 100 * r.share);
+      html += Format("<tr><td class=\"n\">%zu</td><td>", i + 1) + Escape(r.english) + members +
+              Format("</td><td class=\"n\">%.2f %%</td></tr>\n", 100 * r.share);
     }
     html += Format("</table><p>Return by the card %.4f, with the best holds %.4f.</p></div>\n", c.cardReturn,
                    c.optimal);
@@ -117,11 +117,22 @@ Command AddStrategy(CLI::App& app) {
   auto options = std::make_shared<StrategyOptions>();
   options->threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   CLI::App* sub = app.add_subcommand("strategy", "the strategy card: ranked hold patterns, and its exact return");
-  AddPlay(*sub, options->play, true);
+  AddPlay(*sub, options->play, true, false);
   sub->add_option("--max-rules", options->maxRules, "at most this many rules (default: as many as help)")
       ->check(CLI::Range(1, 1000));
   sub->add_option("--html", options->html, "also write the card as a printable page to FILE");
   sub->add_option("--threads", options->threads, "threads to use (default: every core)")->check(CLI::Range(1, 256));
+  sub->footer(std::string(R"(
+strategy ranks hold patterns so that holding the first pattern the deal has
+plays close to the best hold of every deal, and writes the exact return of
+playing by the card beside the best. Every pattern that helps is a rule; with
+--max-rules K, at most K rules of families of patterns ("4 to a flush"), each
+taking its patterns in the order listed. --json writes
+{"bet","double","rules":[{"rule","holds","pay","patterns","fi"}],"return","optimal"}
+("holds": the share of deals the rule decides), which simulate --strategy FILE
+plays through the game; --html FILE also writes a printable page.
+
+)") + kDealingText + "\n" + kExitCodesText);
   return {sub, [options] { return Strategy(*options); }};
 }
 

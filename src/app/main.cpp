@@ -6,7 +6,7 @@
 #include "app/run.h"
 #include "app/settings.h"
 #include "app/stop_signals.h"
-#include "app/watch.h"
+#include "coach/companion.h"
 #include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
   revovi::StopSignals signals;
   revovi::Options options;
   std::string error;
+  // A step that a stop interrupted (the open of a FIFO with no peer) ends
+  // as the stop does, without the failure's message.
   if (!revovi::ParseOptions(argc, argv, options, &error)) {
+    if (signals.Caught()) return signals.ExitCode(2);
     std::cerr << "revovi: " << error << "\n\n" << revovi::kUsage;
     return 2;
   }
@@ -56,17 +59,20 @@ int main(int argc, char** argv) {
   }
   // The record is opened before anything starts, so a path that cannot be
   // written is said at once rather than found out after the session.
-  revovi::Watch watch;
-  if (!watch.Open(options, &error)) {
+  revovi::Companion watch;
+  if (!options.recordPath.empty() && !watch.RecordToFile(options.recordPath, &error)) {
+    if (signals.Caught()) return signals.ExitCode(2);
     std::cerr << "revovi: " << error << '\n';
     return 2;
   }
+  watch.ShowCoach(options.coach);
   auto finish = [&](int code) { return code == 0 && watch.RecordFailed() ? 1 : code; };
   if (options.headless) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);
     platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     platform.SetStopSignal(&signals.Caught());
-    return finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t) { return watch.Attach(platform, t); }));
+    return signals.ExitCode(
+        finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t) { return watch.Attach(platform, t); })));
   }
   revovi::SettingsKeeper settings(revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
@@ -88,7 +94,8 @@ int main(int argc, char** argv) {
   platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
   platform->SetStopSignal(&signals.Caught());
   signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
-  const int code = finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t) { return watch.Attach(*platform, t); }));
+  const int code = signals.ExitCode(
+      finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t) { return watch.Attach(*platform, t); })));
   signals.OnSignal({});
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();

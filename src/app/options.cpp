@@ -1,11 +1,19 @@
 #include "app/options.h"
 
+#include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "platform/keys.h"
 
@@ -44,7 +52,9 @@ bool ParseNumber(std::string_view text, long long min, long long max, long long&
   return ec == std::errc() && ptr == end && out >= min && out <= max;
 }
 
-// A regular file or a pipe, read to a bound far above any real script.
+// A regular file or a pipe, read to a bound far above any real script. Read
+// with plain calls, which a stop interrupts (a FIFO with no writer would
+// otherwise hold the open for ever).
 bool ReadKeysFile(const std::string& path, std::string& text, std::string* why) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -53,17 +63,62 @@ bool ReadKeysFile(const std::string& path, std::string& text, std::string* why) 
   if (ec) return *why = "cannot be read: " + ec.message(), false;
   if (type != fs::file_type::regular && type != fs::file_type::fifo)
     return *why = "is neither a file nor a pipe", false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return *why = std::string("cannot be read: ") + std::strerror(errno), false;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return *why = std::string("cannot be read: ") + std::strerror(errno), false;
   text.clear();
   char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxKeysFileBytes)
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      *why = std::string("cannot be read: ") + std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    text.append(chunk, static_cast<std::size_t>(n));
+    if (text.size() > kMaxKeysFileBytes) {
+      close(fd);
       return *why = "is over " + std::to_string(kMaxKeysFileBytes >> 20) + " MiB", false;
+    }
   }
-  if (in.bad()) return *why = "cannot be read", false;
+  close(fd);
   return true;
+}
+
+// Where a path leads, to tell two spellings of one file apart from two
+// files: the file's device and inode, or for a file not yet made its
+// folder's and its name. Devices (/dev/null for both) are no conflict.
+struct Place {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string name;  // of a file not yet made
+};
+std::optional<Place> PlaceOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return std::nullopt;
+    return Place{st.st_dev, st.st_ino, {}};
+  }
+  const std::filesystem::path p(path);
+  const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+  if (stat(folder.c_str(), &st) != 0) return std::nullopt;
+  return Place{st.st_dev, st.st_ino, p.filename().string()};
+}
+
+// Two of the files the run reads or writes that are one file: the second
+// would overwrite the first.
+std::string SameFile(const std::vector<std::pair<const char*, std::string>>& files) {
+  std::vector<std::pair<const char*, Place>> seen;
+  for (const auto& [option, path] : files) {
+    if (path.empty()) continue;
+    const std::optional<Place> place = PlaceOf(path);
+    if (!place) continue;
+    for (const auto& [other, at] : seen)
+      if (at.dev == place->dev && at.ino == place->ino && at.name == place->name)
+        return std::string(other) + " and " + option + " name the same file (" + path + "); give each its own";
+    seen.emplace_back(option, *place);
+  }
+  return {};
 }
 
 }  // namespace
@@ -71,69 +126,101 @@ bool ReadKeysFile(const std::string& path, std::string& text, std::string* why) 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* error) {
   bool keysGiven = false;
   bool headlessOnly = false;
+  std::string keysFile;
+  // The first bad value, thrown out of the parse as soon as it is read, so
+  // the options are judged from left to right.
+  struct Bad {
+    std::string why;
+  };
+  CLI::App app;
+  app.set_help_flag();  // the help is kUsage, which main prints
+  app.allow_extras();   // the first of them is said as an unknown option
+  app.add_flag("-h,--help", o.help);
+  app.add_flag("--headless", o.headless);
+  app.add_flag("--fullscreen", o.fullscreen);
+  app.add_flag("--coach", o.coach);
+  // An option with a value, the next word whatever it is: `take` reads it
+  // and returns what is wrong with it ("" when nothing); without a value
+  // the option says what it takes.
+  std::vector<std::pair<std::string, std::string>> takes;
+  const auto value = [&](const std::string& name, const std::string& what,
+                         std::function<std::string(const std::string&)> take) {
+    takes.emplace_back(name, what);
+    app.add_option_function<std::string>(name,
+                                         [take = std::move(take)](const std::string& v) {
+                                           std::string why = take(v);
+                                           if (!why.empty()) throw Bad{std::move(why)};
+                                         })
+        ->expected(1)
+        ->trigger_on_parse();
+  };
+  const auto number = [](const std::string& name, long long min, long long max, auto& out) {
+    return [&out, name, min, max](const std::string& v) -> std::string {
+      long long n = 0;
+      if (!ParseNumber(v, min, max, n))
+        return name + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+      out = static_cast<std::remove_reference_t<decltype(out)>>(n);
+      return "";
+    };
+  };
+  const auto file = [](std::string& out, const std::string& what) {
+    return [&out, what](const std::string& v) -> std::string {
+      if (v.empty()) return what;
+      out = v;
+      return "";
+    };
+  };
+  const auto headlessOnlyToo = [&](auto take) {
+    return [&headlessOnly, take](const std::string& v) {
+      headlessOnly = true;
+      return take(v);
+    };
+  };
+  const auto keys = [&](bool fromFile) {
+    return [&, fromFile](const std::string& v) -> std::string {
+      if (keysGiven) return "give --keys or --keys-file once";
+      std::string text = v, why;
+      if (fromFile && !ReadKeysFile(v, text, &why)) return "the keys file " + v + " " + why;
+      if (fromFile) keysFile = v;
+      if (!ParseKeyText(text, o.keys, &why, fromFile)) return why;
+      keysGiven = headlessOnly = true;
+      return "";
+    };
+  };
+  value("--scale", "--scale takes a whole number from 1 to 16", number("--scale", 1, 16, o.scale));
+  value("--seed", "--seed takes a whole number from 0 to 4294967295",
+        headlessOnlyToo(number("--seed", 0, 4294967295LL, o.seed)));
+  value("--keys", "--keys takes the keys as text", keys(false));
+  value("--keys-file", "--keys-file takes a file name", keys(true));
+  value("--trace", "--trace takes a file name", headlessOnlyToo(file(o.tracePath, "--trace takes a file name")));
+  value("--screenshot", "--screenshot takes a file name",
+        headlessOnlyToo(file(o.screenshotPath, "--screenshot takes a file name")));
+  value("--record", "--record takes a file name", file(o.recordPath, "--record takes a file name"));
+  value("--data", "--data takes a folder", file(o.dataDir, "--data takes a folder"));
+
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string_view v;
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (arg == "--scale") {
-      long long n = 0;
-      if (!value(v) || !ParseNumber(v, 1, 16, n)) return fail("--scale takes a whole number from 1 to 16");
-      o.scale = static_cast<int>(n);
-    } else if (arg == "--seed") {
-      long long n = 0;
-      if (!value(v) || !ParseNumber(v, 0, 4294967295LL, n))
-        return fail("--seed takes a whole number from 0 to 4294967295");
-      o.seed = static_cast<uint32_t>(n);
-      headlessOnly = true;
-    } else if (arg == "--keys") {
-      if (!value(v)) return fail("--keys takes the keys as text");
-      if (keysGiven) return fail("give --keys or --keys-file once");
-      if (!ParseKeyText(v, o.keys, error)) return false;
-      keysGiven = headlessOnly = true;
-    } else if (arg == "--keys-file") {
-      if (!value(v)) return fail("--keys-file takes a file name");
-      if (keysGiven) return fail("give --keys or --keys-file once");
-      std::string text;
-      std::string why;
-      if (!ReadKeysFile(std::string(v), text, &why)) return fail("the keys file " + std::string(v) + " " + why);
-      if (!ParseKeyText(text, o.keys, error, true)) return false;
-      keysGiven = headlessOnly = true;
-    } else if (arg == "--trace") {
-      if (!value(v) || v.empty()) return fail("--trace takes a file name");
-      o.tracePath = v;
-      headlessOnly = true;
-    } else if (arg == "--screenshot") {
-      if (!value(v) || v.empty()) return fail("--screenshot takes a file name");
-      o.screenshotPath = v;
-      headlessOnly = true;
-    } else if (arg == "--coach") {
-      o.coach = true;
-    } else if (arg == "--record") {
-      if (!value(v) || v.empty()) return fail("--record takes a file name");
-      o.recordPath = v;
-    } else if (arg == "--data") {
-      if (!value(v) || v.empty()) return fail("--data takes a folder");
-      o.dataDir = v;
-    } else {
-      return fail("unknown option " + std::string(arg));
-    }
+  try {
+    app.parse(argc, argv);
+  } catch (const Bad& bad) {
+    return fail(bad.why);
+  } catch (const CLI::ParseError& e) {
+    // Only an option last on the line can miss its value.
+    for (const auto& [name, what] : takes)
+      if (argc > 1 && name == argv[argc - 1]) return fail(what);
+    return fail(e.what());
   }
+  if (!app.remaining().empty()) return fail("unknown option " + app.remaining().front());
   if (headlessOnly && !o.headless)
     return fail("--keys, --keys-file, --seed, --trace and --screenshot go with --headless");
+  if (const std::string same = SameFile({{"--keys-file", keysFile},
+                                         {"--record", o.recordPath},
+                                         {"--trace", o.tracePath},
+                                         {"--screenshot", o.screenshotPath}});
+      !same.empty())
+    return fail(same);
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace revovi {
 
 struct DoubleCall {
   char call = 0;  // 's' high or 'p' low
-  CardCode card;
+  Card card;
   bool won = false;
   bool operator==(const DoubleCall&) const = default;
 };
@@ -31,12 +31,10 @@ struct HandLog {
   bool operator==(const HandLog&) const = default;
 
   // What went into the winnings: the pay, doubled by every call won, or 0
-  // once a call is lost.
+  // once a call is lost; calls after the win passed the doubling limit do
+  // not count (the machine offers none).
   int Paid() const;
 };
-
-Deal DealtCards(const GameState& s);
-uint8_t HeldMask(const GameState& s);
 
 // Fills a HandLog as the hand goes; complete at HandEnded.
 class HandLogger : public HandObserver {

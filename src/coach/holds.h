@@ -9,16 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "coach/card_text.h"
+#include "machine/cards.h"
+#include "odds/odds.h"
 
 namespace revovi {
 
-using Deal = std::array<CardCode, 5>;  // position 1 first
-
-struct HoldValue {
-  uint8_t mask = 0;    // bit p-1: position p held
-  double value = 0.0;  // expected pay in markka
-};
+// A hold and its worth: the odds engine's own.
+using odds::HoldValue;
 
 // Values that differ only by the rounding of their sums are the same value:
 // four of a kind held with or without the fifth card comes out 30 and

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <stdexcept>
 
+#include "coach/card_text.h"
 #include "coach/record.h"
 #include "coach/session.h"
 
@@ -25,7 +27,7 @@ constexpr const char* kClassNames[8] = {"no win",     "three of a kind or two pa
 
 std::string Cards(const Deal& cards) {
   std::string out;
-  for (const CardCode& c : cards) out += (out.empty() ? "" : " ") + CardText(c.rank, c.suit);
+  for (const Card& c : cards) out += (out.empty() ? "" : " ") + CardText(c);
   return out;
 }
 
@@ -47,8 +49,15 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
   std::array<int, 8> classHands{};
   std::array<long, 8> classPay{}, classPaid{};
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (int number = 1;; ++number) {
+    const LineRead read = ReadRecordLine(in, line);
+    if (read == LineRead::kEnd) break;
+    if (read == LineRead::kTooLong) {
+      r.errors += Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n",
+                         number, kMaxRecordLineBytes);
+      ++r.badLines;
+      break;
+    }
     HandLog hand;
     std::string why;
     if (!ParseRecordLine(line, hand, &why)) {
@@ -56,10 +65,17 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
       ++r.badLines;
       continue;
     }
-    const std::vector<HoldValue> ranking = ranker.Rank(hand.dealt, hand.bet, false);
+    std::vector<HoldValue> ranking;
+    try {
+      ranking = ranker.Rank(hand.dealt, hand.bet, false);
+    } catch (const std::invalid_argument& e) {  // the engine's refusal of a deal it cannot value
+      r.errors += Format("error: line %d: %s\n", number, e.what());
+      ++r.badLines;
+      continue;
+    }
     const HoldValue* mine = nullptr;
     for (const HoldValue& h : ranking)
-      if (h.mask == hand.held) mine = &h;
+      if (h.held == hand.held) mine = &h;
     if (ranking.empty() || !mine) {
       r.errors += Format("error: line %d: the engine has no value for this hold\n", number);
       ++r.badLines;
@@ -74,7 +90,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
     } else {
       misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk): cost %.6f mk\n", number,
                        hand.bet, Cards(hand.dealt).c_str(), Positions(hand.held).c_str(), mine->value,
-                       Positions(ranking.front().mask).c_str(), ranking.front().value,
+                       Positions(ranking.front().held).c_str(), ranking.front().value,
                        ranking.front().value - mine->value);
     }
     ++classHands[static_cast<std::size_t>(hand.handClass)];

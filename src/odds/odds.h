@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "machine/cards.h"
 #include "odds/counts.h"
 #include "odds/model.h"
 
@@ -25,13 +27,22 @@ struct Play {
   bool doubleUp = false;
 };
 
-// A deal as the player sees it: the card at each position 1..5 (index as in
-// CardIndex), and the position (1..5) of a dealt joker, whose card is hidden,
-// or 0.
+// A deal in the engine's own form: the card at each position 1..5 (index as
+// in CardIndex), and the position (1..5) of a dealt joker, whose card is
+// hidden, or 0. Made from the machine's cards by DealOf.
 struct Deal {
   std::array<uint8_t, 5> cards{};
   int joker = 0;
 };
+
+// A deal or a play the engine cannot value; what() says why.
+struct BadDeal : std::invalid_argument {
+  using std::invalid_argument::invalid_argument;
+};
+
+// The engine's form of the machine's deal; a card that is no card of the
+// deck gets an index past the deck's.
+Deal DealOf(const revovi::Deal& cards);
 
 struct HoldValue {
   uint8_t held = 0;   // bit p - 1 for position p
@@ -69,14 +80,19 @@ class Odds {
 
   const Deck& deck() const { return counts_.deck(); }
 
+  // What makes the deal one the machine cannot deal at this play (a card
+  // outside the deck or twice, a joker below bet 3 or a bet outside 1..5);
+  // empty when there is nothing.
+  std::string DealFault(const Deal& deal, const Play& play) const;
   // The 31 holds of the deal, best first (equal values by position mask).
-  // The deal's cards must be different cards of the deck.
+  // A deal with a DealFault throws BadDeal with it.
   std::array<HoldValue, 31> RankHolds(const Deal& deal, const Play& play) const;
   // The best of them, a little faster.
   HoldValue BestHold(const Deal& deal, const Play& play) const;
 
   // The return of each way of playing, with the best hold of every ordered
   // deal. `progress` (optional) is called now and then with the share done.
+  // A bet outside 1..5 throws BadDeal.
   std::vector<Return> Returns(const std::vector<Play>& plays, int threads,
                               const std::function<void(double)>& progress = {}) const;
 
@@ -107,11 +123,9 @@ class Odds {
   mutable std::array<std::unique_ptr<PayCounts>, 10> pays_;
 };
 
-// Text of a card for people: "Ah", "10d", "Ks"; the joker "*".
-std::string CardText(int card);
-// Parses the same (rank A 2..10 J Q K or T, suit h d s c, any case); -1 when
-// it is not a card. "*" gives kJokerCard.
+// Text of a card index for people, as CardText of the machine's card:
+// "Ah", "10d", "Ks"; kJokerCard "*".
 inline constexpr int kJokerCard = 100;
-int ParseCard(const std::string& text);
+std::string CardText(int card);
 
 }  // namespace revovi::odds

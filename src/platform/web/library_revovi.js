@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     gain: null,
     osc: null,
     oscStart: 0,
+    oscAsked: 0,      // the game's time of the sounding tone's start
     live: 0,          // oscillators not yet ended
     anchor: null,     // {ctx: audio seconds, perf: milliseconds} that map one clock to the other
     lastAt: 0,
@@ -71,6 +72,7 @@ mergeInto(LibraryManager.library, {
       RV.startAudio();
       RV.keys.push(code);
       RV.status.keys++;
+      if (Module['onRevoviKey']) Module['onRevoviKey'](code);
       if (RV.waiter) {
         var wake = RV.waiter;
         RV.waiter = null;
@@ -198,10 +200,13 @@ mergeInto(LibraryManager.library, {
         t = now + RV.latency;
       }
       t = Math.max(t, RV.lastAt);
+      // A tone lasts at least as long as the game held it, also when the
+      // audio clock fell behind and the timeline starts afresh.
+      if (RV.osc) t = Math.max(t, RV.oscStart + (atMs - RV.oscAsked) / 1000);
       RV.lastAt = t;
       if (RV.osc) {
         RV.osc.stop(t);
-        RV.noteTone((t - RV.oscStart) * 1000);
+        RV.noteTone((t - RV.oscStart) * 1000, atMs - RV.oscAsked);
         RV.osc = null;
       }
       if (hz > 0) {
@@ -217,13 +222,16 @@ mergeInto(LibraryManager.library, {
         o.start(t);
         RV.osc = o;
         RV.oscStart = t;
+        RV.oscAsked = atMs;
         RV.live++;
       }
     },
-    noteTone: function(ms) {
-      var list = RV.status.toneMs;
-      list.push(ms);
-      if (list.length > 256) list.shift();
+    noteTone: function(ms, askedMs) {
+      var lists = [RV.status.toneMs, RV.status.toneAskedMs];
+      lists[0].push(ms);
+      lists[1].push(askedMs);
+      for (var i = 0; i < 2; i++) if (lists[i].length > 256) lists[i].shift();
+      RV.status.tones++;
     },
     setMuted: function(muted) {
       RV.muted = !!muted;
@@ -238,13 +246,21 @@ mergeInto(LibraryManager.library, {
     RV.canvas = Module['canvas'] || document.getElementById('screen');
     RV.ctx = RV.canvas.getContext('2d', {alpha: false});
     RV.muted = !!Module['revoviMuted'];
+    // Started again after the end (the page's "Pelaa uudelleen"): nothing
+    // of the last run stays but the sound switch.
+    RV.finished = false;
+    RV.keys = [];
+    RV.waiter = null;
+    RV.stopBlink();
     RV.status = Module['revoviStatus'] = {
-      waiting: false, waits: 0, keys: 0, frames: 0, textMode: false,
-      firstPictureMs: null, exitCode: null,
+      waiting: false, waits: 0, keys: 0, frames: 0, events: 0, textMode: false,
+      startedMs: performance.now(), firstPictureMs: null, exitCode: null,
       picture: null,  // the picture file opened last, e.g. 'menu.dat'
       bytes: [],      // the last bytes that went into the game's key queue
       queued: 0,      // how many went in all told
       toneMs: [],     // the lengths of the last tones as scheduled
+      toneAskedMs: [],  // and as the game asked for them, on its timeline
+      tones: 0,       // how many tones were scheduled all told
       audioState: 'none',
       muted: RV.muted
     };
@@ -252,6 +268,7 @@ mergeInto(LibraryManager.library, {
     Module['revoviPressKey'] = RV.press;
     RV.watchPictures();
     window.addEventListener('keydown', RV.onKey, true);
+    RV.canvas.removeEventListener('mousedown', RV.onClick);
     RV.canvas.addEventListener('mousedown', RV.onClick);
   },
 
@@ -306,21 +323,13 @@ mergeInto(LibraryManager.library, {
     return n <= 4294967295 ? n : -1;
   },
 
-  // The coach's program only: its panel goes to the page
-  // (Module.onRevoviPanel), the record's lines to Module.onRevoviRecord.
-  revovi_web_panel__deps: ['$RV'],
-  revovi_web_panel: function(lines, rankingMs) {
-    var text = UTF8ToString(lines);
-    RV.status.panels = (RV.status.panels || 0) + 1;
-    RV.status.rankingMs = rankingMs;
-    if (Module['onRevoviPanel']) Module['onRevoviPanel'](text);
-  },
-
-  revovi_web_record__deps: ['$RV'],
-  revovi_web_record: function(line) {
-    var text = UTF8ToString(line);
-    RV.status.records = (RV.status.records || 0) + 1;
-    if (Module['onRevoviRecord']) Module['onRevoviRecord'](text);
+  // The machine's events, as its observer sees them, to the page
+  // (Module.onRevoviEvent): the kind, its argument and the state's numbers.
+  revovi_web_event__deps: ['$RV'],
+  revovi_web_event: function(kind, arg, numbers, n) {
+    var copy = HEAP16.slice(numbers >> 1, (numbers >> 1) + n);
+    RV.status.events++;
+    if (Module['onRevoviEvent']) Module['onRevoviEvent'](kind, arg, copy);
   },
 
   revovi_web_finished__deps: ['$RV'],
