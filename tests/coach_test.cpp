@@ -488,12 +488,56 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
             std::string::npos);
   EXPECT_NE(r.report.find("The best hold was played in 1 of 2 hands; the others cost 9.500000 mk in all:\n"
                           "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 (1.000000 mk), best 1 2 3 4 5 "
-                          "(10.500000 mk): cost 9.500000 mk\n"),
+                          "(10.500000 mk, pair): cost 9.500000 mk\n"),
             std::string::npos)
       << r.report;
   EXPECT_EQ(r.report.find("line 1:"), std::string::npos) << "the best hold is no miss";
   EXPECT_NE(r.report.find("  full house                         1        20        40\n"), std::string::npos)
       << r.report;
+}
+
+// The review teaches: the misses grouped by the card's rule of the best
+// hold, their costs adding up to the hold cost, and every double-up decision
+// valued exactly: a high call where low was better, a doubled win collected
+// where doubling again was worth more (bet 3); at bet 2 collecting is as
+// good as doubling, and no miss.
+TEST(Review, MissesByRuleAndTheDoubleUpAtTheirExactCost) {
+  const auto hand = [](int bet, const std::string& doubles) {
+    return R"({"time":"t","bet":)" + std::to_string(bet) +
+           R"(,"dealt":["7s","7h","7c","2d","Kd"],"held":[1,2,3],"final":["7s","7h","7c","4c","9d"],"class":1,)" +
+           R"("pay":)" + std::to_string(PayAmount(static_cast<uint8_t>(bet), 1)) + R"(,"doubles":[)" + doubles +
+           R"(],"credits":10,"winnings":0})";
+  };
+  const int stake = PayAmount(3, 1);
+  std::istringstream in(hand(3, R"({"call":"s","card":"9h","won":true})") + "\n" + hand(2, "") + "\n" +
+                        hand(3, R"({"call":"p","card":"9h","won":false})") + "\n");
+  FakeRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  ASSERT_EQ(r.hands, 3) << r.errors;
+  // The fake's best is all five held (10.5 mk): three of a kind made; the
+  // three held are worth 3 mk.
+  ASSERT_EQ(r.byRule.size(), 1u);
+  EXPECT_EQ(r.byRule[0].rule, "three of a kind or two pairs");
+  EXPECT_EQ(r.byRule[0].times, 3);
+  EXPECT_DOUBLE_EQ(r.byRule[0].cost, 3 * 7.5);
+  EXPECT_DOUBLE_EQ(r.holdCost, r.byRule[0].cost);
+
+  const DoubleUpValues first = DoubleUpValuesAt(stake, 3), second = DoubleUpValuesAt(2 * stake, 3);
+  EXPECT_EQ(r.doubleDecisions, 4);  // 6 called high, 12 collected; 6 collected at bet 2; 6 called low
+  EXPECT_EQ(r.doubleMisses, 2);
+  EXPECT_NEAR(r.doubleCost, (first.Best() - first.high) + (second.Best() - second.collect), 1e-12);
+  EXPECT_GT(r.doubleCost, 0.5);
+  EXPECT_NE(r.report.find("a stake of 6 mk: called high"), std::string::npos) << r.report;
+  EXPECT_NE(r.report.find("a stake of 12 mk: collected"), std::string::npos) << r.report;
+
+  const nlohmann::ordered_json j = ReviewJson(r);
+  EXPECT_EQ(j["hands"], 3);
+  double byRule = 0;
+  for (const auto& rule : j["by_rule"]) byRule += rule["cost"].get<double>();
+  EXPECT_NEAR(byRule, j["hold_cost"].get<double>(), 1e-12);
+  EXPECT_EQ(j["double_up"]["decisions"], 4);
+  EXPECT_DOUBLE_EQ(j["double_up"]["cost"].get<double>(), r.doubleCost);
+  EXPECT_EQ(j["double"], "best");
 }
 
 TEST(Record, MalformedLinesSayWhatIsWrong) {

@@ -62,6 +62,17 @@ class ExactRanker : public HoldRanker {
     return returns_.emplace(key, Compute(key, Cores())).first->second;
   }
 
+  std::optional<std::array<double, 8>> Classes(int bet, bool doubleUp) override {
+    const Key key{bet, doubleUp};
+    auto it = classes_.find(key);
+    if (it == classes_.end()) {
+      const odds::Return r = engine_.Returns({{bet, doubleUp}}, Cores()).front();
+      returns_.emplace(key, r.perBet);
+      it = classes_.emplace(key, r.classes).first;
+    }
+    return it->second;
+  }
+
   std::optional<double> ReturnIfReady(int bet, bool doubleUp) override {
     const Key key{bet, doubleUp};
     if (auto it = returns_.find(key); it != returns_.end()) return it->second;
@@ -91,6 +102,7 @@ class ExactRanker : public HoldRanker {
 
   const odds::Odds engine_;
   std::map<Key, double> returns_;
+  std::map<Key, std::array<double, 8>> classes_;
   std::map<Key, std::future<double>> pending_;  // declared last: waited for first when the ranker goes
 };
 

@@ -37,6 +37,9 @@ class HoldRanker {
   // The same when it is at hand; otherwise nothing, and it is worked out
   // beside the game for a later ask. The game never waits for it.
   virtual std::optional<double> ReturnIfReady(int bet, bool doubleUp) { return Return(bet, doubleUp); }
+  // The chance of each final class (0 no win .. 7) with the best holds;
+  // nothing where the ranker has none.
+  virtual std::optional<std::array<double, 8>> Classes(int, bool) { return std::nullopt; }
 };
 
 }  // namespace revovi

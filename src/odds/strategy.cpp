@@ -592,6 +592,20 @@ StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, 
   return card;
 }
 
+std::string RuleOfHold(const Deal& deal, uint8_t held, bool finnish) {
+  std::array<uint8_t, 5> items{};
+  int count = 0;
+  unsigned k = 0;
+  for (int p = 0; p < 5; ++p)
+    if (p + 1 != deal.joker) {
+      if (held >> p & 1) k |= 1u << count;
+      items[static_cast<std::size_t>(count++)] = deal.cards[static_cast<std::size_t>(p)];
+    }
+  if (deal.joker && (held >> (deal.joker - 1) & 1)) k |= 16;
+  const Family f = FamilyOf(Describe(items.data(), count, k));
+  return finnish ? f.finnish : f.english;
+}
+
 CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Deal& deal) {
   std::array<uint8_t, 5> items{};
   std::array<int, 5> positionOf{};

@@ -61,6 +61,10 @@ struct StrategyCard {
 // few seconds on `threads` threads.
 StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, int threads);
 
+// The family of patterns a hold of a deal (bit p - 1 for position p)
+// belongs to, as a short card names its rules: "pair", "4 to a flush".
+std::string RuleOfHold(const Deal& deal, uint8_t held, bool finnish = false);
+
 // The hold (bit p - 1 for position p) the card plays for a deal, and the
 // index of the rule that chose it; -1 and no hold when no rule matches.
 struct CardChoice {
