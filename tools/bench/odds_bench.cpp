@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "odds/odds.h"
-#include "simulation.h"
+#include "analyze/simulation.h"
 
 namespace revovi::odds {
 namespace {

@@ -1,17 +1,28 @@
-// What rtp, best and simulate share: the play from the options, the names of
-// the classes, the double-up's policy in words.
+// What rtp, best and simulate share: the options of the play, the play from
+// them, the names of the classes, the double-up's policy in words.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "commands.h"
+#include "analyze/commands.h"
 #include "odds/odds.h"
 
 namespace revovi::analyze {
+
+// How the player plays, as given on the command line.
+struct PlayOptions {
+  std::string bet = "1";          // 1..5, or "all" where allowed
+  std::string doubleUp = "none";  // none or best
+  bool json = false;
+};
+
+// --bet (with "all" when allBets), --double and --json on a subcommand.
+void AddPlay(CLI::App& sub, PlayOptions& play, bool allBets);
 
 // The plays the options ask for (all bets with --bet all when allowed);
 // nullopt after a message when they are bad.
@@ -24,6 +35,13 @@ const char* DoubleName(const odds::Play& play);
 // The double-up's best play at this bet, in words, and for JSON.
 std::string PolicyText(int bet);
 nlohmann::ordered_json PolicyJson(int bet);
+
+// printf into a string, for the lines of a table.
+std::string Format(const char* format, auto... values) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, format, values...);
+  return buffer;
+}
 
 inline constexpr const char* kWinningsCapNote =
     "The winnings bank's cap of 32,767 markka is left out: every win is counted in full.";

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "commands.h"
+#include "analyze/commands.h"
 
 namespace revovi::analyze {
 
@@ -51,14 +51,6 @@ Exit codes: 0 done; 1 a line was not a valid hand, or input or output failed;
 2 an unknown command or a bad argument.
 )";
 
-void AddPlay(CLI::App* app, PlayOptions& play, bool allBets) {
-  app->add_option("--bet", play.bet, allBets ? "bet 1..5, or all" : "bet 1..5")->required();
-  app->add_option("--double", play.doubleUp, "none: collect every win; best: the double-up's best play")
-      ->check(CLI::IsMember({"none", "best"}))
-      ->required();
-  app->add_flag("--json", play.json, "write JSON for programs");
-}
-
 }  // namespace
 }  // namespace revovi::analyze
 
@@ -67,40 +59,15 @@ int main(int argc, char** argv) {
   CLI::App app{"revovi-analyze: tools on the machine's rules and numbers", "revovi-analyze"};
   app.footer(kFooter);
   app.require_subcommand(1);
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-
-  CLI::App* classify = app.add_subcommand("classify", "read hands from standard input, write the class of each");
-  CLI::App* hands = app.add_subcommand("hands", "write every possible final hand in classify's input form");
-
-  PlayOptions rtpPlay;
-  int rtpThreads = cores;
-  CLI::App* rtp = app.add_subcommand("rtp", "the exact return of a bet with the best hold of every deal");
-  AddPlay(rtp, rtpPlay, true);
-  rtp->add_option("--threads", rtpThreads, "threads to use (default: every core)")->check(CLI::Range(1, 256));
-
-  PlayOptions bestPlay;
-  std::vector<std::string> cards;
-  CLI::App* best = app.add_subcommand("best", "the 31 holds of a deal, best first");
-  AddPlay(best, bestPlay, false);
-  best->add_option("cards", cards, "the five cards, position 1 first")->expected(5)->required();
-
-  SimulateOptions sim;
-  sim.threads = 1;
-  CLI::App* simulate = app.add_subcommand("simulate", "play hands through the real game, best holds and calls");
-  AddPlay(simulate, sim.play, false);
-  simulate->add_option("--hands", sim.hands, "how many hands")->required()->check(CLI::Range(uint64_t{1}, uint64_t{1} << 40));
-  simulate->add_option("--seed", sim.seed, "seed of the machine's clock (default 1)");
-  simulate->add_option("--threads", sim.threads, "machines played side by side (default 1)")->check(CLI::Range(1, 256));
-
-  std::string recordPath;
-  CLI::App* review = app.add_subcommand("review", "a session record of revovi --record against the best holds");
-  review->add_option("record", recordPath, "the record, one JSON line per hand")->required();
-
-  for (CLI::App* sub : {classify, hands, rtp, best, simulate, review}) sub->fallthrough(false);
+  std::vector<Command> commands;
+  for (const AddCommand add : kCommands) {
+    commands.push_back(add(app));
+    commands.back().sub->fallthrough(false);
+  }
 
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
-    for (CLI::App* sub : {classify, hands, rtp, best, simulate, review}) known |= sub->get_name() == argv[1];
+    for (const Command& c : commands) known |= c.sub->get_name() == argv[1];
     if (!known) {
       std::fprintf(stderr, "revovi-analyze: unknown command '%s'\n%s (see revovi-analyze --help)\n", argv[1], kUsage);
       return kExitUsage;
@@ -110,24 +77,21 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::printf("%s\n\n", kUsage);
-    for (CLI::App* sub : {classify, hands, rtp, best, simulate, review})
-      if (sub->parsed()) {
-        std::printf("%s", sub->help().c_str());
+    for (const Command& c : commands)
+      if (c.sub->parsed()) {
+        std::printf("%s", c.sub->help().c_str());
         return kExitDone;
       }
     std::printf("%s", app.help().c_str());
     return kExitDone;
   } catch (const CLI::ParseError& e) {
     std::string where;
-    for (CLI::App* sub : {classify, hands, rtp, best, simulate, review})
-      if (sub->parsed()) where = " " + sub->get_name();
+    for (const Command& c : commands)
+      if (c.sub->parsed()) where = " " + c.sub->get_name();
     std::fprintf(stderr, "revovi-analyze%s: %s\n%s (see revovi-analyze --help)\n", where.c_str(), e.what(), kUsage);
     return kExitUsage;
   }
-  if (classify->parsed()) return Classify();
-  if (hands->parsed()) return Hands();
-  if (rtp->parsed()) return Rtp(rtpPlay, rtpThreads);
-  if (best->parsed()) return Best(bestPlay, cards);
-  if (review->parsed()) return Review(recordPath);
-  return Simulate(sim);
+  for (const Command& c : commands)
+    if (c.sub->parsed()) return c.run();
+  return kExitUsage;
 }

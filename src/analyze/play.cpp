@@ -1,10 +1,18 @@
-#include "play.h"
+#include "analyze/play.h"
 
 #include <cstdio>
 
 #include "odds/model.h"
 
 namespace revovi::analyze {
+
+void AddPlay(CLI::App& sub, PlayOptions& play, bool allBets) {
+  sub.add_option("--bet", play.bet, allBets ? "bet 1..5, or all" : "bet 1..5")->required();
+  sub.add_option("--double", play.doubleUp, "none: collect every win; best: the double-up's best play")
+      ->check(CLI::IsMember({"none", "best"}))
+      ->required();
+  sub.add_flag("--json", play.json, "write JSON for programs");
+}
 
 std::optional<std::vector<odds::Play>> ParsePlays(const std::string& command, const PlayOptions& options,
                                                   bool allBets) {

@@ -4,9 +4,11 @@
 
 #include "coach/exact_ranker.h"
 #include "coach/review.h"
-#include "commands.h"
+#include "analyze/commands.h"
 
 namespace revovi::analyze {
+
+namespace {
 
 int Review(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -22,6 +24,15 @@ int Review(const std::string& path) {
   if (std::fflush(stdout) != 0) return kExitFailed;
   if (r.badLines) std::fprintf(stderr, "%d line(s) of %s could not be read\n", r.badLines, path.c_str());
   return r.badLines ? kExitFailed : kExitDone;
+}
+
+}  // namespace
+
+Command AddReview(CLI::App& app) {
+  auto path = std::make_shared<std::string>();
+  CLI::App* sub = app.add_subcommand("review", "a session record of revovi --record against the best holds");
+  sub->add_option("record", *path, "the record, one JSON line per hand")->required();
+  return {sub, [path] { return Review(*path); }};
 }
 
 }  // namespace revovi::analyze

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "commands.h"
+#include "analyze/commands.h"
 #include "machine/cards.h"
 #include "payout/evaluator.h"
-#include "stream_io.h"
+#include "analyze/stream_io.h"
 
 namespace revovi::analyze {
 namespace {
@@ -123,8 +123,6 @@ bool ParseHand(std::string_view line, uint8_t rank[5], uint8_t suit[5]) {
   return cards == 0;
 }
 
-}  // namespace
-
 int Classify() {
   const std::optional<std::string> input = ReadStandardInput();
   if (!input) return kExitFailed;
@@ -159,6 +157,12 @@ int Classify() {
     std::fprintf(stderr, "revovi-analyze classify: %ld of %ld lines are not valid hands\n", invalid, lineNumber);
   }
   return written && invalid == 0 ? kExitDone : kExitFailed;
+}
+
+}  // namespace
+
+Command AddClassify(CLI::App& app) {
+  return {app.add_subcommand("classify", "read hands from standard input, write the class of each"), Classify};
 }
 
 }  // namespace revovi::analyze

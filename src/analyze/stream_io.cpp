@@ -1,4 +1,4 @@
-#include "stream_io.h"
+#include "analyze/stream_io.h"
 
 #include <unistd.h>
 

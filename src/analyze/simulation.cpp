@@ -1,4 +1,4 @@
-#include "simulation.h"
+#include "analyze/simulation.h"
 
 #include <random>
 #include <stdexcept>

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "commands.h"
+#include "analyze/commands.h"
 #include "machine/cards.h"
-#include "stream_io.h"
+#include "analyze/stream_io.h"
 
 namespace revovi::analyze {
 namespace {
@@ -17,8 +17,6 @@ std::array<std::string, 52> CardTexts() {
     t[card] = std::to_string(card % 13 + 1) + " " + std::to_string(card / 13 + 1) + " ";
   return t;
 }
-
-}  // namespace
 
 int Hands() {
   const std::array<std::string, 52> card = CardTexts();
@@ -42,6 +40,12 @@ int Hands() {
       for (int c3 = c2 + 1; c3 < 52; ++c3)
         for (int c4 = c3 + 1; c4 < 52; ++c4) line(c1, c2, c3, c4, joker);
   return out.Finish() ? kExitDone : kExitFailed;
+}
+
+}  // namespace
+
+Command AddHands(CLI::App& app) {
+  return {app.add_subcommand("hands", "write every possible final hand in classify's input form"), Hands};
 }
 
 }  // namespace revovi::analyze

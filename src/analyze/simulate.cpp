@@ -7,12 +7,21 @@
 #include <thread>
 #include <vector>
 
-#include "commands.h"
-#include "play.h"
-#include "progress.h"
-#include "simulation.h"
+#include "analyze/commands.h"
+#include "analyze/play.h"
+#include "analyze/progress.h"
+#include "analyze/simulation.h"
 
 namespace revovi::analyze {
+
+namespace {
+
+struct SimulateOptions {
+  PlayOptions play;
+  uint64_t hands = 0;
+  uint32_t seed = 1;
+  int threads = 1;
+};
 
 int Simulate(const SimulateOptions& options) {
   const auto plays = ParsePlays("simulate", options.play, false);
@@ -102,6 +111,20 @@ int Simulate(const SimulateOptions& options) {
                 threads == 1 ? "" : "s", seconds);
   text += line;
   return WriteOut(text);
+}
+
+}  // namespace
+
+Command AddSimulate(CLI::App& app) {
+  auto options = std::make_shared<SimulateOptions>();
+  CLI::App* sub = app.add_subcommand("simulate", "play hands through the real game, best holds and calls");
+  AddPlay(*sub, options->play, false);
+  sub->add_option("--hands", options->hands, "how many hands")
+      ->required()
+      ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 40));
+  sub->add_option("--seed", options->seed, "seed of the machine's clock (default 1)");
+  sub->add_option("--threads", options->threads, "machines played side by side (default 1)")->check(CLI::Range(1, 256));
+  return {sub, [options] { return Simulate(*options); }};
 }
 
 }  // namespace revovi::analyze
