@@ -139,7 +139,8 @@ test-arm64: deb-arm64
 # make web-test:  plays it in Debian's chromium and compares with the native
 #                 headless build: by keys at a desktop's size, by taps on a
 #                 phone's, and offline.
-# make web-bench: the page's weight and its time to the first picture.
+# make web-bench: the page's weight, its time to the first picture and the
+#                 coach's ranking time (printed, never a pass or a fail).
 # make web-shots: the README's pictures of the page, into docs/pictures/.
 # The browser build is built for size: its whole first load stays within
 # 250 KB gzipped.

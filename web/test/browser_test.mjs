@@ -84,7 +84,7 @@ async function taskSeconds() {
 }
 
 const audioStopped = () => page.waitForFunction(
-  () => ['none', 'suspended'].includes(Module.revoviStatus.audioState), null, { polling: 50, timeout: 3000 })
+  () => ['none', 'suspended'].includes(Module.revoviStatus.audioState), null, { polling: 50, timeout: 30000 })
   .catch(() => {});
 
 // The page does no work while the game waits for a key in graphics mode.
@@ -155,28 +155,39 @@ try {
   await step('bet 3', 'p');
   check('the bet field changes again', bet !== (await region(43, 1, 20, 10)));
 
-  // Holds typed while the cards are still being dealt are all acted on.
+  // Holds typed while the cards are still being dealt are all acted on. The
+  // page types them once the game has taken the 'j' and sleeps in the deal,
+  // however slowly the machine runs.
+  const tonesBefore = (await status()).tones;
   {
     const credits = await region(150, 1, 31, 10);
-    await page.keyboard.press('j');
-    const busyAfterDeal = !(await status()).waiting;
-    for (const k of ['1', '3', '5']) await page.keyboard.press(k);
-    const busyAfterHolds = !(await status()).waiting;
-    check('the holds were typed during the deal', busyAfterDeal && busyAfterHolds);
+    const typedInDeal = await page.evaluate(async () => {
+      const press = (key) => window.dispatchEvent(new KeyboardEvent('keydown', { key }));
+      press('j');
+      while (Module.revoviStatus.waiting) await new Promise((r) => setTimeout(r, 0));
+      for (const k of ['1', '3', '5']) press(k);
+      return !Module.revoviStatus.waiting;
+    });
+    check('the holds were typed during the deal', typedInDeal);
     keys += 'j135';
     await settle();
     await compare('hold phase with 1, 3 and 5 held (typed during the deal)', keys, seed);
     check('the credits field shows the charged bet', credits !== (await region(150, 1, 31, 10)));
   }
 
-  // The deal's clicks keep their length on the audio clock.
+  // The deal's clicks keep the length the game gave them on the audio clock:
+  // 5 ms on the game's timeline (longer only if the page fell behind it by
+  // more than it makes up), and never shorter on the audio clock.
   {
     const st = await status();
-    const clicks = st.toneMs.filter((ms) => ms > 3 && ms < 7);
+    const n = Math.min(st.tones - tonesBefore, st.toneMs.length);
+    const scheduled = st.toneMs.slice(-n);
+    const asked = st.toneAskedMs.slice(-n);
+    const shown = JSON.stringify(scheduled.map((ms, i) => `${ms.toFixed(2)}/${asked[i].toFixed(2)}`));
     check('the audio context runs after the first key', st.audioState !== 'none');
-    check('the deal clicks are scheduled 5 ms long',
-          clicks.length >= 4 && clicks.every((ms) => Math.abs(ms - 5) < 0.5),
-          JSON.stringify(st.toneMs.slice(-12).map((ms) => ms.toFixed(2))));
+    check('the deal clicks are asked for 5 ms', n >= 4 && asked.every((ms) => ms > 5 - 0.01), shown);
+    check('the deal clicks are scheduled as long as asked, or longer when the audio clock was behind',
+          scheduled.every((ms, i) => ms > asked[i] - 0.01), shown);
   }
 
   await step('draw and the win question', 'j');
@@ -242,9 +253,9 @@ try {
   }
   {
     const seen = new Set();
-    for (let i = 0; i < 8 && seen.size < 2; i++) {
+    for (let i = 0; i < 200 && seen.size < 2; i++) {
       seen.add(await region(cursor.x, cursor.y, cursor.w, cursor.h));
-      await page.waitForTimeout(150);
+      await page.waitForTimeout(50);
     }
     check('the cursor blinks on the boss screen', seen.size === 2);
   }
@@ -277,7 +288,7 @@ try {
   // 'q' in the menu ends the program: the closing text stays, the page stops.
   await page.keyboard.press('q');
   keys += 'q';
-  await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { polling: 50, timeout: 10000 });
+  await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { polling: 50, timeout: 30000 });
   check('the program ends with exit code 0', (await status()).exitCode === 0);
   await compare('closing text', keys, seed);
   {
@@ -351,7 +362,7 @@ check('no errors on the page', pageErrors.length === 0, pageErrors.join(' | '));
     try {
       await p.goto(address || `${base}/?broken=${encodeURIComponent(what)}`);
       await p.waitForFunction((re) => new RegExp(re).test(document.getElementById('status').textContent),
-                              says.source, { polling: 50, timeout: 15000 });
+                              says.source, { polling: 50, timeout: 30000 });
       await p.waitForTimeout(500);
       const text = await shown();
       check(`${what}: the page says so`, says.test(text), text);

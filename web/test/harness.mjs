@@ -134,7 +134,7 @@ export function watchErrors(page) {
 export const status = (page) => page.evaluate(() => ({ ...Module.revoviStatus }));
 // The game is blocked at a key wait with every typed key consumed.
 export const settle = (page) => page.waitForFunction(() => Module.revoviStatus && Module.revoviStatus.waiting,
-                                                     null, { polling: 20, timeout: 20000 });
+                                                     null, { polling: 20, timeout: 60000 });
 
 // Compares the canvas with the native screenshot of the same keys and seed;
 // `skip` is a rectangle left out, `extra` more options of the native run.

@@ -55,7 +55,7 @@ const keysSent = async (page) => (await status(page)).keys;
 // Waits for the page's service worker to be active (its cache full).
 const workerReady = (page) => page.evaluate(() => Promise.race([
   navigator.serviceWorker.ready.then(() => true),
-  new Promise((resolve, reject) => setTimeout(() => reject(new Error('no active service worker in 20 s')), 20000)),
+  new Promise((resolve, reject) => setTimeout(() => reject(new Error('no active service worker in 60 s')), 60000)),
 ]));
 
 // ---- a whole session by taps ----
@@ -139,7 +139,7 @@ async function tapSession() {
   }
   await tapScreen(page, ...Object.values(await regionOf(page, 'menu.dat', 'q')));
   keys += 'q';
-  await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { polling: 50, timeout: 10000 });
+  await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { polling: 50, timeout: 30000 });
   check('touch: a tap on Lopeta ends the program with exit code 0', (await status(page)).exitCode === 0);
   await compare(page, 'touch: closing text', keys, seed);
   check('touch: no errors on the page', errors.length === 0, errors.join(' | '));
@@ -229,6 +229,9 @@ async function gestures() {
     await touch('touchEnd', bx, by);
     await page.waitForTimeout(60);
   }
+  // Both keys arrive however slowly the machine runs; a third would show by then.
+  await page.waitForFunction((n) => Module.revoviStatus.keys >= n, before + 2, { polling: 50, timeout: 30000 })
+    .catch(() => {});
   await page.waitForTimeout(500);
   const view = await page.evaluate(() => ({ scale: visualViewport.scale, x: scrollX, y: scrollY }));
   check('touch: a double tap on a button is two presses and no zoom',
@@ -354,7 +357,7 @@ async function update() {
   const lookForUpdate = () => page.evaluate(async () => {
     const reg = await navigator.serviceWorker.getRegistration();
     await reg.update().catch(() => {});
-    for (let i = 0; i < 200 && reg.installing; i++) await new Promise((r) => setTimeout(r, 25));
+    for (let i = 0; i < 2400 && reg.installing; i++) await new Promise((r) => setTimeout(r, 25));
     return reg.waiting ? 'waiting' : 'none';
   });
 

@@ -41,14 +41,30 @@ class DesktopPlatform : public Platform {
  private:
   using Clock = std::chrono::steady_clock;
 
+  // desktop_events.cpp
   void Handle(const SDL_Event& event);
+
+  // desktop_present.cpp
   void Draw();
+  // Scales `source` into `to` on the window's surface, the rows [rowBegin,
+  // rowEnd) of it: straight in when the surface is XRGB, else through
+  // `canvas`, kept for the next frame. False when no canvas can be had.
+  static bool ScaleInto(SDL_Surface* surface, SharpScaler& scaler, const uint32_t* source, const Rect& to,
+                        int rowBegin, int rowEnd, SDL_Surface*& canvas);
   bool CursorVisible() const;
   // Milliseconds to the cursor's next blink in text mode, else -1.
   int MsToBlink() const;
   void SaveScreenshot();
+
+  // desktop_panel.cpp
+  // The window's width with the coach's panel beside a screen of w x h, at
+  // the screen's scale, within the desktop's width.
+  static int WidthWithPanel(int w, int h, int usableW);
+  void DrawPanel(SDL_Surface* surface, const Rect& to, bool graphics);
   // F9: the coach's panel shown or hidden, the window grown or shrunk for it.
   void ToggleCoach();
+
+  // desktop_platform.cpp
   // Sets the title for the screen shown and the sound's state.
   void ShowTitle();
   void CloseWindow();

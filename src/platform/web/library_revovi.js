@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     gain: null,
     osc: null,
     oscStart: 0,
+    oscAsked: 0,      // the game's time of the sounding tone's start
     live: 0,          // oscillators not yet ended
     anchor: null,     // {ctx: audio seconds, perf: milliseconds} that map one clock to the other
     lastAt: 0,
@@ -198,10 +199,13 @@ mergeInto(LibraryManager.library, {
         t = now + RV.latency;
       }
       t = Math.max(t, RV.lastAt);
+      // A tone lasts at least as long as the game held it, also when the
+      // audio clock fell behind and the timeline starts afresh.
+      if (RV.osc) t = Math.max(t, RV.oscStart + (atMs - RV.oscAsked) / 1000);
       RV.lastAt = t;
       if (RV.osc) {
         RV.osc.stop(t);
-        RV.noteTone((t - RV.oscStart) * 1000);
+        RV.noteTone((t - RV.oscStart) * 1000, atMs - RV.oscAsked);
         RV.osc = null;
       }
       if (hz > 0) {
@@ -217,13 +221,16 @@ mergeInto(LibraryManager.library, {
         o.start(t);
         RV.osc = o;
         RV.oscStart = t;
+        RV.oscAsked = atMs;
         RV.live++;
       }
     },
-    noteTone: function(ms) {
-      var list = RV.status.toneMs;
-      list.push(ms);
-      if (list.length > 256) list.shift();
+    noteTone: function(ms, askedMs) {
+      var lists = [RV.status.toneMs, RV.status.toneAskedMs];
+      lists[0].push(ms);
+      lists[1].push(askedMs);
+      for (var i = 0; i < 2; i++) if (lists[i].length > 256) lists[i].shift();
+      RV.status.tones++;
     },
     setMuted: function(muted) {
       RV.muted = !!muted;
@@ -245,6 +252,8 @@ mergeInto(LibraryManager.library, {
       bytes: [],      // the last bytes that went into the game's key queue
       queued: 0,      // how many went in all told
       toneMs: [],     // the lengths of the last tones as scheduled
+      toneAskedMs: [],  // and as the game asked for them, on its timeline
+      tones: 0,       // how many tones were scheduled all told
       audioState: 'none',
       muted: RV.muted
     };

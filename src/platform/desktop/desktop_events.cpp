@@ -1,0 +1,170 @@
+// The window's events: keys and text into the machine, the window's own
+// keys, resizes and exposes; the waits between them.
+#include <algorithm>
+#include <iostream>
+#include <thread>
+
+#include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/keymap.h"
+
+namespace revovi {
+
+void DesktopPlatform::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // Closing the window ends the game as Esc at the table does.
+      throw ProgramExit{0, false};
+    case SDL_SYSWMEVENT:
+      if (x11_.Destroyed(event)) {
+        std::cerr << "revovi: the window was destroyed by another program\n";
+        throw ProgramExit{1, false};
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) &&
+              (event.window.data1 != windowW_ || event.window.data2 != windowH_)) {
+            windowW_ = event.window.data1;
+            windowH_ = event.window.data2;
+            sizePending_ = true;
+          }
+          FitToWindow();
+          [[fallthrough]];
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          dirty_ = true;
+          Draw();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      TellSize();
+      const SDL_Keysym& k = event.key.keysym;
+      const KeyDownResult r = TranslateKeyDown(k.sym, k.scancode, k.mod, event.key.repeat != 0);
+      dropText_ = r.dropText;
+      TypeKey(r.bytes);
+      switch (r.action) {
+        case WindowAction::ToggleFullscreen: {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          FitToWindow();
+          Draw();
+          WindowChange c;
+          c.what = WindowChange::What::Fullscreen;
+          c.fullscreen = !full;
+          Tell(c);
+          break;
+        }
+        case WindowAction::ToggleSound: {
+          muted_ = !muted_;
+          if (speaker_) speaker_->SetMuted(muted_);
+          WindowChange c;
+          c.what = WindowChange::What::Sound;
+          c.soundOn = !muted_;
+          Tell(c);
+          ShowTitle();
+          break;
+        }
+        case WindowAction::ToggleCoach:
+          ToggleCoach();
+          break;
+        case WindowAction::Screenshot:
+          SaveScreenshot();
+          break;
+        case WindowAction::None:
+          break;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (dropText_) {
+        dropText_ = false;
+        break;
+      }
+      for (uint8_t b : TranslateText(event.text.text)) TypeKey(std::span(&b, 1));
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopPlatform::PumpEvents(bool block) {
+  presentPending_ = false;
+  if (!window_) {
+    if (block) throw ProgramExit{0, false};
+    return;
+  }
+  SDL_Event event;
+  bool any = false;
+  while (SDL_PollEvent(&event)) {
+    Handle(event);
+    any = true;
+  }
+  if (!block || any) return;
+  // Wait for the next event; in text mode wake for each blink of the cursor.
+  // Once the last tone has been rendered the sound thread is held until the
+  // wait ends, so a key wait costs nothing.
+  struct HeldSpeaker {
+    SpeakerOutput* speaker;
+    ~HeldSpeaker() {
+      if (speaker) speaker->Release();
+    }
+  } held{nullptr};
+  for (;;) {
+    int wait = MsToBlink();
+    if (speaker_ && !held.speaker) {
+      const int quiet = speaker_->MsUntilQuiet(SteadyNowNs());
+      if (quiet == 0) {
+        speaker_->Hold();
+        held.speaker = speaker_.get();
+      } else if (quiet > 0) {
+        wait = wait < 0 ? quiet : std::min(wait, quiet);
+      }
+    }
+    const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
+    if (got) {
+      Handle(event);
+      while (SDL_PollEvent(&event)) Handle(event);
+      return;
+    }
+    if (MsToBlink() >= 0) Draw();
+  }
+}
+
+void DesktopPlatform::Sleep(uint16_t ms) {
+  // The delay counts from the picture's present, which belongs to it.
+  const Clock::time_point begin = presentPending_ ? presentStart_ : Clock::now();
+  presentPending_ = false;
+  const Clock::time_point deadline = begin + std::chrono::milliseconds(ms);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  using namespace std::chrono_literals;
+  for (;;) {
+    const auto remaining = deadline - Clock::now();
+    if (remaining <= 0ns || StopAsked()) break;
+    if (remaining > 10ms) {
+      // Wait on events until 8 ms remain, so keys are queued at once; an
+      // event wait may come back a few ms late, a short sleep does not.
+      int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(remaining - 8ms).count());
+      const int blink = MsToBlink();
+      if (blink >= 0) wait = std::min(wait, blink);
+      if (SDL_WaitEventTimeout(&event, std::max(1, wait))) {
+        Handle(event);
+        while (SDL_PollEvent(&event)) Handle(event);
+      } else if (blink >= 0) {
+        Draw();
+      }
+    } else if (remaining > 300us) {
+      std::this_thread::sleep_for(std::min<Clock::duration>(remaining - 250us, 1ms));
+      while (SDL_PollEvent(&event)) Handle(event);
+    } else {
+      std::this_thread::yield();  // the last fraction of a millisecond
+    }
+  }
+}
+
+}  // namespace revovi
