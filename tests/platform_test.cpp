@@ -202,36 +202,50 @@ TEST(KeyText, EscapesAndErrors) {
 }
 
 TEST(CommandLine, GoodAndBadOptions) {
+  // Scripts read the messages: each bad line is said in its own words.
   struct Case {
     std::vector<const char*> args;
-    bool ok;
+    const char* error;  // null when the line is good
   };
   const std::vector<Case> cases = {
-      {{"revovi"}, true},
-      {{"revovi", "--headless", "--keys", "ab\\e", "--seed", "42", "--trace", "t", "--screenshot", "s.png"}, true},
-      {{"revovi", "--scale", "3", "--fullscreen"}, true},
-      {{"revovi", "--scale", "0"}, false},
-      {{"revovi", "--scale", "x"}, false},
-      {{"revovi", "--seed", "-1", "--headless"}, false},
-      {{"revovi", "--keys", "a"}, false},  // keys only go with --headless
-      {{"revovi", "--headless", "--keys"}, false},
-      {{"revovi", "--bogus"}, false},
-      {{"revovi", "--headless", "--keys-file", "/nonexistent/keys"}, false},
+      {{"revovi"}, nullptr},
+      {{"revovi", "--headless", "--keys", "ab\\e", "--seed", "42", "--trace", "t", "--screenshot", "s.png"}, nullptr},
+      {{"revovi", "--scale", "3", "--fullscreen"}, nullptr},
+      {{"revovi", "--scale", "0"}, "--scale takes a whole number from 1 to 16"},
+      {{"revovi", "--scale", "x"}, "--scale takes a whole number from 1 to 16"},
+      {{"revovi", "--scale", "--fullscreen"}, "--scale takes a whole number from 1 to 16"},
+      {{"revovi", "--scale"}, "--scale takes a whole number from 1 to 16"},
+      {{"revovi", "--seed", "-1", "--headless"}, "--seed takes a whole number from 0 to 4294967295"},
+      {{"revovi", "--keys", "a"}, "--keys, --keys-file, --seed, --trace and --screenshot go with --headless"},
+      {{"revovi", "--headless", "--keys"}, "--keys takes the keys as text"},
+      {{"revovi", "--headless", "--keys", "a", "--keys", "b"}, "give --keys or --keys-file once"},
+      {{"revovi", "--headless", "--trace", ""}, "--trace takes a file name"},
+      {{"revovi", "--data"}, "--data takes a folder"},
+      {{"revovi", "--bogus"}, "unknown option --bogus"},
+      {{"revovi", "stray"}, "unknown option stray"},
+      {{"revovi", "--help", "--bogus"}, "unknown option --bogus"},
+      {{"revovi", "--headless", "--keys-file", "/nonexistent/keys"}, "the keys file /nonexistent/keys does not exist"},
   };
   for (const Case& c : cases) {
     Options o;
     std::string error;
-    EXPECT_EQ(ParseOptions(static_cast<int>(c.args.size()), c.args.data(), o, &error), c.ok)
+    EXPECT_EQ(ParseOptions(static_cast<int>(c.args.size()), c.args.data(), o, &error), c.error == nullptr)
         << c.args.back() << ": " << error;
-    if (!c.ok) {
-      EXPECT_FALSE(error.empty());
-    }
+    EXPECT_EQ(error, c.error ? c.error : "") << c.args.back();
   }
   Options o;
   const char* args[] = {"revovi", "--headless", "--keys", "a\\e", "--seed", "42"};
   ASSERT_TRUE(ParseOptions(6, args, o, nullptr));
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.keys, (std::vector<uint8_t>{'a', 27}));
+  // A value is the next word, whatever it looks like; the last of a
+  // repeated option counts.
+  Options next;
+  const char* more[] = {"revovi", "--record", "--coach", "--scale", "2", "--scale", "3"};
+  ASSERT_TRUE(ParseOptions(7, more, next, nullptr));
+  EXPECT_EQ(next.recordPath, "--coach");
+  EXPECT_FALSE(next.coach);
+  EXPECT_EQ(next.scale, 3);
 }
 
 }  // namespace

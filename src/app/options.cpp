@@ -1,10 +1,15 @@
 #include "app/options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <type_traits>
+#include <utility>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -71,67 +76,91 @@ bool ReadKeysFile(const std::string& path, std::string& text, std::string* why) 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* error) {
   bool keysGiven = false;
   bool headlessOnly = false;
+  // The first bad value, thrown out of the parse as soon as it is read, so
+  // the options are judged from left to right.
+  struct Bad {
+    std::string why;
+  };
+  CLI::App app;
+  app.set_help_flag();  // the help is kUsage, which main prints
+  app.allow_extras();   // the first of them is said as an unknown option
+  app.add_flag("-h,--help", o.help);
+  app.add_flag("--headless", o.headless);
+  app.add_flag("--fullscreen", o.fullscreen);
+  app.add_flag("--coach", o.coach);
+  // An option with a value, the next word whatever it is: `take` reads it
+  // and returns what is wrong with it ("" when nothing); without a value
+  // the option says what it takes.
+  std::vector<std::pair<std::string, std::string>> takes;
+  const auto value = [&](const std::string& name, const std::string& what,
+                         std::function<std::string(const std::string&)> take) {
+    takes.emplace_back(name, what);
+    app.add_option_function<std::string>(name,
+                                         [take = std::move(take)](const std::string& v) {
+                                           std::string why = take(v);
+                                           if (!why.empty()) throw Bad{std::move(why)};
+                                         })
+        ->expected(1)
+        ->trigger_on_parse();
+  };
+  const auto number = [](const std::string& name, long long min, long long max, auto& out) {
+    return [&out, name, min, max](const std::string& v) -> std::string {
+      long long n = 0;
+      if (!ParseNumber(v, min, max, n))
+        return name + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+      out = static_cast<std::remove_reference_t<decltype(out)>>(n);
+      return "";
+    };
+  };
+  const auto file = [](std::string& out, const std::string& what) {
+    return [&out, what](const std::string& v) -> std::string {
+      if (v.empty()) return what;
+      out = v;
+      return "";
+    };
+  };
+  const auto headlessOnlyToo = [&](auto take) {
+    return [&headlessOnly, take](const std::string& v) {
+      headlessOnly = true;
+      return take(v);
+    };
+  };
+  const auto keys = [&](bool fromFile) {
+    return [&, fromFile](const std::string& v) -> std::string {
+      if (keysGiven) return "give --keys or --keys-file once";
+      std::string text = v, why;
+      if (fromFile && !ReadKeysFile(v, text, &why)) return "the keys file " + v + " " + why;
+      if (!ParseKeyText(text, o.keys, &why, fromFile)) return why;
+      keysGiven = headlessOnly = true;
+      return "";
+    };
+  };
+  value("--scale", "--scale takes a whole number from 1 to 16", number("--scale", 1, 16, o.scale));
+  value("--seed", "--seed takes a whole number from 0 to 4294967295",
+        headlessOnlyToo(number("--seed", 0, 4294967295LL, o.seed)));
+  value("--keys", "--keys takes the keys as text", keys(false));
+  value("--keys-file", "--keys-file takes a file name", keys(true));
+  value("--trace", "--trace takes a file name", headlessOnlyToo(file(o.tracePath, "--trace takes a file name")));
+  value("--screenshot", "--screenshot takes a file name",
+        headlessOnlyToo(file(o.screenshotPath, "--screenshot takes a file name")));
+  value("--record", "--record takes a file name", file(o.recordPath, "--record takes a file name"));
+  value("--data", "--data takes a folder", file(o.dataDir, "--data takes a folder"));
+
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string_view v;
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (arg == "--scale") {
-      long long n = 0;
-      if (!value(v) || !ParseNumber(v, 1, 16, n)) return fail("--scale takes a whole number from 1 to 16");
-      o.scale = static_cast<int>(n);
-    } else if (arg == "--seed") {
-      long long n = 0;
-      if (!value(v) || !ParseNumber(v, 0, 4294967295LL, n))
-        return fail("--seed takes a whole number from 0 to 4294967295");
-      o.seed = static_cast<uint32_t>(n);
-      headlessOnly = true;
-    } else if (arg == "--keys") {
-      if (!value(v)) return fail("--keys takes the keys as text");
-      if (keysGiven) return fail("give --keys or --keys-file once");
-      if (!ParseKeyText(v, o.keys, error)) return false;
-      keysGiven = headlessOnly = true;
-    } else if (arg == "--keys-file") {
-      if (!value(v)) return fail("--keys-file takes a file name");
-      if (keysGiven) return fail("give --keys or --keys-file once");
-      std::string text;
-      std::string why;
-      if (!ReadKeysFile(std::string(v), text, &why)) return fail("the keys file " + std::string(v) + " " + why);
-      if (!ParseKeyText(text, o.keys, error, true)) return false;
-      keysGiven = headlessOnly = true;
-    } else if (arg == "--trace") {
-      if (!value(v) || v.empty()) return fail("--trace takes a file name");
-      o.tracePath = v;
-      headlessOnly = true;
-    } else if (arg == "--screenshot") {
-      if (!value(v) || v.empty()) return fail("--screenshot takes a file name");
-      o.screenshotPath = v;
-      headlessOnly = true;
-    } else if (arg == "--coach") {
-      o.coach = true;
-    } else if (arg == "--record") {
-      if (!value(v) || v.empty()) return fail("--record takes a file name");
-      o.recordPath = v;
-    } else if (arg == "--data") {
-      if (!value(v) || v.empty()) return fail("--data takes a folder");
-      o.dataDir = v;
-    } else {
-      return fail("unknown option " + std::string(arg));
-    }
+  try {
+    app.parse(argc, argv);
+  } catch (const Bad& bad) {
+    return fail(bad.why);
+  } catch (const CLI::ParseError& e) {
+    // Only an option last on the line can miss its value.
+    for (const auto& [name, what] : takes)
+      if (argc > 1 && name == argv[argc - 1]) return fail(what);
+    return fail(e.what());
   }
+  if (!app.remaining().empty()) return fail("unknown option " + app.remaining().front());
   if (headlessOnly && !o.headless)
     return fail("--keys, --keys-file, --seed, --trace and --screenshot go with --headless");
   return true;
