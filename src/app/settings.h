@@ -20,7 +20,7 @@ struct Settings {
   bool cabinet = false;  // [window] cabinet = on: the game fills a cabinet's screen
   // The player's own [pad] and [cabinet] lines, kept as written (the game
   // reads them and writes them back unchanged).
-  DesktopOptions::Lines pad, cabinetLines;
+  DesktopOptions::Lines pad{}, cabinetLines{};
 
   bool operator==(const Settings&) const = default;
 };

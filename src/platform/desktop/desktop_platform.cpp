@@ -133,7 +133,18 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   cabinet_ = options.cabinet;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen || cabinet_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  SDL_Rect whole{0, 0, width, height};
+  if (cabinet_ && SDL_GetDisplayBounds(0, &whole) == 0) {
+    // The whole screen even where no window manager carries out fullscreen,
+    // as on a cabinet that starts the game alone.
+    flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    x = whole.x;
+    y = whole.y;
+    width = whole.w;
+    height = whole.h;
+  }
+  window_ = SDL_CreateWindow(kTitle, x, y, width, height, flags);
   if (!window_)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
