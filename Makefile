@@ -10,21 +10,26 @@ DEB_BUILD  ?= build-deb
 DEB_ARM64_BUILD ?= build-deb-arm64
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-# The configure step finds the libraries of every part, also of those that
-# play does not build (the tests and the benchmark).
-PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev nlohmann-json3-dev \
-            libgtest-dev libbenchmark-dev
-TEST_DEPS = $(PLAY_DEPS) clang libclang-rt-14-dev \
+# What playing needs: the compiler and the libraries of the game, the
+# picture maker and the analyzer (the configure step of `make play` leaves
+# the tests and the benchmark out, and with them their libraries).
+PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libasound2-dev libpng-dev libcli11-dev \
+            nlohmann-json3-dev
+# The whole build (`make build`) adds the tests' and the benchmark's.
+BUILD_DEPS = $(PLAY_DEPS) libgtest-dev libbenchmark-dev
+TEST_DEPS = $(BUILD_DEPS) clang libclang-rt-14-dev \
             python3-pil imagemagick xvfb xdotool x11-utils $(DEB_DEPS) lintian desktop-file-utils \
             appstream man-db devscripts
 DEB_DEPS  = debhelper fakeroot dpkg-dev
 # Only for the arm64 cross package (make deb-arm64), not in debian/control's
 # Build-Depends: the cross toolchain, the arm64 libraries and qemu-user, which
 # runs the build's own tools and the replays.
-CROSS_DEPS = crossbuild-essential-arm64 qemu-user-static libsdl2-dev:arm64 libx11-dev:arm64 libpng-dev:arm64
+CROSS_DEPS = crossbuild-essential-arm64 qemu-user-static libsdl2-dev:arm64 libx11-dev:arm64 libasound2-dev:arm64 \
+             libpng-dev:arm64
 WEB_DEPS  = emscripten chromium
 
-.PHONY: play test build deps test-deps web serve-web bench clean goldens deb package-test deb-arm64 test-arm64
+.PHONY: play test build deps build-deps test-deps web serve-web bench desktop-bench clean goldens deb package-test \
+        deb-arm64 test-arm64
 
 # Installs the Debian packages in $(1) that are missing: apt-get, through sudo
 # when not root.
@@ -55,18 +60,25 @@ test-deps:
 npm-dep:
 	$(call install_missing,npm)
 
-build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# `make play` may have configured $(BUILD) without the tests: every other
+# configure turns them on again.
+ALL_PARTS = -DREVOVI_TESTS=ON -DREVOVI_BENCH=ON
+
+build-deps:
+	$(call install_missing,$(BUILD_DEPS))
+
+build: build-deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ALL_PARTS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only what playing needs: the game and its pictures.
 play: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target revovi revovi_pictures_data
 	./$(BUILD)/revovi
 
 test: test-deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ALL_PARTS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -83,6 +95,11 @@ test: test-deps
 # build, all with one switch; look at the difference before committing it.
 goldens: build
 	cd $(BUILD) && REVOVI_UPDATE_GOLDENS=1 ctest -j $(JOBS)
+
+# The desktop window's figures: idle CPU, delays, the clicks' lengths and a
+# twenty-second recording through SDL's disk driver (under Xvfb).
+desktop-bench: build
+	/usr/bin/python3 tools/desktop/measure.py $(BUILD) 5
 
 bench: build
 	./$(BUILD)/tools/bench/evaluator_bench
@@ -156,7 +173,7 @@ WEB_TEST_ENV = REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspat
 web: build
 	$(call install_missing,emscripten)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-	  -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF -DREVOVI_DESKTOP=OFF \
+	   -DREVOVI_DESKTOP=OFF \
 	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi-coach revovi_web_sw
 

@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -22,6 +24,22 @@ struct Result {
   std::string out, err;
 };
 
+// The start of the name of every folder this run of the tests makes.
+std::string FolderPrefix() { return "revovi-analyze-" + std::to_string(getpid()) + "-"; }
+
+// Every run's folder is gone when its tests end: a day of test runs once left
+// a hundred behind.
+class NoFolderLeft : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(::testing::TempDir()))
+      if (entry.path().filename().string().starts_with(FolderPrefix()))
+        ADD_FAILURE() << "a test left its folder " << entry.path();
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kNoFolderLeft = ::testing::AddGlobalTestEnvironment(new NoFolderLeft);
+
 // Runs `revovi-analyze ARGS < input`; a "|" in args starts another run of the
 // tool that reads the one before.
 Result RunTool(const std::string& args, const std::string& input = "") {
@@ -29,11 +47,11 @@ Result RunTool(const std::string& args, const std::string& input = "") {
   const fs::path tool = fs::path(REVOVI_BINARY_DIR) / "revovi-analyze";
   EXPECT_TRUE(fs::exists(tool)) << "build revovi-analyze first: " << tool;
   // ctest runs the tests of this file side by side, and other builds on the
-  // machine may run them too: a folder for each test of each run.
+  // machine may run them too: a folder for each test of each run, removed
+  // once the tool's output is read.
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const fs::path dir =
-      fs::path(::testing::TempDir()) / (std::string("revovi-analyze-") + std::to_string(getpid()) + "-" +
-                                        test->test_suite_name() + "." + test->name());
+      fs::path(::testing::TempDir()) / (FolderPrefix() + test->test_suite_name() + "." + test->name());
   fs::create_directories(dir);
   const fs::path in = dir / "in", out = dir / "out", err = dir / "err";
   std::ofstream(in, std::ios::binary) << input;
@@ -53,6 +71,8 @@ Result RunTool(const std::string& args, const std::string& input = "") {
   if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   r.out = test::ReadFile(out);
   r.err = test::ReadFile(err);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
   return r;
 }
 
@@ -166,7 +186,14 @@ TEST(Analyze, UsageAndUnknownCommands) {
       {"sort", 2, "", "unknown command 'sort'"},
       {"classify extra", 2, "", "not expected: extra"},
       {"rtp --bet 6 --double none", 2, "", "'6' is not a bet 1..5 or all"},
-      {"rtp --bet 1", 2, "", "--double is required"},
+      {"simulate --bet 1 --hands 5", 2, "", "--double is required"},
+      // The joker as jk in any case; without --double the wins are collected.
+      {"best --bet 3 jk Ah 2h 5h 3d", 0, "Deal: * Ah 2h 5h 3d   bet 3, double-up none", ""},
+      {"best --bet 4 As Ah 2h 5h Jk", 0, "Deal: As Ah 2h 5h *   bet 4, double-up none", ""},
+      {"best --bet 3 As Ah 2h 5h 3d", 0, "expected mk: what the hold pays on average", ""},
+      {"best --bet 3 As Ah 2h 5h jx", 2, "", "'jx' is not a card"},
+      {"best --bet 2 --double none Ah Kh Qh Jh JK", 2, "", "the joker comes only at bets 3 to 5"},
+      {"best --bet 1 --double none Ah Kh Qh Jh 10h 9h", 2, "", "five are needed, 6 given"},
       {"best --bet 1 --double maybe Ah Kh Qh Jh 10h", 2, "", "--double: maybe not in {none,best}"},
       {"best --bet 2 --double none Ah Kh Qh Jh '*'", 2, "", "the joker comes only at bets 3 to 5"},
       {"best --bet 3 --double none '*' Kh Qh Jh '*'", 2, "", "one joker at most"},
@@ -183,6 +210,68 @@ TEST(Analyze, UsageAndUnknownCommands) {
       EXPECT_EQ(r.out, "") << c.args;
     }
   }
+}
+
+// An unquoted * reaches the tool as the file names of the current folder:
+// the message says to quote it, whether the names take the joker's place
+// or add to the cards.
+TEST(Analyze, AnUnquotedJokerThatTheShellExpandedIsNamed) {
+  namespace fs = std::filesystem;
+  const fs::path tool = fs::path(REVOVI_BINARY_DIR) / "revovi-analyze";
+  const fs::path dir = fs::path(::testing::TempDir()) / ("revovi-analyze-star-" + std::to_string(getpid()));
+  const struct {
+    std::vector<std::string> files;
+    const char* cards;
+  } cases[] = {
+      {{"notes.txt"}, "* Ah 2h 5h 3d"},
+      {{"notes.txt", "photo.png"}, "As * 2h 5h 3d"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const std::string& f : c.files) std::ofstream(dir / f) << "x";
+    const std::string command = "cd '" + dir.string() + "' && '" + tool.string() + "' best --bet 3 " + c.cards +
+                                " > out 2> err";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.cards;
+    EXPECT_EQ(test::ReadFile(dir / "out"), "") << c.cards;
+    const std::string err = test::ReadFile(dir / "err");
+    EXPECT_NE(err.find("'notes.txt' is a file's name, not a card"), std::string::npos) << err;
+    EXPECT_NE(err.find("write the joker as jk, or quote it: '*'"), std::string::npos) << err;
+  }
+  fs::remove_all(dir);
+}
+
+// Each help has one usage line, its command's name in it, and its own notes
+// only.
+TEST(Analyze, EachHelpHasOneUsageLineAndItsOwnNotes) {
+  const char* kNotes[] = {"classify reads one hand a line", "hands writes the 2,598,960", "Dealing is the machine's own",
+                          "A card is its rank", "review reads a session record"};
+  const struct {
+    const char* command;
+    std::vector<int> notes;  // indexes into kNotes
+  } cases[] = {
+      {"", {}}, {"classify", {0}}, {"hands", {1}}, {"rtp", {2}}, {"best", {2, 3}}, {"simulate", {2}}, {"review", {4}},
+  };
+  for (const auto& c : cases) {
+    const std::string command = c.command;
+    const Result r = RunTool(command + (command.empty() ? "" : " ") + "--help");
+    EXPECT_EQ(r.exitCode, 0) << command;
+    const std::string first = r.out.substr(0, r.out.find('\n'));
+    EXPECT_EQ(first.rfind("usage: revovi-analyze " + (command.empty() ? "COMMAND" : command), 0), 0u) << first;
+    int usages = 0;
+    for (std::size_t at = 0; (at = r.out.find("sage:", at)) != std::string::npos; ++at) ++usages;
+    EXPECT_EQ(usages, 1) << command << ":\n" << r.out;
+    for (int n = 0; n < 5; ++n) {
+      const bool own = std::find(c.notes.begin(), c.notes.end(), n) != c.notes.end();
+      EXPECT_EQ(r.out.find(kNotes[n]) != std::string::npos, own) << command << " and \"" << kNotes[n] << "\"";
+    }
+    EXPECT_NE(r.out.find("Exit codes:"), std::string::npos) << command;
+  }
+  // Where --double may be left out, the help says what it means then.
+  for (const char* command : {"rtp", "best"})
+    EXPECT_NE(RunTool(std::string(command) + " --help").out.find("(default: none)"), std::string::npos) << command;
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include "app/page_events.h"
 #include "app/run.h"
-#include "app/watch.h"
 #include "coach/card_text.h"
 #include "coach/coach.h"
 #include "coach/companion.h"
@@ -223,7 +223,7 @@ TEST_P(Watched, TheRecordSaysWhatHappened) {
     for (std::size_t k = 0; k + 1 < h.doubles.size(); ++k) EXPECT_TRUE(h.doubles[k].won) << "played on after a loss";
     for (const DoubleCall& d : h.doubles) {
       const bool low = d.card.rank < 7 || d.card.rank == kJokerRank, high = d.card.rank > 7;
-      EXPECT_EQ(d.won, d.call == 'p' ? low : high) << d.call << " " << CardText(d.card.rank, d.card.suit);
+      EXPECT_EQ(d.won, d.call == 'p' ? low : high) << d.call << " " << CardText(d.card);
     }
     if (i > 0) {
       // The money moves by the bet and by what was paid, and nothing else.
@@ -254,7 +254,7 @@ TEST(Watched, TheMixedSessionReachesTheDoubleUp) {
 // the sixth's.
 class SwitchingObserver : public HandObserver {
  public:
-  SwitchingObserver(Watch& watch, HandObserver& inner) : watch_(watch), inner_(inner) {}
+  SwitchingObserver(Companion& watch, HandObserver& inner) : watch_(watch), inner_(inner) {}
   void MoneyInserted(const GameState& s) override { inner_.MoneyInserted(s); }
   void HoldPhaseStarts(const GameState& s) override {
     if (hand_ == 5) watch_.ShowCoach(true);
@@ -276,7 +276,7 @@ class SwitchingObserver : public HandObserver {
   void ClosingText(const GameState& s, Platform& p) override { inner_.ClosingText(s, p); }
 
  private:
-  Watch& watch_;
+  Companion& watch_;
   HandObserver& inner_;
   int hand_ = 0;
 };
@@ -290,9 +290,9 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
   test::ScriptedPlatform platform(mixed.seed);
   for (uint8_t k : keys) platform.PushKey(k);
   platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
-  Watch watch;
+  Companion watch;
   Options options;
-  ASSERT_TRUE(watch.Open(options, &error, std::make_unique<FakeRanker>())) << error;
+  watch.UseRanker(std::make_unique<FakeRanker>());
   watch.LetCoachSwitch();
   std::optional<SwitchingObserver> relay;
   const int code = RunOnPlatform(platform, options, [&](Trace* trace) {
@@ -302,8 +302,7 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
   EXPECT_EQ(code, plain.code);
   EXPECT_EQ(platform.randomCalls, plain.randomCalls);
   EXPECT_TRUE(std::equal(plain.screen.begin(), plain.screen.end(), platform.VideoWindow())) << "the page differs";
-  ASSERT_NE(watch.Session(), nullptr);
-  const SessionTally& t = watch.Session()->Tally();
+  const SessionTally& t = watch.Tally();
   ASSERT_GE(t.hands, 10);
   // Hands 2 and 3, and 6 onwards; the first was dealt before the coach came.
   EXPECT_EQ(t.coachedHands, 2 + (t.hands - 5));
@@ -311,6 +310,83 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
               ++i;
               return (i <= 2 || i >= 5) && h.held == 31;
             }));
+}
+
+// The browser page's coach watches through the machine's events as the page
+// passes them on: a state's numbers, taken back in the coach's worker.
+class PanelsPlatform : public HeadlessPlatform {
+ public:
+  void ShowPanel(const Panel& panel) override { panels.push_back(panel.lines); }
+  std::vector<std::vector<PanelLine>> panels;
+};
+
+class Tee : public HandObserver {
+ public:
+  Tee(HandObserver& a, HandObserver& b) : a_(a), b_(b) {}
+  void MoneyInserted(const GameState& s) override { a_.MoneyInserted(s), b_.MoneyInserted(s); }
+  void HoldPhaseStarts(const GameState& s) override { a_.HoldPhaseStarts(s), b_.HoldPhaseStarts(s); }
+  void HoldToggled(const GameState& s, int p) override { a_.HoldToggled(s, p), b_.HoldToggled(s, p); }
+  void CardsDrawn(const GameState& s) override { a_.CardsDrawn(s), b_.CardsDrawn(s); }
+  void HandEvaluated(const GameState& s) override { a_.HandEvaluated(s), b_.HandEvaluated(s); }
+  void DoubleUpOffered(const GameState& s) override { a_.DoubleUpOffered(s), b_.DoubleUpOffered(s); }
+  void DoubleUpCalled(const GameState& s, bool w) override { a_.DoubleUpCalled(s, w), b_.DoubleUpCalled(s, w); }
+  void HandEnded(const GameState& s) override { a_.HandEnded(s), b_.HandEnded(s); }
+
+ private:
+  HandObserver& a_;
+  HandObserver& b_;
+};
+
+TEST(PageEvents, TheCoachBehindThePagesEventsSeesWhatTheMachinesOwnSees) {
+  const Session mixed = Sessions().back();
+  std::vector<uint8_t> keys;
+  std::string error;
+  ASSERT_TRUE(ParseKeyText(mixed.keys, keys, &error, true)) << error;
+  test::ScriptedPlatform platform(mixed.seed);
+  for (uint8_t k : keys) platform.PushKey(k);
+  platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+  // Each side: its own ranker, coach, session and record.
+  struct Side {
+    FakeRanker ranker;
+    PanelsPlatform panels;
+    Companion companion;
+    std::optional<Coach> coach;
+    std::vector<std::string> lines;
+    void Start() {
+      coach.emplace(ranker, panels, nullptr, companion.Tally());
+      companion.SetCoach(&*coach);
+      companion.SetHandSink([this](const HandLog& h) { lines.push_back(RecordLine(h, "2026-12-24T07:00:00Z")); });
+    }
+  } direct, relayed;
+  direct.Start();
+  relayed.Start();
+  int events = 0;
+  EventRelay relay([&](int kind, int arg, const StateRow& numbers) {
+    GameState s;
+    ASSERT_TRUE(StateFromNumbers(numbers.data(), numbers.size(), &s));
+    EXPECT_TRUE(Deliver(relayed.companion, kind, arg, s)) << kind;
+    ++events;
+  });
+  Tee tee(direct.companion, relay);
+  Options options;
+  RunOnPlatform(platform, options, [&](Trace*) { return &tee; });
+  ASSERT_GE(direct.lines.size(), 10u);
+  EXPECT_GT(events, 60);
+  EXPECT_EQ(relayed.lines, direct.lines);
+  EXPECT_EQ(relayed.panels.panels, direct.panels.panels);
+  EXPECT_EQ(relayed.companion.Tally().coachedHands, direct.companion.Tally().coachedHands);
+
+  // Every field travels, each to its own place, and a row of another length
+  // is refused.
+  StateRow row{};
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<int16_t>(i + 1);
+  GameState s;
+  ASSERT_TRUE(StateFromNumbers(row.data(), row.size(), &s));
+  EXPECT_EQ(StateNumbers(s), row);
+  EXPECT_EQ(s.Credits, 1);
+  EXPECT_EQ(s.ShownAmount, static_cast<int16_t>(kStateNumbers));
+  EXPECT_FALSE(StateFromNumbers(row.data(), row.size() - 1, &s));
+  EXPECT_FALSE(Deliver(direct.companion, 0, 0, s));
 }
 
 // The output of a command; the exit status in *status.
@@ -357,8 +433,8 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
     std::string error;
     ASSERT_TRUE(ParseRecordLine(hands[i], hand, &error)) << error;
     std::string cards;
-    for (const CardCode& c : hand.dealt) {
-      cards += " '" + CardText(c.rank, c.suit) + "'";
+    for (const Card& c : hand.dealt) {
+      cards += " '" + CardText(c) + "'";
       joker |= c.rank == kJokerRank;
     }
     bets.insert(hand.bet);
@@ -416,8 +492,8 @@ TEST(Record, MalformedLinesSayWhatIsWrong) {
   std::string error;
   ASSERT_TRUE(ParseRecordLine(good, hand, &error)) << error;
   EXPECT_EQ(hand.held, 0b101);
-  EXPECT_EQ(hand.dealt[1], (CardCode{10, 1}));
-  EXPECT_EQ(hand.dealt[2], (CardCode{kJokerRank, 0}));
+  EXPECT_EQ(hand.dealt[1], (Card{10, 1}));
+  EXPECT_EQ(hand.dealt[2], (Card{kJokerRank, 0}));
 
   struct Case {
     std::string from, to, error;
@@ -464,7 +540,7 @@ TEST(Record, HandsAreAppendedAndFlushedOneLineEach) {
   HandLog hand;
   hand.bet = 2;
   hand.held = 1;
-  for (std::size_t p = 0; p < 5; ++p) hand.dealt[p] = hand.final[p] = CardCode{static_cast<uint8_t>(p + 2), 1};
+  for (std::size_t p = 0; p < 5; ++p) hand.dealt[p] = hand.final[p] = Card{static_cast<uint8_t>(p + 2), 1};
   for (int run = 0; run < 2; ++run) {
     RecordFile file;
     std::string error;
@@ -530,19 +606,19 @@ TEST(CoachPanel, TellsTheCostOfTheHoldAndTheBestCall) {
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
   struct Case {
     std::string text;
-    std::optional<CardCode> card;
+    std::optional<Card> card;
     std::string written;
   };
   const Case cases[] = {
-      {"As", CardCode{1, 3}, "As"},   {"10h", CardCode{10, 1}, "10h"}, {"td", CardCode{10, 2}, "10d"},
-      {"kC", CardCode{13, 4}, "Kc"},  {"*", CardCode{kJokerRank, 0}, "*"}, {"2d", CardCode{2, 2}, "2d"},
+      {"As", Card{1, 3}, "As"},   {"10h", Card{10, 1}, "10h"}, {"td", Card{10, 2}, "10d"},
+      {"kC", Card{13, 4}, "Kc"},  {"*", Card{kJokerRank, 0}, "*"}, {"2d", Card{2, 2}, "2d"},
       {"1h", std::nullopt, ""},       {"11s", std::nullopt, ""},        {"Ax", std::nullopt, ""},
       {"", std::nullopt, ""},         {"10", std::nullopt, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseCard(c.text), c.card) << c.text;
     if (c.card) {
-      EXPECT_EQ(CardText(c.card->rank, c.card->suit), c.written);
+      EXPECT_EQ(CardText(*c.card), c.written);
     }
   }
   EXPECT_EQ(HoldPositions(0b11001), "1,4,5");

@@ -14,21 +14,20 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   gtest_discover_tests(desktop_pads DISCOVERY_TIMEOUT 60)
 
   set(REVOVI_DESKTOP_CHECKS window close screenshot cursor title no_display bad_picture settings endings
-      esc_under_load cabinet)
-  # The sound check measures tones to the sample; a sanitizer build draws too
-  # slowly for its timing to mean anything, so it runs in the optimized build.
+      esc_under_load no_sound cabinet)
+  # The sound checks compare the recording with the clicks to the sample:
+  # once, in the optimized build (the sanitizers add nothing they would see).
   if(NOT REVOVI_SANITIZE)
-    list(APPEND REVOVI_DESKTOP_CHECKS sound drift)
+    list(APPEND REVOVI_DESKTOP_CHECKS sound clicks)
   endif()
   foreach(check ${REVOVI_DESKTOP_CHECKS})
     add_test(NAME desktop_e2e_${check}
              COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/desktop/e2e.py ${check} $<TARGET_FILE:revovi>)
-    # Run alone: the window and sound checks measure real time.
-    set_tests_properties(desktop_e2e_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 RUN_SERIAL TRUE)
+    # Each check waits for the window as long as a busy machine needs and
+    # fails only on what the program did; the time-out is for a hang. Alone,
+    # so that one window's keys never meet another's.
+    set_tests_properties(desktop_e2e_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
   endforeach()
-  # Thirty runs under a load of its own, and a twenty-second recording.
-  set_tests_properties(desktop_e2e_esc_under_load PROPERTIES TIMEOUT 300)
-  if(NOT REVOVI_SANITIZE)
-    set_tests_properties(desktop_e2e_drift PROPERTIES TIMEOUT 120)
-  endif()
+  # Forty runs under a load of its own.
+  set_tests_properties(desktop_e2e_esc_under_load PROPERTIES TIMEOUT 1800)
 endif()

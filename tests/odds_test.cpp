@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,21 +26,16 @@ constexpr Deck kTwoSuits{0x1E01, 0x5};
 // A, Q, K in four suits.
 constexpr Deck kThreeRanks{0x1801, 0xF};
 
+// The engine's deal of five cards as text, through the machine's cards.
 Deal MakeDeal(std::initializer_list<const char*> texts) {
-  Deal d;
-  int p = 0;
+  revovi::Deal cards;
+  std::size_t p = 0;
   for (const char* t : texts) {
-    const int c = ParseCard(t);
-    EXPECT_GE(c, 0) << t;
-    if (c == kJokerCard) {
-      d.joker = p + 1;
-      d.cards[p] = 0;
-    } else {
-      d.cards[p] = static_cast<uint8_t>(c);
-    }
-    ++p;
+    const std::optional<Card> c = ParseCard(t);
+    EXPECT_TRUE(c.has_value()) << t;
+    cards[p++] = c.value_or(Card{});
   }
-  return d;
+  return DealOf(cards);
 }
 
 // Sums of a million small terms, with each step's rounding kept aside.
@@ -337,20 +333,38 @@ TEST(OddsDoubleUp, TheBestPlayIsWorthWhatTheRollsGive) {
 }
 
 TEST(OddsCards, TextAndBack) {
+  // The machine's card from its text, into the engine's index and back.
   struct CardCase {
     const char* text;
-    int card;
+    int card;  // -1: no card
   };
   const CardCase cases[] = {{"Ah", CardIndex(1, 1)},   {"10d", CardIndex(2, 10)}, {"td", CardIndex(2, 10)},
-                            {"kS", CardIndex(3, 13)},  {"2c", CardIndex(4, 2)},   {"*", kJokerCard},
-                            {"1h", -1},                {"11h", -1},               {"Ax", -1},
-                            {"", -1},                  {"A", -1},                 {"Jhh", -1}};
+                            {"kS", CardIndex(3, 13)},  {"2c", CardIndex(4, 2)},   {"1h", -1},
+                            {"11h", -1},               {"Ax", -1},                {"", -1},
+                            {"A", -1},                 {"Jhh", -1}};
   for (const CardCase& c : cases) {
-    EXPECT_EQ(ParseCard(c.text), c.card) << c.text;
-    if (c.card >= 0 && c.card != kJokerCard) {
-      EXPECT_EQ(ParseCard(CardText(c.card)), c.card);
-    }
+    const std::optional<Card> card = ParseCard(c.text);
+    ASSERT_EQ(card.has_value(), c.card >= 0) << c.text;
+    if (!card) continue;
+    const Deal d = DealOf({*card, *card, *card, *card, *card});
+    EXPECT_EQ(d.cards[0], c.card) << c.text;
+    EXPECT_EQ(d.joker, 0) << c.text;
+    EXPECT_EQ(ParseCard(CardText(d.cards[0])), card) << c.text;
   }
+  EXPECT_EQ(CardText(kJokerCard), "*");
+}
+
+TEST(OddsCards, TheDealtJokerKeepsItsPosition) {
+  for (int p = 1; p <= 5; ++p) {
+    revovi::Deal cards{Card{1, 1}, Card{2, 1}, Card{3, 1}, Card{4, 1}, Card{5, 1}};
+    cards[static_cast<std::size_t>(p - 1)] = kJoker;
+    const Deal d = DealOf(cards);
+    EXPECT_EQ(d.joker, p);
+    for (int q = 1; q <= 5; ++q)
+      if (q != p) EXPECT_EQ(d.cards[static_cast<std::size_t>(q - 1)], CardIndex(1, q)) << "joker at " << p;
+  }
+  // A byte that is no card stays outside the deck, for the engine to refuse.
+  EXPECT_GE(DealOf({Card{14, 1}, Card{1, 1}, Card{2, 1}, Card{3, 1}, Card{4, 1}}).cards[0], 52);
 }
 
 }  // namespace

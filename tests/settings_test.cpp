@@ -1,7 +1,11 @@
 // The remembered settings: the file's text both ways, what a broken or odd
 // file gives, the whole-or-nothing write, and when a run writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -178,6 +182,30 @@ TEST_F(SettingsFiles, AFailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
   EXPECT_FALSE(SaveSettings(Path("blocked/revovi/settings.ini"), {}, &error));
   EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
   EXPECT_FALSE(SaveSettings("", {}, &error));
+}
+
+// A disk that fills up in the middle of the write (a file-size limit stands
+// in for it): the save fails and the old file is whole.
+TEST_F(SettingsFiles, ASaveThatRunsOutOfRoomLeavesTheOldFileWhole) {
+  const Settings old{false, 1000, 750, true};
+  const std::string before = FormatSettings(old) + "# kept by hand\n";
+  Write(Path(), before);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A file may grow to 8 bytes; the write past that fails with EFBIG.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{8, 8};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    std::string error;
+    _exit(SaveSettings(Path(), Settings{true, 640, 480, false}, &error) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "the save did not fail";
+  EXPECT_EQ(Read(Path()), before);
+  EXPECT_EQ(Files(), std::vector<std::string>{"revovi/settings.ini"}) << "a temporary file was left behind";
 }
 
 TEST_F(SettingsFiles, ARunWritesOnlyWhatChangedAndWarnsOnce) {

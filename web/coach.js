@@ -1,11 +1,13 @@
-// The coach beside the machine: the "Valmentaja" switch (remembered), and
-// the program the page runs. While the switch is on it loads revovi-coach.js,
-// the machine with the coach (its text under or beside the screen) and the
-// session record (its download link); while it is off, revovi.js, the machine
-// alone. Turning the switch starts the machine again with the other program.
+// The coach beside the machine: the "Valmentaja" switch (remembered), the
+// coach's text under or beside the screen and the session record's download
+// link. The machine (revovi.js) tells the page its events; the coach's engine
+// runs in a worker of its own (revovi-coach.js), started the first time the
+// switch is turned on and given every event since the page loaded, so the
+// machine plays on untouched whenever the switch is turned.
 'use strict';
 
 (function () {
+  var say = Module.revoviSay;
   var box = document.getElementById('coach');
   var button = document.getElementById('coach-switch');
   var link = document.getElementById('record-link');
@@ -13,53 +15,131 @@
   try { on = localStorage.getItem('revovi-coach') === '1'; } catch (e) { /* no storage */ }
   var records = [];
   var url = null;
+  var worker = null;
+  var ready = false;
+  var events = [];  // until the worker has them all
+  var timing = Module.revoviCoachTiming = { switchedAt: null, firstPanelAt: null };
 
-  button.textContent = on ? 'Valmentaja: päällä' : 'Valmentaja: pois';
-  button.setAttribute('aria-pressed', on ? 'true' : 'false');
-  document.body.classList.toggle('coached', on);
-  box.hidden = !on;
-  button.addEventListener('click', function () {
-    try { localStorage.setItem('revovi-coach', on ? '0' : '1'); } catch (e) { /* no storage */ }
-    location.reload();
+  // "2026-12-24T07:22:59Z", as the record's lines have it.
+  function now() { return new Date().toISOString().replace(/\.\d+Z$/, 'Z'); }
+
+  Module.revoviListen(function (kind, arg, numbers) {
+    var e = [kind, arg, numbers, now()];
+    if (events) events.push(e);
+    if (worker) worker.postMessage({ events: [e] });
   });
 
   // One line each, the style's digit first: 0 plain, 1 heading, 2 the best,
-  // 3 the player's own.
-  Module.onRevoviPanel = function (text) {
+  // 3 the player's own. Each heading begins a section (data-section: its
+  // heading's first word), which the layout keeps in view by the phase.
+  function showPanel(text) {
     var lines = text.split('\n');
     if (lines.length && lines[lines.length - 1] === '') lines.pop();
     box.textContent = '';
+    var section = null;
     lines.forEach(function (line) {
-      var el = document.createElement('div');
       var body = line.slice(1);
+      if (line.charAt(0) === '1') {
+        section = document.createElement('div');
+        section.className = 'section';
+        section.dataset.section = body.split(/[ ,]/)[0];
+        box.appendChild(section);
+      }
+      var el = document.createElement('div');
       el.className = body.trim() === '' ? 'gap' : 's' + line.charAt(0);
       el.textContent = body;
-      box.appendChild(el);
+      (section || box).appendChild(el);
     });
-  };
+    // A section's closing gaps are the panel's spacing, not lines.
+    box.querySelectorAll('.section').forEach(function (el) {
+      while (el.lastChild && el.lastChild.className === 'gap') el.removeChild(el.lastChild);
+    });
+    Module.revoviFitCoach();
+  }
 
-  Module.onRevoviRecord = function (line) {
+  // The section the phase is about stays in view: the hold's advice in the
+  // hold phase and after the draw, the double-up's at the double-up, the
+  // session between hands. The others show as long as there is room.
+  var CURRENT = { hold: 'VALMENTAJA', drawn: 'VALMENTAJA', offer: 'TUPLAUS', call: 'TUPLAUS' };
+  Module.revoviFitCoach = function () {
+    if (box.hidden) return;
+    var sections = [].slice.call(box.querySelectorAll('.section'));
+    var names = sections.map(function (el) { return el.dataset.section; });
+    var screen = Module.revoviScreen ? Module.revoviScreen() : '';
+    var current = CURRENT[screen] || (names.indexOf('ISTUNTO') >= 0 ? 'ISTUNTO' : 'VALMENTAJA');
+    if (names.indexOf(current) < 0) current = names[0];
+    sections.forEach(function (el) { el.hidden = el.dataset.section !== current; });
+    sections.forEach(function (el) {
+      if (!el.hidden) return;
+      el.hidden = false;
+      if (box.scrollHeight > box.clientHeight) el.hidden = true;
+    });
+    box.scrollTop = 0;
+  };
+  window.addEventListener('resize', function () { Module.revoviFitCoach(); });
+
+  function record(line) {
     records.push(line);
     if (url) URL.revokeObjectURL(url);
     url = URL.createObjectURL(new Blob([records.join('\n') + '\n'], { type: 'application/x-ndjson' }));
     link.href = url;
     link.hidden = false;
-    link.textContent = 'Pelikirjaus (' + records.length + ')';
-  };
+    link.textContent = say.record + ' (' + records.length + ')';
+  }
   link.download = 'revovi-' + new Date().toISOString().slice(0, 16).replace(/[-:T]/g, '') + '.jsonl';
 
-  // The program; without a network the coach's may be missing (it is not kept
-  // for play offline), and the machine alone runs.
-  function load(name, fallback) {
-    var script = document.createElement('script');
-    script.src = name;
-    script.async = true;
-    if (fallback) script.onerror = function () {
-      box.hidden = true;
-      document.body.classList.remove('coached');
-      load(fallback, null);
+  function start() {
+    worker = new Worker('revovi-coach.js');
+    worker.onmessage = function (e) {
+      var m = e.data;
+      if (m.ready) {
+        ready = true;
+        events = null;
+      }
+      if (m.panel !== undefined) {
+        var st = Module.revoviStatus;
+        if (st) {
+          st.panels = (st.panels || 0) + 1;
+          st.rankingMs = m.rankingMs;
+        }
+        if (on && timing.firstPanelAt === null) timing.firstPanelAt = performance.now();
+        if (on) showPanel(m.panel);
+      }
+      if (m.record !== undefined) record(m.record);
     };
-    document.body.appendChild(script);
+    // Without a network the worker's program may be missing (it is not kept
+    // for play offline): the switch goes back off and can be tried again.
+    worker.onerror = function (e) {
+      e.preventDefault();
+      if (ready) return;
+      worker.terminate();
+      worker = null;
+      set(false, false);
+      box.hidden = false;
+      box.textContent = say.coachMissing;
+    };
+    worker.postMessage({ events: events });
   }
-  load(on ? 'revovi-coach.js' : 'revovi.js', on ? 'revovi.js' : null);
+
+  function set(value, remember) {
+    on = value;
+    if (remember) try { localStorage.setItem('revovi-coach', on ? '1' : '0'); } catch (e) { /* no storage */ }
+    button.textContent = on ? say.coachOn : say.coachOff;
+    button.setAttribute('aria-pressed', on ? 'true' : 'false');
+    document.body.classList.toggle('coached', on);
+    box.hidden = !on;
+    if (on) {
+      timing.switchedAt = performance.now();
+      timing.firstPanelAt = null;
+      if (!worker) start();
+    } else {
+      box.textContent = '';
+    }
+    if (worker) worker.postMessage({ coach: on });
+  }
+  button.addEventListener('click', function () {
+    set(!on, true);
+    button.blur();  // keys go to the game, not to the button
+  });
+  set(on, false);
 })();

@@ -4,6 +4,20 @@
 'use strict';
 
 var Module = (function () {
+  // The page's own texts, in one place.
+  var SAY = {
+    loading: 'Ladataan…',
+    ended: 'Peli on päättynyt.',
+    again: 'Pelaa uudelleen',
+    soundOn: 'Ääni: päällä',
+    soundOff: 'Ääni: pois',
+    coachOn: 'Valmentaja: päällä',
+    coachOff: 'Valmentaja: pois',
+    coachMissing: 'Valmentajan ohjelmaa ei saatu ladattua. Kokeile uudelleen, kun verkko toimii.',
+    record: 'Pelikirjaus',
+    quitSure: 'Varmasti?',
+    quitWhy: 'rahat menevät'
+  };
   var statusText = document.getElementById('status');
   var mute = document.getElementById('mute');
   var title = document.title;
@@ -49,7 +63,7 @@ var Module = (function () {
   try { muted = localStorage.getItem('revovi-muted') === '1'; } catch (e) { /* no storage */ }
 
   function showMute() {
-    mute.textContent = muted ? 'Ääni: pois' : 'Ääni: päällä';
+    mute.textContent = muted ? SAY.soundOff : SAY.soundOn;
     mute.setAttribute('aria-pressed', muted ? 'true' : 'false');
   }
   showMute();
@@ -85,11 +99,36 @@ var Module = (function () {
     bossScreen(on);
   }
 
+  // The machine's events (what its observer sees), for the buttons and the
+  // coach: each listener gets (kind, arg, numbers).
+  var listeners = [];
+
+  // After the end, the machine starts again from the title in the same page:
+  // the coach's session and the record go on.
+  var again = document.getElementById('again');
+  again.textContent = SAY.again;
+  again.addEventListener('click', function () {
+    if (!Module.callMain || !ended) return;
+    again.hidden = true;
+    again.blur();
+    ended = false;
+    statusText.textContent = '';
+    Module.callMain([]);
+  });
+
   return {
+    revoviSay: SAY,
+    revoviListen: function (fn) { listeners.push(fn); },
+    onRevoviEvent: function (kind, arg, numbers) {
+      listeners.forEach(function (fn) { fn(kind, arg, numbers); });
+    },
     canvas: document.getElementById('screen'),
     revoviMuted: muted,
     onRevoviMuted: mutedNow,
-    onRevoviPresent: function (st) { textMode(st.textMode); },
+    onRevoviPresent: function (st) {
+      textMode(st.textMode);
+      if (Module.revoviShowActs) Module.revoviShowActs();
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) {
       console.error(text);
@@ -101,14 +140,19 @@ var Module = (function () {
       if (ended) return;
       var m = /\((\d+)\/(\d+)\)/.exec(text || '');
       statusText.textContent = !text ? ''
-        : m && Number(m[2]) > 0 ? 'Ladataan… ' + Math.floor(100 * Number(m[1]) / Number(m[2])) + ' %'
-        : 'Ladataan…';
+        : m && Number(m[2]) > 0 ? SAY.loading + ' ' + Math.floor(100 * Number(m[1]) / Number(m[2])) + ' %'
+        : SAY.loading;
     },
     onRuntimeInitialized: function () { if (!ended) statusText.textContent = ''; },
     onRevoviEnd: function (code) {
       bossScreen(false);
-      if (code === 0) stop('Peli on päättynyt. Lataa sivu uudelleen, niin voit pelata taas.');
-      else stop(endMessage(code));
+      if (Module.revoviShowActs) Module.revoviShowActs();
+      if (code === 0) {
+        stop(SAY.ended);
+        again.hidden = false;
+      } else {
+        stop(endMessage(code));
+      }
     },
     onAbort: function (what) {
       bossScreen(false);

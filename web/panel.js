@@ -9,14 +9,90 @@
 
   // The panel's rows of [key code, key as printed on the button, what it
   // does]. Where a key means two things at two moments, the button says both.
+  // Esc stands apart from the boss key, at the end of the row of the menu's
+  // own "Lopeta".
   var ROWS = [
     ['holds', [[49, '1', 'Pidä'], [50, '2', 'Pidä'], [51, '3', 'Pidä'], [52, '4', 'Pidä'], [53, '5', 'Pidä']]],
     ['play', [[112, 'p', 'Panos<br>Pieni'], [106, 'j', 'Jako<br>Vaihto'], [115, 's', 'Suuri'],
               [116, 't', 'Tuplaus'], [118, 'v', 'Voiton&shy;maksu']]],
-    ['letters', [[97, 'a', 'Pelaa<br>1 mk'], [98, 'b', 'Ohjeet<br>5 mk'], [99, 'c', '10 mk'], [100, 'd', '20 mk']]],
-    ['letters', [[101, 'e', '50 mk<br>Ei'], [102, 'f', '100 mk'], [107, 'k', 'Kyllä'], [113, 'q', 'Lopeta']]],
-    ['machine', [[8, '⌫', 'Valikko'], [45, '-', 'Pomo'], [27, 'Esc', 'Lopetus']]]
+    ['letters', [[97, 'a', 'Pelaa<br>1 mk'], [98, 'b', 'Ohjeet<br>5 mk'], [99, 'c', '10 mk'], [100, 'd', '20 mk'],
+                 [101, 'e', '50 mk<br>Ei']]],
+    ['letters', [[102, 'f', '100 mk'], [107, 'k', 'Kyllä'], [113, 'q', 'Lopeta'], [27, 'Esc', 'Lopetus']]],
+    ['machine', [[8, '⌫', 'Valikko'], [45, '-', 'Pomo']]]
   ];
+  var ESC = 27;
+
+  // Which keys act where: by the picture shown and, at the table, by the
+  // phase of the hand the machine's events tell. null: every key (the title
+  // and the help pages go on at any key).
+  var ACTS = {
+    'menu.dat': [97, 98, 113],
+    'raha.dat': [97, 98, 99, 100, 101, 102],
+    table: [112, 106, 8, 45, ESC],
+    hold: [49, 50, 51, 52, 53, 106, ESC],
+    drawn: [],
+    offer: [116, 118],
+    call: [115, 112],
+    again: [107, 101],
+    boss: [45]
+  };
+  var phase = 'table';
+  var money = 0;  // credits and winnings, as the last event had them
+  Module.revoviListen(function (kind, arg, numbers) {
+    money = numbers[0] + numbers[1];
+    phase = { 1: 'table', 2: 'hold', 3: 'hold', 4: 'drawn', 5: 'drawn', 6: 'offer', 7: 'drawn' }[kind] ||
+            (money === 0 ? 'again' : 'table');
+    showActs();
+  });
+  // The choice at a double-up offer, as the keys go in.
+  Module.onRevoviKey = function (code) {
+    if (phase !== 'offer' || (code !== 116 && code !== 118)) return;
+    phase = code === 116 ? 'call' : 'drawn';
+    showActs();
+  };
+  // The screen the machine is on: 'hold', 'menu.dat', ... (for the coach's
+  // layout and the tests).
+  Module.revoviScreen = function () {
+    var st = Module.revoviStatus;
+    if (!st || st.exitCode !== null) return 'end';
+    if (st.textMode) return 'boss';
+    if (st.picture !== 'revovi2.dat') return st.picture || 'start';
+    return phase;
+  };
+  var shown = null;
+  function showActs() {
+    var screen = Module.revoviScreen();
+    if (screen === shown) return;
+    shown = screen;
+    if (screen !== 'end' && (Module.revoviStatus || {}).picture !== 'revovi2.dat') phase = 'table';
+    var acts = ACTS[screen] || null;
+    panel.querySelectorAll('button').forEach(function (el) {
+      el.classList.toggle('idle', !!acts && acts.indexOf(Number(el.dataset.key)) < 0);
+    });
+    unsure();
+    if (Module.revoviFitCoach) Module.revoviFitCoach();
+  }
+  Module.revoviShowActs = showActs;
+
+  // Esc with money on the table (or a hand in play) asks first: a second
+  // tap quits.
+  var sure = null;
+  function unsure() {
+    if (!sure) return;
+    clearTimeout(sure.timer);
+    sure.el.innerHTML = sure.html;
+    sure.el.classList.remove('ask');
+    sure = null;
+  }
+  function asks(el) {
+    if (Number(el.dataset.key) !== ESC || (money === 0 && phase !== 'hold') || sure) return false;
+    var say = Module.revoviSay;
+    sure = { el: el, html: el.innerHTML, timer: setTimeout(unsure, 4000) };
+    el.classList.add('ask');
+    el.innerHTML = '<span class="cap">Esc</span><span class="what">' + say.quitSure + '<br>' + say.quitWhy +
+                   '</span>';
+    return true;
+  }
 
   // A key for the game once it runs; before that, as the keyboard, nothing.
   function send(code) {
@@ -61,6 +137,8 @@
     if (!el || !el.dataset.key || e.button !== 0) return;
     el.classList.add('down');
     buzz();
+    if (asks(el)) return;
+    unsure();
     send(Number(el.dataset.key));
   });
   panel.addEventListener('pointerup', release);

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "analyze/commands.h"
+#include "analyze/stream_io.h"
 #include "machine/cards.h"
 #include "payout/evaluator.h"
-#include "analyze/stream_io.h"
 
 namespace revovi::analyze {
 namespace {
@@ -162,7 +162,21 @@ int Classify() {
 }  // namespace
 
 Command AddClassify(CLI::App& app) {
-  return {app.add_subcommand("classify", "read hands from standard input, write the class of each"), Classify};
+  CLI::App* sub = app.add_subcommand("classify", "read hands from standard input, write the class of each");
+  sub->footer(std::string(R"(
+classify reads one hand a line: ten whole numbers R1 S1 R2 S2 R3 S3 R4 S4 R5 S5
+(rank, then suit, for positions 1 to 5) separated by spaces or tabs. Ranks are
+1..13 (1 ace, 11 jack, 12 queen, 13 king) or 100 for the joker, suits 1..4
+(1 hearts, 2 diamonds, 3 spades, 4 clubs); at most one joker and no card twice.
+For each line it writes one line with the class:
+  0 no win, 1 three of a kind or two pairs, 2 straight, 3 flush,
+  4 full house, 5 four of a kind, 6 straight flush, 7 five of a kind.
+A line that is not a valid hand, a blank line too, gets "error: line N: WHAT"
+in place of its class, so that output line N always answers input line N; the
+number of such lines is written to standard error at the end.
+
+)") + kExitCodesText);
+  return {sub, Classify};
 }
 
 }  // namespace revovi::analyze

@@ -31,6 +31,11 @@ Command AddReview(CLI::App& app);    // review.cpp
 
 inline constexpr AddCommand kCommands[] = {AddClassify, AddHands, AddRtp, AddBest, AddSimulate, AddReview};
 
+// The last lines of every help.
+inline constexpr const char* kExitCodesText =
+    "Exit codes: 0 done; 1 a line was not a valid hand, or input or output failed;\n"
+    "2 an unknown command or a bad argument.";
+
 // A message on stderr, for bad input; returns kExitUsage.
 int UsageError(const std::string& command, const std::string& what);
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "analyze/commands.h"
-#include "machine/cards.h"
 #include "analyze/stream_io.h"
+#include "machine/cards.h"
 
 namespace revovi::analyze {
 namespace {
@@ -45,7 +45,11 @@ int Hands() {
 }  // namespace
 
 Command AddHands(CLI::App& app) {
-  return {app.add_subcommand("hands", "write every possible final hand in classify's input form"), Hands};
+  CLI::App* sub = app.add_subcommand("hands", "write every possible final hand in classify's input form");
+  sub->footer(std::string("\nhands writes the 2,598,960 hands of five cards, then the 270,725 hands of four\n"
+                          "cards and the joker (last, suit byte 1).\n\n") +
+              kExitCodesText);
+  return {sub, Hands};
 }
 
 }  // namespace revovi::analyze

@@ -21,49 +21,45 @@ namespace {
 constexpr const char* kUsage = "usage: revovi-analyze COMMAND [OPTIONS]";
 
 constexpr const char* kFooter = R"(
-classify reads one hand a line: ten whole numbers R1 S1 R2 S2 R3 S3 R4 S4 R5 S5
-(rank, then suit, for positions 1 to 5) separated by spaces or tabs. Ranks are
-1..13 (1 ace, 11 jack, 12 queen, 13 king) or 100 for the joker, suits 1..4
-(1 hearts, 2 diamonds, 3 spades, 4 clubs); at most one joker and no card twice.
-For each line it writes one line with the class:
-  0 no win, 1 three of a kind or two pairs, 2 straight, 3 flush,
-  4 full house, 5 four of a kind, 6 straight flush, 7 five of a kind.
-A line that is not a valid hand, a blank line too, gets "error: line N: WHAT"
-in place of its class, so that output line N always answers input line N; the
-number of such lines is written to standard error at the end.
+revovi-analyze COMMAND --help tells a command's options and input; the manual
+page, man revovi-analyze, has examples.
 
-hands writes the 2,598,960 hands of five cards, then the 270,725 hands of four
-cards and the joker (last, suit byte 1).
-
-rtp, best and simulate work with the machine's own dealing: every card a roll
-with the ace at 2 in 14, repeats rolled again, all five replacements rolled in
-position order whatever is held, the joker from bet 3. Cards for best: rank
-A 2..10 J Q K (T for 10), suit h d s c, any case; * is a dealt joker.
-
-review reads a session record of revovi --record (one JSON line per hand)
-and writes every hold that was not the best with its cost (holds valued as
-best --double none values them), the session's return beside the machine's
-exact return for the bets played, and the hands by final class. A line that
-is not a hand of the record gets "error: line N: WHAT" on standard error and
-the rest is still read.
-
-Exit codes: 0 done; 1 a line was not a valid hand, or input or output failed;
-2 an unknown command or a bad argument.
 )";
+
+// Help in the order a person reads it: one usage line first, then what the
+// command does, its options and its own notes.
+class Help : public CLI::Formatter {
+ public:
+  Help() { label("Usage", "usage"); }
+
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    if (!app->get_parent()) return std::string(kUsage) + "\n";
+    return CLI::Formatter::make_usage(app, "revovi-analyze " + name);
+  }
+
+  std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+    if (mode == CLI::AppFormatMode::Sub) return make_expanded(app);
+    return make_usage(app, name) + "\n" + make_description(app) + make_positionals(app) + make_groups(app, mode) +
+           make_subcommands(app, mode) + make_footer(app);
+  }
+};
 
 }  // namespace
 }  // namespace revovi::analyze
 
 int main(int argc, char** argv) {
   using namespace revovi::analyze;
-  CLI::App app{"revovi-analyze: tools on the machine's rules and numbers", "revovi-analyze"};
-  app.footer(kFooter);
+  CLI::App app{"The machine's rules and numbers: its exact return, the best holds, a session reviewed.",
+               "revovi-analyze"};
+  app.formatter(std::make_shared<Help>());
   app.require_subcommand(1);
   std::vector<Command> commands;
   for (const AddCommand add : kCommands) {
     commands.push_back(add(app));
     commands.back().sub->fallthrough(false);
   }
+  // After the commands, which would take it for their own.
+  app.footer(std::string(kFooter) + kExitCodesText);
 
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
@@ -76,7 +72,6 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::printf("%s\n\n", kUsage);
     for (const Command& c : commands)
       if (c.sub->parsed()) {
         std::printf("%s", c.sub->help().c_str());

@@ -6,11 +6,14 @@
 
 namespace revovi::analyze {
 
-void AddPlay(CLI::App& sub, PlayOptions& play, bool allBets) {
+void AddPlay(CLI::App& sub, PlayOptions& play, bool allBets, bool doubleRequired) {
   sub.add_option("--bet", play.bet, allBets ? "bet 1..5, or all" : "bet 1..5")->required();
-  sub.add_option("--double", play.doubleUp, "none: collect every win; best: the double-up's best play")
-      ->check(CLI::IsMember({"none", "best"}))
-      ->required();
+  CLI::Option* doubleUp =
+      sub.add_option("--double", play.doubleUp,
+                     std::string("none: collect every win; best: the double-up's best play") +
+                         (doubleRequired ? "" : " (default: none)"))
+          ->check(CLI::IsMember({"none", "best"}));
+  if (doubleRequired) doubleUp->required();
   sub.add_flag("--json", play.json, "write JSON for programs");
 }
 

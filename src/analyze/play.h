@@ -21,8 +21,15 @@ struct PlayOptions {
   bool json = false;
 };
 
-// --bet (with "all" when allBets), --double and --json on a subcommand.
-void AddPlay(CLI::App& sub, PlayOptions& play, bool allBets);
+// --bet (with "all" when allBets), --double (none when not given, unless
+// doubleRequired) and --json on a subcommand.
+void AddPlay(CLI::App& sub, PlayOptions& play, bool allBets, bool doubleRequired);
+
+// How rtp, best and simulate deal, for their help.
+inline constexpr const char* kDealingText =
+    "Dealing is the machine's own: every card a roll with the ace at 2 in 14,\n"
+    "repeats rolled again, all five replacements rolled in position order whatever\n"
+    "is held, the joker from bet 3.\n";
 
 // The plays the options ask for (all bets with --bet all when allowed);
 // nullopt after a message when they are bad.

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "analyze/commands.h"
 #include "coach/exact_ranker.h"
 #include "coach/review.h"
-#include "analyze/commands.h"
 
 namespace revovi::analyze {
 
@@ -32,6 +32,15 @@ Command AddReview(CLI::App& app) {
   auto path = std::make_shared<std::string>();
   CLI::App* sub = app.add_subcommand("review", "a session record of revovi --record against the best holds");
   sub->add_option("record", *path, "the record, one JSON line per hand")->required();
+  sub->footer(std::string(R"(
+review reads a session record of revovi --record (one JSON line per hand)
+and writes every hold that was not the best with its cost (holds valued as
+best --double none values them), the session's return beside the machine's
+exact return for the bets played, and the hands by final class. A line that
+is not a hand of the record gets "error: line N: WHAT" on standard error and
+the rest is still read.
+
+)") + kExitCodesText);
   return {sub, [path] { return Review(*path); }};
 }
 

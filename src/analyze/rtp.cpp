@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "analyze/commands.h"
-#include "odds/odds.h"
 #include "analyze/play.h"
 #include "analyze/progress.h"
+#include "odds/odds.h"
 
 namespace revovi::analyze {
 
@@ -67,7 +67,8 @@ Command AddRtp(CLI::App& app) {
   auto play = std::make_shared<PlayOptions>();
   auto threads = std::make_shared<int>(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   CLI::App* sub = app.add_subcommand("rtp", "the exact return of a bet with the best hold of every deal");
-  AddPlay(*sub, *play, true);
+  AddPlay(*sub, *play, true, false);
+  sub->footer(std::string("\n") + kDealingText + "Without --double the wins are collected (none).\n\n" + kExitCodesText);
   sub->add_option("--threads", *threads, "threads to use (default: every core)")->check(CLI::Range(1, 256));
   return {sub, [play, threads] { return Rtp(*play, *threads); }};
 }

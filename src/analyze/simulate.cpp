@@ -118,7 +118,8 @@ int Simulate(const SimulateOptions& options) {
 Command AddSimulate(CLI::App& app) {
   auto options = std::make_shared<SimulateOptions>();
   CLI::App* sub = app.add_subcommand("simulate", "play hands through the real game, best holds and calls");
-  AddPlay(*sub, options->play, false);
+  AddPlay(*sub, options->play, false, true);
+  sub->footer(std::string("\n") + kDealingText + "\n" + kExitCodesText);
   sub->add_option("--hands", options->hands, "how many hands")
       ->required()
       ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 40));

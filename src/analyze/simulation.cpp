@@ -52,15 +52,8 @@ class PlayerPlatform : public HeadlessPlatform {
     const GameState& s = *state_;
     switch (phase_) {
       case Phase::kHold: {
-        odds::Deal deal;
-        for (int p = 1; p <= 5; ++p) {
-          if (s.DealtRank[p] == kJokerRank) {
-            deal.joker = p;
-            dealJoker_ = true;
-          } else {
-            deal.cards[p - 1] = static_cast<uint8_t>(odds::CardIndex(s.DealtSuit[p], s.DealtRank[p]));
-          }
-        }
+        const odds::Deal deal = odds::DealOf(DealtCards(s));
+        if (deal.joker) dealJoker_ = true;
         const odds::HoldValue best = odds_.BestHold(deal, play_);
         for (int p = 1; p <= 5; ++p)
           if (best.held >> (p - 1) & 1) PushKey(static_cast<uint8_t>('0' + p));

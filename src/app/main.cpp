@@ -7,7 +7,7 @@
 #include "app/run.h"
 #include "app/settings.h"
 #include "app/stop_signals.h"
-#include "app/watch.h"
+#include "coach/companion.h"
 #include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
@@ -57,11 +57,12 @@ int main(int argc, char** argv) {
   }
   // The record is opened before anything starts, so a path that cannot be
   // written is said at once rather than found out after the session.
-  revovi::Watch watch;
-  if (!watch.Open(options, &error)) {
+  revovi::Companion watch;
+  if (!options.recordPath.empty() && !watch.RecordToFile(options.recordPath, &error)) {
     std::cerr << "revovi: " << error << '\n';
     return 2;
   }
+  watch.ShowCoach(options.coach);
   auto finish = [&](int code) { return code == 0 && watch.RecordFailed() ? 1 : code; };
   if (options.headless) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);

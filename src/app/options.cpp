@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
-#include <string_view>
 
 #include "platform/keys.h"
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "coach/card_text.h"
 #include "coach/hand_log.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
@@ -13,7 +14,7 @@ namespace {
 
 const HoldValue* Find(const std::vector<HoldValue>& ranking, uint8_t mask) {
   for (const HoldValue& h : ranking)
-    if (h.mask == mask) return &h;
+    if (h.held == mask) return &h;
   return nullptr;
 }
 
@@ -50,7 +51,7 @@ Panel PanelText(const CoachView& v) {
     add("Jaa kortit: paras pito näkyy tässä.");
   } else {
     const HoldValue& best = v.ranking.front();
-    add(Padded("Paras pito", 14) + HoldPattern(best.mask), PanelStyle::kBest);
+    add(Padded("Paras pito", 14) + HoldPattern(best.held), PanelStyle::kBest);
     add(Padded("  arvo", 14) + Mk(best.value) + "  (" + FinnishDecimal(best.value / v.bet, 3) + "/mk)",
         PanelStyle::kBest);
     const HoldValue* mine = Find(v.ranking, v.held);
@@ -58,7 +59,7 @@ Panel PanelText(const CoachView& v) {
         PanelStyle::kMine);
     add(Padded("  arvo", 14) + (mine ? Mk(mine->value) : "-"), PanelStyle::kMine);
     for (std::size_t i = 1; i < 3 && i < v.ranking.size(); ++i)
-      add(Padded(i == 1 ? "Seuraavat" : "", 14) + HoldPattern(v.ranking[i].mask) + "  " + Mk(v.ranking[i].value));
+      add(Padded(i == 1 ? "Seuraavat" : "", 14) + HoldPattern(v.ranking[i].held) + "  " + Mk(v.ranking[i].value));
     if (v.drawn && mine) {
       const double cost = best.value - mine->value;
       add(mine == &best || cost <= 0.0 ? "Pidit parhaan." : "Pitosi maksoi " + Mk(cost) + ".",
@@ -117,7 +118,7 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   if (trace_ && !view_.ranking.empty()) {
     char value[32];
     std::snprintf(value, sizeof value, "%.6f", view_.ranking.front().value);
-    trace_->Coach(platform_.NowMs(), "best " + HoldPositions(view_.ranking.front().mask) + " " + value);
+    trace_->Coach(platform_.NowMs(), "best " + HoldPositions(view_.ranking.front().held) + " " + value);
   }
   rankingMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   Show();

@@ -1,9 +1,60 @@
 #include "coach/companion.h"
 
+#include <iostream>
+
+#include "coach/exact_ranker.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 
 namespace revovi {
+
+bool Companion::RecordToFile(const std::string& path, std::string* error) {
+  if (!record_.Open(path, error)) return false;
+  recording_ = true;
+  return true;
+}
+
+void Companion::RecordTo(std::function<void(const std::string& line)> sink) {
+  recordSink_ = std::move(sink);
+  recording_ = true;
+}
+
+void Companion::ShowCoach(bool on) {
+  coachOn_ = on;
+  if (on && !ranker_) ranker_ = MakeExactRanker();
+  if (!platform_) return;
+  if (on) {
+    ownCoach_.emplace(*ranker_, *platform_, trace_, tally_);
+    ownCoach_->Show();
+  }
+  coach_ = on ? &*ownCoach_ : nullptr;
+}
+
+HandObserver* Companion::Attach(Platform& platform, Trace* trace) {
+  if (!coachOn_ && !recording_ && !switchable_) return nullptr;
+  platform_ = &platform;
+  trace_ = trace;
+  log_ = HandLogger{};
+  tally_ = SessionTally{};
+  coach_ = nullptr;
+  ownCoach_.reset();
+  ShowCoach(coachOn_);
+  if (recording_) sink_ = [this](const HandLog& hand) { Record(hand); };
+  // The session's lines close a run that showed the coach to its end or
+  // kept a record.
+  summary_ = [this] { return coachOn_ || recording_; };
+  return this;
+}
+
+void Companion::Record(const HandLog& hand) {
+  const std::string line = RecordLine(hand, NowIso8601());
+  if (recordSink_) return recordSink_(line);
+  std::string why;
+  if (!record_.Append(line, &why) && !recordFailed_) {
+    std::cerr << "revovi: " << why << " (the game goes on; hands from here on are not recorded)\n";
+    recordFailed_ = true;
+  }
+}
 
 void Companion::MoneyInserted(const GameState& s) { tally_.Inserted(s.Credits); }
 

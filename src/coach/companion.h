@@ -1,29 +1,58 @@
 // Everything that watches the machine for the player, behind one observer:
-// the hand log and the session's tally, and those of the coach, the session
-// record and the closing summary that the player asked for.
+// the hand log and the session's tally always, and what the player asked
+// for: the coach (--coach; on the desktop it can come and go during the
+// run), the session record (--record), and with either the session in the
+// closing text.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "coach/coach.h"
 #include "coach/hand_log.h"
+#include "coach/holds.h"
+#include "coach/record.h"
 #include "coach/session.h"
 
 namespace revovi {
 
 class Companion : public HandObserver {
  public:
-  // Called with each finished hand (the session record).
+  // Called with each finished hand.
   using HandSink = std::function<void(const HandLog&)>;
 
+  // What the player asked for, before Attach.
+  // The session record appended to `path`: false and *error when it cannot
+  // be written, said before anything starts.
+  bool RecordToFile(const std::string& path, std::string* error);
+  // Each hand's record line to `sink` instead of a file (the browser page).
+  void RecordTo(std::function<void(const std::string& line)> sink);
+  // The coach's engine; the exact one is made when the coach first shows
+  // without one.
+  void UseRanker(std::unique_ptr<HoldRanker> ranker) { ranker_ = std::move(ranker); }
+  // The coach may be shown and hidden during the run (the window's key):
+  // the session is then watched from the start.
+  void LetCoachSwitch() { switchable_ = true; }
+  // Shows or hides the coach, from the machine's next event on. Shown anew,
+  // it starts with the next deal.
+  void ShowCoach(bool on);
+
+  // The observer of a run on `platform`, the coach's lines going to `trace`
+  // (may be null); null when nothing was asked for. A new session each time.
+  HandObserver* Attach(Platform& platform, Trace* trace);
+
+  // A hand's line could not be written (said once on stderr).
+  bool RecordFailed() const { return recordFailed_; }
+  const SessionTally& Tally() const { return tally_; }
+
+  // For a watcher that keeps a coach of its own and takes the events
+  // itself, without Attach: the coach, each finished hand, and whether the
+  // session's lines follow the machine's closing text (asked at the end).
   void SetCoach(Coach* coach) { coach_ = coach; }
   void SetHandSink(HandSink sink) { sink_ = std::move(sink); }
-  // Whether the session's lines follow the machine's closing text, asked at
-  // the end.
   void SetClosingSummary(std::function<bool()> wanted) { summary_ = std::move(wanted); }
-
-  const SessionTally& Tally() const { return tally_; }
 
   void MoneyInserted(const GameState& s) override;
   void HoldPhaseStarts(const GameState& s) override;
@@ -36,11 +65,25 @@ class Companion : public HandObserver {
   void ClosingText(const GameState& s, Platform& platform) override;
 
  private:
+  // The record's line of a finished hand, to the sink or the file.
+  void Record(const HandLog& hand);
+
   HandLogger log_;
   SessionTally tally_;
   Coach* coach_ = nullptr;
   HandSink sink_;
   std::function<bool()> summary_;
+
+  bool coachOn_ = false;
+  bool switchable_ = false;
+  Platform* platform_ = nullptr;  // while attached
+  Trace* trace_ = nullptr;
+  bool recording_ = false;
+  RecordFile record_;
+  std::function<void(const std::string&)> recordSink_;
+  bool recordFailed_ = false;
+  std::unique_ptr<HoldRanker> ranker_;
+  std::optional<Coach> ownCoach_;
 };
 
 }  // namespace revovi

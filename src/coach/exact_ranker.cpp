@@ -35,17 +35,8 @@ class ExactRanker : public HoldRanker {
   explicit ExactRanker(const std::string& returnsFile) : returns_(ReadReturns(returnsFile)) {}
 
   std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
-    odds::Deal d;
-    for (int p = 0; p < 5; ++p) {
-      const CardCode& c = deal[static_cast<std::size_t>(p)];
-      if (c.rank == kJokerRank)
-        d.joker = p + 1;
-      else
-        d.cards[static_cast<std::size_t>(p)] = static_cast<uint8_t>(odds::CardIndex(c.suit, c.rank));
-    }
-    std::vector<HoldValue> out;
-    for (const odds::HoldValue& h : engine_.RankHolds(d, {bet, doubleUp})) out.push_back({h.held, h.value});
-    return out;
+    const std::array<HoldValue, 31> ranked = engine_.RankHolds(odds::DealOf(deal), {bet, doubleUp});
+    return {ranked.begin(), ranked.end()};
   }
 
   double Return(int bet, bool doubleUp) override {

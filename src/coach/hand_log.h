@@ -13,7 +13,7 @@ namespace revovi {
 
 struct DoubleCall {
   char call = 0;  // 's' high or 'p' low
-  CardCode card;
+  Card card;
   bool won = false;
   bool operator==(const DoubleCall&) const = default;
 };
@@ -34,9 +34,6 @@ struct HandLog {
   // once a call is lost.
   int Paid() const;
 };
-
-Deal DealtCards(const GameState& s);
-uint8_t HeldMask(const GameState& s);
 
 // Fills a HandLog as the hand goes; complete at HandEnded.
 class HandLogger : public HandObserver {

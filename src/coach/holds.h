@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "coach/card_text.h"
+#include "machine/cards.h"
+#include "odds/odds.h"
 
 namespace revovi {
 
-using Deal = std::array<CardCode, 5>;  // position 1 first
-
-struct HoldValue {
-  uint8_t mask = 0;    // bit p-1: position p held
-  double value = 0.0;  // expected pay in markka
-};
+// A hold and its worth: the odds engine's own.
+using odds::HoldValue;
 
 class HoldRanker {
  public:

@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
 
 Json Cards(const Deal& cards) {
   Json out = Json::array();
-  for (const CardCode& c : cards) out.push_back(CardText(c.rank, c.suit));
+  for (const Card& c : cards) out.push_back(CardText(c));
   return out;
 }
 
@@ -44,7 +44,7 @@ int Whole(const Json& j, const char* name, int min, int max) {
   return static_cast<int>(v.get<long long>());
 }
 
-CardCode Card(const Json& v, const char* name) {
+Card ReadCard(const Json& v, const char* name) {
   if (v.is_string())
     if (auto c = ParseCard(v.get<std::string>())) return *c;
   throw Bad{std::string("\"") + name + "\" holds " + v.dump() + ", which is not a card"};
@@ -54,7 +54,7 @@ Deal FiveCards(const Json& j, const char* name) {
   const Json& v = Field(j, name);
   if (!v.is_array() || v.size() != 5) throw Bad{std::string("\"") + name + "\" must be a list of five cards"};
   Deal d{};
-  for (std::size_t i = 0; i < 5; ++i) d[i] = Card(v[i], name);
+  for (std::size_t i = 0; i < 5; ++i) d[i] = ReadCard(v[i], name);
   return d;
 }
 
@@ -63,7 +63,7 @@ Deal FiveCards(const Json& j, const char* name) {
 std::string RecordLine(const HandLog& hand, std::string_view time) {
   Json doubles = Json::array();
   for (const DoubleCall& d : hand.doubles)
-    doubles.push_back({{"call", std::string(1, d.call)}, {"card", CardText(d.card.rank, d.card.suit)}, {"won", d.won}});
+    doubles.push_back({{"call", std::string(1, d.call)}, {"card", CardText(d.card)}, {"won", d.won}});
   const Json line = {{"time", time},
                      {"bet", hand.bet},
                      {"dealt", Cards(hand.dealt)},
@@ -102,7 +102,7 @@ bool ParseRecordLine(std::string_view line, HandLog& hand, std::string* error) {
       if (!call.is_string() || (call != "s" && call != "p")) throw Bad{"a double-up \"call\" must be \"s\" or \"p\""};
       const Json& won = Field(d, "won");
       if (!won.is_boolean()) throw Bad{"a double-up's \"won\" must be true or false"};
-      h.doubles.push_back({call.get<std::string>()[0], Card(Field(d, "card"), "card"), won.get<bool>()});
+      h.doubles.push_back({call.get<std::string>()[0], ReadCard(Field(d, "card"), "card"), won.get<bool>()});
     }
     h.credits = Whole(j, "credits", -32768, 32767);
     h.winnings = Whole(j, "winnings", -32768, 32767);

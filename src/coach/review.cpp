@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "coach/card_text.h"
 #include "coach/record.h"
 #include "coach/session.h"
 
@@ -25,7 +26,7 @@ constexpr const char* kClassNames[8] = {"no win",     "three of a kind or two pa
 
 std::string Cards(const Deal& cards) {
   std::string out;
-  for (const CardCode& c : cards) out += (out.empty() ? "" : " ") + CardText(c.rank, c.suit);
+  for (const Card& c : cards) out += (out.empty() ? "" : " ") + CardText(c);
   return out;
 }
 
@@ -59,7 +60,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
     const std::vector<HoldValue> ranking = ranker.Rank(hand.dealt, hand.bet, false);
     const HoldValue* mine = nullptr;
     for (const HoldValue& h : ranking)
-      if (h.mask == hand.held) mine = &h;
+      if (h.held == hand.held) mine = &h;
     if (ranking.empty() || !mine) {
       r.errors += Format("error: line %d: the engine has no value for this hold\n", number);
       ++r.badLines;
@@ -74,7 +75,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
     } else {
       misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk): cost %.6f mk\n", number,
                        hand.bet, Cards(hand.dealt).c_str(), Positions(hand.held).c_str(), mine->value,
-                       Positions(ranking.front().mask).c_str(), ranking.front().value,
+                       Positions(ranking.front().held).c_str(), ranking.front().value,
                        ranking.front().value - mine->value);
     }
     ++classHands[static_cast<std::size_t>(hand.handClass)];

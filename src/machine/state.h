@@ -80,4 +80,29 @@ struct GameState {
   std::unique_ptr<uint8_t[]> ScreenPicturePtr;
 };
 
+// The cards of the hand as the game state holds them, in the one form the
+// watchers and the odds engine take.
+inline Card CardAt(const ByPosition<uint8_t>& rank, const ByPosition<uint8_t>& suit, int position) {
+  return rank[position] == kJokerRank ? kJoker : Card{rank[position], suit[position]};
+}
+inline Deal DealtCards(const GameState& s) {
+  Deal d;
+  for (int p = 1; p <= 5; ++p) d[static_cast<std::size_t>(p - 1)] = CardAt(s.DealtRank, s.DealtSuit, p);
+  return d;
+}
+inline Deal FinalCards(const GameState& s) {
+  Deal d;
+  for (int p = 1; p <= 5; ++p) d[static_cast<std::size_t>(p - 1)] = CardAt(s.FinalRank, s.FinalSuit, p);
+  return d;
+}
+// The double-up's card, turned at position 3 once a call is taken.
+inline Card DoubleUpCard(const GameState& s) { return CardAt(s.DealtRank, s.DealtSuit, 3); }
+// Bit p - 1 for each held position p.
+inline uint8_t HeldMask(const GameState& s) {
+  uint8_t mask = 0;
+  for (int p = 1; p <= 5; ++p)
+    if (s.Held[p]) mask = static_cast<uint8_t>(mask | 1u << (p - 1));
+  return mask;
+}
+
 }  // namespace revovi

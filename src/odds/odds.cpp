@@ -415,31 +415,23 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
   return returns;
 }
 
-std::string CardText(int card) {
-  if (card == kJokerCard) return "*";
-  static constexpr const char* kRanks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-  static constexpr char kSuits[] = {'h', 'd', 's', 'c'};
-  return std::string(kRanks[RankOf(card) - 1]) + kSuits[SuitOf(card) - 1];
+Deal DealOf(const revovi::Deal& cards) {
+  Deal d;
+  for (int p = 0; p < 5; ++p) {
+    const Card& c = cards[static_cast<std::size_t>(p)];
+    if (c.IsJoker())
+      d.joker = p + 1;
+    else if (c.rank >= 1 && c.rank <= 13 && c.suit >= 1 && c.suit <= 4)
+      d.cards[static_cast<std::size_t>(p)] = static_cast<uint8_t>(CardIndex(c.suit, c.rank));
+    else
+      d.cards[static_cast<std::size_t>(p)] = 0xFF;
+  }
+  return d;
 }
 
-int ParseCard(const std::string& text) {
-  if (text == "*") return kJokerCard;
-  if (text.size() < 2 || text.size() > 3) return -1;
-  std::string rank;
-  for (char ch : text.substr(0, text.size() - 1)) rank += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  const char suitChar = static_cast<char>(std::tolower(static_cast<unsigned char>(text.back())));
-  static constexpr std::string_view kSuits = "hdsc";
-  const std::size_t suit = kSuits.find(suitChar);
-  if (suit == std::string_view::npos) return -1;
-  int r = 0;
-  if (rank == "A") r = 1;
-  else if (rank == "J") r = 11;
-  else if (rank == "Q") r = 12;
-  else if (rank == "K") r = 13;
-  else if (rank == "T" || rank == "10") r = 10;
-  else if (rank.size() == 1 && rank[0] >= '2' && rank[0] <= '9') r = rank[0] - '0';
-  else return -1;
-  return CardIndex(static_cast<int>(suit) + 1, r);
+std::string CardText(int card) {
+  if (card == kJokerCard) return "*";
+  return revovi::CardText(Card{static_cast<uint8_t>(RankOf(card)), static_cast<uint8_t>(SuitOf(card))});
 }
 
 }  // namespace revovi::odds

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/cards.h"
 #include "odds/counts.h"
 #include "odds/model.h"
 
@@ -25,13 +26,17 @@ struct Play {
   bool doubleUp = false;
 };
 
-// A deal as the player sees it: the card at each position 1..5 (index as in
-// CardIndex), and the position (1..5) of a dealt joker, whose card is hidden,
-// or 0.
+// A deal in the engine's own form: the card at each position 1..5 (index as
+// in CardIndex), and the position (1..5) of a dealt joker, whose card is
+// hidden, or 0. Made from the machine's cards by DealOf.
 struct Deal {
   std::array<uint8_t, 5> cards{};
   int joker = 0;
 };
+
+// The engine's form of the machine's deal; a card that is no card of the
+// deck gets an index past the deck's.
+Deal DealOf(const revovi::Deal& cards);
 
 struct HoldValue {
   uint8_t held = 0;   // bit p - 1 for position p
@@ -85,11 +90,9 @@ class Odds {
   mutable std::array<std::unique_ptr<PayCounts>, 10> pays_;
 };
 
-// Text of a card for people: "Ah", "10d", "Ks"; the joker "*".
-std::string CardText(int card);
-// Parses the same (rank A 2..10 J Q K or T, suit h d s c, any case); -1 when
-// it is not a card. "*" gives kJokerCard.
+// Text of a card index for people, as CardText of the machine's card:
+// "Ah", "10d", "Ks"; kJokerCard "*".
 inline constexpr int kJokerCard = 100;
-int ParseCard(const std::string& text);
+std::string CardText(int card);
 
 }  // namespace revovi::odds

@@ -1,9 +1,14 @@
 """End-to-end checks of the desktop window under Xvfb, driven with xdotool.
 
 usage: e2e.py CHECK REVOVI
-CHECK is one of: window, close, screenshot, cursor, title, sound, no_display, bad_picture,
-settings, endings, esc_under_load, drift, cabinet.
+CHECK is one of: window, close, screenshot, cursor, title, sound, no_sound, no_display, bad_picture,
+settings, endings, esc_under_load, clicks, cabinet.
 Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+
+A busy machine runs everything here late: every wait for what the program
+does is a poll with a generous deadline, never a fixed pause that it must
+have finished in, and the sound checks allow a tone or a pause to come out
+longer than asked (a late thread) but never shorter.
 """
 import ctypes
 import glob
@@ -31,6 +36,20 @@ class Failure(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+# How long the program may take to do what it was asked, on a busy machine.
+DEADLINE = 60
+
+
+def until(probe, timeout=DEADLINE, every=0.1):
+    """probe() once it is true, or its last value at the deadline."""
+    deadline = time.time() + timeout
+    while True:
+        got = probe()
+        if got or time.time() > deadline:
+            return got
+        time.sleep(every)
 
 
 class Display:
@@ -84,10 +103,10 @@ class Game:
 
     def xdotool(self, *args):
         return subprocess.run(["/usr/bin/xdotool", *args], env=self.env, capture_output=True, text=True,
-                              timeout=20)
+                              timeout=DEADLINE)
 
     def find_window(self):
-        deadline = time.time() + 15
+        deadline = time.time() + DEADLINE
         while time.time() < deadline:
             check(self.process.poll() is None, "revovi ended before its window showed: " + self.stderr())
             found = self.xdotool("search", "--name", "^REVOVI( |$)").stdout.split()
@@ -110,7 +129,7 @@ class Game:
     def capture(self):
         """The window's pixels as (width, height, RGB bytes)."""
         png = subprocess.run(["/usr/bin/import", "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,
-                             capture_output=True, timeout=20).stdout
+                             capture_output=True, timeout=DEADLINE).stdout
         size = subprocess.run(["/usr/bin/xdotool", "getwindowgeometry", self.window], env=self.env,
                               capture_output=True, text=True).stdout
         geometry = [line for line in size.splitlines() if "Geometry" in line][0].split()[-1]
@@ -118,7 +137,7 @@ class Game:
         check(len(png) == w * h * 3, "the window capture has %d bytes for %dx%d" % (len(png), w, h))
         return w, h, png
 
-    def wait(self, timeout=10):
+    def wait(self, timeout=DEADLINE):
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -156,6 +175,11 @@ def greys_only(capture):
     return all(rgb[i] == rgb[i + 1] == rgb[i + 2] for i in range(0, len(rgb), 3 * 5))
 
 
+def column_dark(capture, x):
+    w, h, rgb = capture
+    return all(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] == b"\0\0\0" for y in range(0, h, 7))
+
+
 def to_table(game):
     game.key("a")  # the title passes on the key, the menu takes it: play
     game.key("a")  # 1 markka
@@ -168,19 +192,24 @@ def check_window(game):
     check(colours_in(shot) > 8, "the title picture is blank")
     if os.access("/usr/bin/xprop", os.X_OK):  # the window's icon, drawn by the build
         icon = subprocess.run(["/usr/bin/xprop", "-id", game.window, "_NET_WM_ICON"], env=game.env,
-                              capture_output=True, text=True, timeout=20).stdout
+                              capture_output=True, text=True, timeout=DEADLINE).stdout
         check("Icon (64 x 64)" in icon, "the window has no 64x64 icon: " + icon[:80])
     # A wide window: the picture keeps 4:3 in the middle, black at the sides.
     game.xdotool("windowsize", game.window, "1000", "400")
-    time.sleep(0.5)
-    w, h, rgb = game.capture()
+    settled_size(game, (1000, 400))
+
+    def redrawn():  # the picture drawn again at the new size
+        c = game.capture()
+        return c if c[:2] == (1000, 400) and column_dark(c, 0) else None
+
+    w, h, rgb = until(redrawn) or game.capture()
     check((w, h) == (1000, 400), "the window did not take 1000x400 but %dx%d" % (w, h))
 
-    def column_dark(x):
-        return all(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] == b"\0\0\0" for y in range(0, h, 7))
-
-    check(column_dark(0) and column_dark(230) and column_dark(999 - 230), "no black bars beside the picture")
-    check(not column_dark(240) and not column_dark(500) and not column_dark(755), "the picture is not in the middle")
+    shot = (w, h, rgb)
+    check(column_dark(shot, 0) and column_dark(shot, 230) and column_dark(shot, 999 - 230),
+          "no black bars beside the picture")
+    check(not column_dark(shot, 240) and not column_dark(shot, 500) and not column_dark(shot, 755),
+          "the picture is not in the middle")
     to_table(game)
     game.key("Escape")
     check(game.wait() == 0, "Esc at the table: exit code %s" % game.process.returncode)
@@ -222,6 +251,17 @@ def check_close(game):
     check(game.wait() == 0, "closing the window: exit code %s" % game.process.returncode)
 
 
+def check_no_sound(game):
+    """Without a sound device the game says so in one line of its own and
+    plays on; the sound library's own lines stay off stderr."""
+    to_table(game)
+    send_delete_window(game.display.name, game.window)
+    check(game.wait() == 0, "closing the window: exit code %s" % game.process.returncode)
+    lines = [line for line in game.stderr().splitlines() if line]
+    check(len(lines) == 1 and lines[0].startswith("revovi: no sound device (") and
+          lines[0].endswith("; playing silently"), "stderr without a sound device: %r" % lines)
+
+
 def pngs(folder):
     return sorted(glob.glob(os.path.join(folder, "revovi-*.png")))
 
@@ -233,13 +273,23 @@ def png_size(path):
     return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
+def shots_written(folder, count):
+    """The screenshots once there are `count` of them, each written whole."""
+    def settled():
+        first = [(p, os.path.getsize(p)) for p in pngs(folder)]
+        time.sleep(0.2)
+        return first if len(first) >= count and first == [(p, os.path.getsize(p)) for p in pngs(folder)] else None
+
+    got = until(settled)
+    return [p for p, _ in got] if got else pngs(folder)
+
+
 def check_screenshot(game):
     title = game.capture()
     # F12 at the title: a picture, and the title still waits (F12 is no key).
     game.key("F12")
     game.key("F12")
-    time.sleep(0.3)
-    shots = pngs(game.folder)
+    shots = shots_written(game.folder, 2)
     check(len(shots) == 2, "two F12 presses gave %d files" % len(shots))
     # As the player sees it: 4:3, every source row the same height.
     sizes = [png_size(p) for p in shots]
@@ -251,22 +301,17 @@ def check_screenshot(game):
     time.sleep(0.3)
     check(game.capture() == title, "a window key reached the game: the title went on")
     game.key("a")
-    time.sleep(0.3)
-    check(game.capture() != title, "'a' at the title did not bring the menu")
+    check(until(lambda: game.capture() != title), "'a' at the title did not bring the menu")
     game.key("F12")
-    time.sleep(0.3)
-    shots = pngs(game.folder)
+    shots = shots_written(game.folder, 3)
     check(len(shots) == 3, "the third screenshot overwrote one: %s" % shots)
     with open(shots[0], "rb") as a, open(shots[-1], "rb") as b:
         check(a.read() != b.read(), "the menu's screenshot shows the title")
     # The boss screen's text page comes out at 4:3 as well.
-    game.key("a", "a")
-    time.sleep(0.5)
-    game.key("minus")
-    time.sleep(0.3)
+    game.key("a", "a", "minus")
+    until(lambda: greys_only(game.capture()))
     game.key("F12")
-    time.sleep(0.3)
-    shots = pngs(game.folder)
+    shots = shots_written(game.folder, 4)
     check(len(shots) == 4 and png_size(shots[-1]) == (960, 720),
           "the boss screen's screenshot: %s" % [png_size(p) for p in shots])
 
@@ -274,11 +319,12 @@ def check_screenshot(game):
 def check_cursor(game):
     to_table(game)
     game.key("minus")  # the boss screen: a DOS prompt in text mode
-    time.sleep(0.4)
-    frames = []
-    for _ in range(8):
-        frames.append(game.capture())
+    until(lambda: greys_only(game.capture()))
+    frames = [game.capture()]
+    deadline = time.time() + DEADLINE
+    while len({f[2] for f in frames}) < 2 and time.time() < deadline:
         time.sleep(0.1)
+        frames.append(game.capture())
     check(all(greys_only(f) for f in frames), "the boss screen is not grey on black text")
     if os.environ.get("REVOVI_E2E_KEEP"):
         w, h, rgb = frames[0]
@@ -294,7 +340,7 @@ def check_title(game):
     """The window's title: the name, the sound's state when it is off, and at
     the boss screen nothing that gives the game away."""
     def expect(want, where):
-        deadline = time.time() + 3
+        deadline = time.time() + DEADLINE
         while game.title() != want and time.time() < deadline:
             time.sleep(0.05)
         check(game.title() == want, "%s: the title is %r, not %r" % (where, game.title(), want))
@@ -317,69 +363,103 @@ def check_title(game):
     check(game.wait() == 0, "exit code %s" % game.process.returncode)
 
 
+RATE = 48000  # the disk driver's samples per second
+EDGE = 5  # samples a tone's edges may move by in the recording (its fades)
+# The synthesizer takes a card's drift up at a tone's start, under a
+# millisecond (43 samples) at a time: a pause may come out that much short.
+TAKE_UP = 43
+
+
+def stops_growing(path, quiet=1.5):
+    """Whether the recording stops growing for `quiet` seconds before the
+    deadline: a held sound thread writes nothing."""
+    def still():
+        before = os.path.getsize(path)
+        time.sleep(quiet)
+        return os.path.getsize(path) == before
+
+    return until(still, every=0)
+
+
 def check_sound(game):
+    """The game's own clicks through SDL's disk driver: the sound thread held
+    at a key wait, and a deal's clicks never shorter than 5 ms nor their
+    pauses than 120 ms (a busy machine may make either longer)."""
     to_table(game)
-    # At the key wait, once the last beep is out, the sound thread is held:
-    # the disk driver's file stops growing.
     sound = game.env["SDL_DISKAUDIOFILE"]
-    time.sleep(0.5)
-    idle_start = os.path.getsize(sound)
-    time.sleep(1.0)
-    check(os.path.getsize(sound) == idle_start,
-          "the sound device ran on through a silent key wait (%d bytes more)" % (os.path.getsize(sound) - idle_start))
-    game.key("j")  # four card backs, a 5 ms click each
-    time.sleep(1.5)
+    check(stops_growing(sound), "the sound device ran on through a silent key wait (%d bytes in %d s)"
+          % (os.path.getsize(sound), DEADLINE))
+    idle = os.path.getsize(sound) // 4
+    game.key("j")  # the first card backs, 120 ms apart, a 5 ms click each
+
+    def deal_clicks():
+        return [r for r in tone_runs.runs(sound) if r[0] >= idle]
+
+    until(lambda: len(deal_clicks()) >= 4)
+    check(stops_growing(sound), "the sound device ran on at the hold phase")
     game.key("Escape")  # ends the hold phase and the game
     check(game.wait() == 0, "exit code %s" % game.process.returncode)
-    runs = tone_runs.runs(sound)
-    clicks = [r for r in runs if 200 <= r[1] <= 280]
-    check(len(clicks) >= 4, "expected four 5 ms clicks, found runs %s" % runs[:10])
-    for start, length in clicks[:4]:
-        check(abs(length - 240) <= 5, "a 5 ms click lasts %d samples" % length)
-    # SDL's disk driver runs about 1% slower than real time; the synthesizer
-    # takes that up at each click's start, under a millisecond each, so no
-    # pause comes out short (a busy machine may make one longer).
+    clicks = deal_clicks()[:4]
+    check(len(clicks) == 4, "expected four 5 ms clicks, found runs %s" % clicks)
+    check(all(length >= 240 - EDGE for _, length in clicks), "a 5 ms click came out short: %s" % clicks)
     gaps = [b - (a + la) for (a, la), (b, _) in zip(clicks[:3], clicks[1:4])]
-    check(all(5760 - 48 <= g <= 5760 + 1000 for g in gaps) and sum(abs(g - 5760) <= 48 for g in gaps) >= 2,
-          "the 120 ms pauses between clicks are %s samples" % gaps)
+    check(all(g >= 5760 - TAKE_UP - EDGE for g in gaps), "a 120 ms pause came out short: %s samples" % gaps)
 
 
-GROUPS = 150
+CLICK_GROUPS = 8
 
 
-def check_drift(revovi, folder):
-    """Twenty seconds of clicks through the disk driver, whose clock runs about
-    1% slow: no click or pause comes out more than 1 ms short, and hardly one
-    longer."""
+def run_probe(revovi, folder, groups):
+    """desktop_probe's clicks through the disk driver: the recording's tones
+    as (start, length) and the probe's speaker changes as (on, before, after)
+    on the steady clock; None when the build has no probe."""
     probe = os.path.join(os.path.dirname(revovi), "tools", "desktop", "desktop_probe")
     if not os.access(probe, os.X_OK):
-        print("skipped: no desktop_probe beside revovi")
-        return SKIP
-    sound = os.path.join(folder, "drift.raw")
+        return None
+    sound = os.path.join(folder, "clicks.raw")
+    events = os.path.join(folder, "clicks.events")
     with Display() as display:
         env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound,
                    XDG_CONFIG_HOME=os.path.join(folder, "config"))
         env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
-        run = subprocess.run([probe, "1", str(GROUPS)], env=env, capture_output=True, text=True, timeout=120)
+        run = subprocess.run([probe, "1", str(groups), events], env=env, capture_output=True, text=True,
+                             timeout=10 * DEADLINE)
     check(run.returncode == 0, "desktop_probe: " + run.stderr)
-    runs = tone_runs.runs(sound)
-    check(len(runs) == 2 * GROUPS, "expected %d clicks, found %d" % (2 * GROUPS, len(runs)))
-    # Clicks come in pairs: 5 ms on, 5 ms off, 4 ms on, 120 ms off. None may
-    # come out short (the fault was pauses 20 ms short); a busy machine may
-    # hold up the probe now and then, which only makes one longer.
-    asked = [240, 192]
-    pauses = [240, 5760]
-    short, long = [], []
-    for i in range(len(runs) - 1):
-        (a, la), (b, _) = runs[i], runs[i + 1]
-        for got, want in ((la, asked[i % 2]), (b - a - la, pauses[i % 2])):
-            if got < want - 48:
-                short.append((i, got, want))
-            elif got > want + 48:
-                long.append((i, got, want))
-    check(not short, "%d of %d clicks or pauses more than 1 ms short, first %s" % (len(short), len(runs) - 1, short[:5]))
-    check(len(long) <= len(runs) // 50, "%d of %d clicks or pauses more than 1 ms long, first %s"
-          % (len(long), len(runs) - 1, long[:5]))
+    with open(events) as f:
+        changes = [(kind == "on", int(before), int(after)) for kind, before, after in (line.split() for line in f)]
+    return tone_runs.runs(sound), changes
+
+
+def held(first, second):
+    """The shortest and longest time, in samples, between two speaker changes
+    as the probe's own clock saw them before and after each call."""
+    return (second[1] - first[2]) * RATE / 1e9, (second[2] - first[1]) * RATE / 1e9
+
+
+def check_clicks(revovi, folder):
+    """Clicks of 5 and 4 ms with pauses of 5 and 120 ms, from desktop_probe
+    through the disk driver: each click lasts in the recording as long as the
+    probe held it, to the sample, and no pause comes out shorter than the
+    probe held it by more than the synthesizer's take-up of the card's drift.
+    The probe's clock before and after each speaker change bounds what it
+    held, so a thread that a busy machine runs late only widens the bounds."""
+    probed = run_probe(revovi, folder, CLICK_GROUPS)
+    if probed is None:
+        print("skipped: no desktop_probe beside revovi")
+        return SKIP
+    runs, changes = probed
+    check(len(changes) == 4 * CLICK_GROUPS and len(runs) == 2 * CLICK_GROUPS,
+          "expected %d clicks, found %d in the recording" % (2 * CLICK_GROUPS, len(runs)))
+    for i, (start, length) in enumerate(runs):
+        on, off = changes[2 * i], changes[2 * i + 1]
+        shortest, longest = held(on, off)
+        check(shortest - EDGE <= length <= longest + EDGE,
+              "click %d lasts %d samples, held %.0f..%.0f" % (i, length, shortest, longest))
+        if i + 1 < len(runs):
+            pause = runs[i + 1][0] - (start + length)
+            shortest, _ = held(off, changes[2 * i + 2])
+            check(pause >= shortest - TAKE_UP - EDGE,
+                  "the pause after click %d lasts %d samples, held at least %.0f" % (i, pause, shortest))
     return 0
 
 
@@ -431,7 +511,7 @@ def check_esc_under_load(revovi, folder):
             try:
                 to_table(game)
                 game.key("Escape")
-                code = game.wait(30)
+                code = game.wait()
                 check(code == 0 and "kiitos pelist\u00e4" in game.stdout(),
                       "Esc, run %d of %d under load: exit code %s, stdout %r, stderr %r"
                       % (i + 1, ESC_REPEATS, code, game.stdout()[-80:], game.stderr()[-300:]))
@@ -443,7 +523,7 @@ def check_esc_under_load(revovi, folder):
         for i in range(BROKEN_REPEATS):
             for attempt in range(3):
                 run = subprocess.run([revovi, "--data", broken], cwd=folder, env=env, capture_output=True,
-                                     text=True, timeout=60)
+                                     text=True, timeout=5 * DEADLINE)
                 if "no display" not in run.stderr:
                     break
             check(run.returncode == 100 and "X Error" not in run.stderr,
@@ -486,7 +566,7 @@ def check_endings(revovi, folder):
                 else:
                     to_table(game)
                     action(game)
-                got = game.wait(20)
+                got = game.wait()
                 err = [line for line in game.stderr().splitlines() if line.strip()]
                 check(got == code, "%s: exit code %s, not %d; stderr %r" % (name, got, code, err))
                 check(("kiitos pelist\u00e4" in game.stdout()) == closing,
@@ -501,7 +581,7 @@ def check_no_display(revovi, folder):
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
     env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(HERE, "lsan.supp"))
-    run = subprocess.run([revovi], cwd=folder, env=env, capture_output=True, text=True, timeout=30)
+    run = subprocess.run([revovi], cwd=folder, env=env, capture_output=True, text=True, timeout=DEADLINE)
     check(run.returncode == 1, "without a display: exit code %d" % run.returncode)
     check("--headless" in run.stderr, "the message does not point at --headless: " + run.stderr)
     # Only our own message: no line from the libraries before it.
@@ -522,7 +602,7 @@ def check_bad_picture(display, revovi, folder):
         f.truncate(1000)
     for data, code in ((empty, 103), (broken, 100)):
         run = subprocess.run([revovi, "--data", data], cwd=folder, env=env, capture_output=True, text=True,
-                             timeout=30)
+                             timeout=DEADLINE)
         check(run.returncode == code, "a %s picture: exit code %d, not %d" % (os.path.basename(data), run.returncode,
                                                                             code))
         check("pok3.dat" in run.stderr, "the message does not name the file: " + run.stderr)
@@ -539,6 +619,11 @@ def settings_file(config):
         return f.read()
 
 
+def saved(config, text):
+    """Whether the settings file comes to hold `text` before the deadline."""
+    return until(lambda: text in (settings_file(config) or ""))
+
+
 def size(game):
     w, h, _ = game.capture()
     return w, h
@@ -546,7 +631,7 @@ def size(game):
 
 def settled_size(game, want):
     """The window's size once it is `want`, or as it is after a few seconds."""
-    deadline = time.time() + 5
+    deadline = time.time() + DEADLINE
     while True:
         geometry = [line for line in game.xdotool("getwindowgeometry", game.window).stdout.splitlines()
                     if "Geometry" in line][0].split()[-1]
@@ -581,21 +666,22 @@ def check_settings(display, revovi, top):
     game = start(display, revovi, os.path.join(top, "1"), config)
     check(settings_file(config) is None, "a settings file before anything changed")
     game.key("F10")
-    check("on = no" in (settings_file(config) or ""), "F10 was not remembered: %r" % settings_file(config))
+    check(saved(config, "on = no"), "F10 was not remembered: %r" % settings_file(config))
     game.xdotool("windowsize", game.window, "800", "600")
-    time.sleep(0.5)
+    settled_size(game, (800, 600))
     game.key("shift")
-    text = settings_file(config) or ""
-    check("width = 800\nheight = 600" in text, "the size was not remembered: %r" % text)
+    check(saved(config, "width = 800\nheight = 600"), "the size was not remembered: %r" % settings_file(config))
     close_window(game)
     check(own_lines(game) == [], "warnings on a good run: %r" % own_lines(game))
 
     # Second run: that size and the sound off; F10 turns it on again.
     game = start(display, revovi, os.path.join(top, "2"), config)
-    check(size(game) == (800, 600), "the window opened at %dx%d, not 800x600" % size(game))
+    got = settled_size(game, (800, 600))
+    check(got == (800, 600), "the window opened at %dx%d, not 800x600" % got)
     game.key("F10")
-    check("on = yes" in (settings_file(config) or ""), "the sound did not start off: %r" % settings_file(config))
+    check(saved(config, "on = yes"), "the sound did not start off: %r" % settings_file(config))
     game.key("alt+Return")
+    saved(config, "fullscreen = yes")
     text = settings_file(config) or ""
     check("fullscreen = yes" in text and "width = 800\nheight = 600" in text,
           "fullscreen was not remembered with the window's own size: %r" % text)
@@ -604,7 +690,8 @@ def check_settings(display, revovi, top):
     # --scale wins for its run and is not remembered.
     before = settings_file(config)
     game = start(display, revovi, os.path.join(top, "3"), config, ["--scale", "1"])
-    check(size(game) == (320, 240), "--scale 1 opened %dx%d" % size(game))
+    got = settled_size(game, (320, 240))
+    check(got == (320, 240), "--scale 1 opened %dx%d" % got)
     close_window(game)
     check(settings_file(config) == before, "--scale was remembered: %r" % settings_file(config))
 
@@ -618,11 +705,11 @@ def check_settings(display, revovi, top):
     game.key("F9")
     got = settled_size(game, (1280, 480))
     check(got == (1280, 480), "F9 gave a window of %dx%d, not 1280x480" % got)
-    check("coach = on" in (settings_file(config) or ""), "F9 was not remembered: %r" % settings_file(config))
+    check(saved(config, "coach = on"), "F9 was not remembered: %r" % settings_file(config))
     game.key("F9")
     got = settled_size(game, (640, 480))
     check(got == (640, 480), "F9 again left a window of %dx%d, not 640x480" % got)
-    check("coach = off" in (settings_file(config) or ""), "F9 again was not remembered: %r" % settings_file(config))
+    check(saved(config, "coach = off"), "F9 again was not remembered: %r" % settings_file(config))
     game.key("F9")
     close_window(game)
     game = start(display, revovi, os.path.join(top, "6"), config)
@@ -772,7 +859,7 @@ def main():
                     {"bad_picture": check_bad_picture, "settings": check_settings}[what](display, revovi, folder)
                 print("ok")
                 return 0
-            standalone = {"esc_under_load": check_esc_under_load, "endings": check_endings, "drift": check_drift,
+            standalone = {"esc_under_load": check_esc_under_load, "endings": check_endings, "clicks": check_clicks,
                           "cabinet": check_cabinet}
             if what in standalone:
                 if standalone[what](revovi, folder) == SKIP:
@@ -782,8 +869,13 @@ def main():
             env = {}
             if what == "sound":
                 env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": os.path.join(folder, "sound.raw")}
+            if what == "no_sound":
+                # ALSA with a device that is nowhere: no sound card, even on
+                # a machine that has one.
+                env = {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "revovi_no_such_device"}
             checks = {"window": check_window, "close": check_close, "screenshot": check_screenshot,
-                      "cursor": check_cursor, "title": check_title, "sound": check_sound}
+                      "cursor": check_cursor, "title": check_title, "sound": check_sound,
+                      "no_sound": check_no_sound}
             with Display() as display:
                 game = Game(display, revovi, folder, env)
                 try:

@@ -1,8 +1,10 @@
 #!/bin/sh
 # check.sh DEB_FOLDER: checks the Debian package built by `make deb`:
 # lintian, the menu entry, the AppStream metainfo and the manual pages as
-# shipped; then, as root with apt, installs it, plays the golden replays from
-# /tmp with the installed files only, and removes it, leaving nothing behind.
+# shipped, and the golden replays played by the unpacked package's own
+# program with its own pictures (no root needed); then, as root with apt,
+# installs it, plays the replays from /tmp with the installed files only, and
+# removes it, leaving nothing behind.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 deb=$(ls "$1"/revovi_*.deb | grep -v dbgsym | head -n 1)
@@ -41,6 +43,14 @@ if command -v man >/dev/null 2>&1; then
   done
 else skip "man: not installed"; fi
 
+if command -v lexgrog >/dev/null 2>&1; then
+  # What `man -k poker` (apropos) finds: the NAME lines as mandb reads them.
+  for page in revovi revovi-analyze; do
+    lexgrog "$tree/usr/share/man/man6/$page.6.gz" | grep -q "\"$page - .*poker" &&
+      ok "man -k poker finds $page(6)" || bad "man -k poker does not find $page(6)"
+  done
+else skip "lexgrog: not installed"; fi
+
 if command -v hardening-check >/dev/null 2>&1; then
   # The build flags of bookworm's dpkg-buildflags: control flow protection
   # is not among them.
@@ -53,6 +63,25 @@ else skip "hardening-check: not installed"; fi
 grep -qx 'Icon=revovi' "$tree/usr/share/applications/revovi.desktop" &&
   [ -f "$tree/usr/share/icons/hicolor/48x48/apps/revovi.png" ] && [ -x "$tree/usr/games/revovi" ] &&
   ok "the menu entry's icon and program are in the package" || bad "the menu entry's icon or program is missing"
+
+# The player's guide, with every picture it shows beside it.
+doc="$tree/usr/share/doc/revovi"
+if [ -f "$doc/guide.md" ]; then
+  missing=""
+  for picture in $(grep -o '!\[[^]]*\]([^)]*)' "$doc/guide.md" | sed 's/.*(\(.*\))/\1/'); do
+    [ -f "$doc/$picture" ] || missing="$missing $picture"
+  done
+  if [ -n "$missing" ]; then bad "the guide's pictures missing from the package:$missing"
+  elif ! grep -q '^## What it pays back' "$doc/guide.md"; then bad "the guide has no return table"
+  else ok "the guide /usr/share/doc/revovi/guide.md and its pictures"; fi
+else bad "no guide in /usr/share/doc/revovi"; fi
+
+# The unpacked program finds the pictures unpacked beside it, as the
+# installed one does; a home of its own, so no player's data folder takes part.
+mkdir "$tree/unpacked-home"
+if HOME="$tree/unpacked-home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$here/replay.sh" "$tree/usr/games/revovi"; then
+  ok "the unpacked package's revovi plays every replay with the package's own pictures"
+else bad "the unpacked package's replays"; fi
 
 if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null 2>&1; then
   skip "install with apt, play, remove: needs root and apt-get"

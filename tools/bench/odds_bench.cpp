@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "odds/odds.h"
 #include "analyze/simulation.h"
+#include "odds/odds.h"
 
 namespace revovi::odds {
 namespace {

@@ -2,10 +2,17 @@
 // DelayMs(5) really waits, and a fixed run of speaker clicks (700 Hz for
 // 5 ms, 5 ms of silence, 700 Hz for 4 ms, then 120 ms; 8 times, or as many
 // as the second argument says) for the recording.
+//
+// usage: desktop_probe [SCALE [GROUPS [EVENTS]]]: EVENTS, a file that gets a
+// line per speaker change, "on|off BEFORE AFTER": the steady clock's
+// nanoseconds just before the call and just after it, so whoever reads the
+// recording knows how long the game really held each tone and pause however
+// late a busy machine ran it.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -53,16 +60,47 @@ int main(int argc, char** argv) {
   std::printf("full redraw of a %dx%d window: median %.3f ms, max %.3f ms\n", 320 * scale, 240 * scale,
               draws[draws.size() / 2], draws.back());
 
+  struct Change {
+    bool on;
+    int64_t before, after;
+  };
+  std::vector<Change> changes;
+  changes.reserve(static_cast<std::size_t>(groups) * 4);
+  const auto nowNs = [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+  };
+  const auto speaker = [&](bool on) {
+    const int64_t before = nowNs();
+    if (on)
+      platform->SpeakerOn(700);
+    else
+      platform->SpeakerOff();
+    changes.push_back({on, before, nowNs()});
+  };
   for (int i = 0; i < groups; ++i) {
-    platform->SpeakerOn(700);
+    speaker(true);
     platform->DelayMs(5);
-    platform->SpeakerOff();
+    speaker(false);
     platform->DelayMs(5);
-    platform->SpeakerOn(700);
+    speaker(true);
     platform->DelayMs(4);
-    platform->SpeakerOff();
+    speaker(false);
     platform->DelayMs(120);
   }
   platform->DelayMs(200);  // the last click leaves the device
+  if (argc > 3) {
+    std::FILE* out = std::fopen(argv[3], "w");
+    if (!out) {
+      std::fprintf(stderr, "desktop_probe: cannot write %s\n", argv[3]);
+      return 1;
+    }
+    for (const Change& c : changes)
+      std::fprintf(out, "%s %lld %lld\n", c.on ? "on" : "off", static_cast<long long>(c.before),
+                   static_cast<long long>(c.after));
+    if (std::fclose(out) != 0) {
+      std::fprintf(stderr, "desktop_probe: cannot write %s\n", argv[3]);
+      return 1;
+    }
+  }
   return 0;
 }

@@ -1,6 +1,10 @@
 """Measures the desktop backend under Xvfb: idle CPU and RSS at the table's
-key wait and at the boss screen (cursor blinking), DelayMs(5) accuracy, and
-the lengths of 5 ms and 4 ms clicks in the recorded sound.
+key wait and at the boss screen (cursor blinking), DelayMs(5) accuracy, the
+lengths of 5 ms and 4 ms clicks in the recorded sound, and twenty seconds of
+clicks through the disk driver, whose clock runs about 1 % slow (how many
+clicks and pauses came out more than 1 ms shorter or longer than the probe
+held them). `make desktop-bench`; figures for people, never a pass or fail:
+how far the disk driver falls behind depends on how busy the machine is.
 
 usage: /usr/bin/python3 tools/desktop/measure.py BUILD_DIR [SECONDS]
 """
@@ -16,6 +20,7 @@ import e2e  # noqa: E402
 import tone_runs  # noqa: E402
 
 TICK = os.sysconf("SC_CLK_TCK")
+DRIFT_GROUPS = 150
 
 
 def cpu_seconds(pid):
@@ -78,6 +83,23 @@ def main():
               ", ".join("%d: %d" % kv for kv in sorted(lengths.items())))
         gaps = [b[0] - (a[0] + a[1]) for a, b in zip(runs, runs[1:])]
         print("gaps (samples):", sorted(set(gaps)))
+
+    drift = os.path.join(folder, "drift")
+    os.makedirs(drift)
+    runs, changes = e2e.run_probe(revovi, drift, DRIFT_GROUPS)
+    short = longer = 0
+    for i in range(min(len(runs), len(changes) // 2)):
+        start, length = runs[i]
+        shortest, longest = e2e.held(changes[2 * i], changes[2 * i + 1])
+        short += length < shortest - e2e.RATE / 1000
+        longer += length > longest + e2e.RATE / 1000
+        if i + 1 < len(runs) and 2 * i + 2 < len(changes):
+            pause = runs[i + 1][0] - (start + length)
+            shortest, longest = e2e.held(changes[2 * i + 1], changes[2 * i + 2])
+            short += pause < shortest - e2e.RATE / 1000
+            longer += pause > longest + e2e.RATE / 1000
+    print("%d groups of clicks, %.0f s: %d clicks recorded of %d; clicks and pauses more than 1 ms shorter than "
+          "held: %d, longer: %d" % (DRIFT_GROUPS, DRIFT_GROUPS * 0.134, len(runs), len(changes) // 2, short, longer))
 
 
 if __name__ == "__main__":

@@ -295,9 +295,9 @@ try {
     // The page's own texts are Finnish, as the game's are: the loader's
     // progress, the sound switch both ways and the end.
     const texts = await page.evaluate(() => [...window.__texts]);
-    const finnish = /^(|Ladataan…( \d+ %)?|Ääni: päällä|Ääni: pois|Peli on päättynyt\. Lataa sivu uudelleen, niin voit pelata taas\.)$/;
+    const finnish = /^(|Ladataan…( \d+ %)?|Ääni: päällä|Ääni: pois|Peli on päättynyt\.)$/;
     check('the page speaks Finnish', texts.every((t) => finnish.test(t)) && texts.includes('Ääni: pois')
-          && texts.includes('Peli on päättynyt. Lataa sivu uudelleen, niin voit pelata taas.'), JSON.stringify(texts));
+          && texts.includes('Peli on päättynyt.'), JSON.stringify(texts));
     check('after the end the tab title and the sound switch are the page\'s again',
           await page.evaluate(() => document.title === 'REVOVI' && !document.body.classList.contains('boss')));
   }
@@ -307,6 +307,22 @@ try {
     const w1 = await page.evaluate(() => ({ ...window.__work }));
     check('nothing runs after the end', JSON.stringify(w0) === JSON.stringify(w1),
           `${JSON.stringify(w0)} -> ${JSON.stringify(w1)}`);
+  }
+  {
+    // "Pelaa uudelleen" starts the machine again from the title, in the same
+    // page, and it plays as a fresh start does.
+    const again = page.locator('#again');
+    check('after the end the page offers to play again', await again.isVisible() &&
+          (await again.textContent()) === 'Pelaa uudelleen');
+    await again.click();
+    await settle(page);
+    check('play again: the machine runs, the button is gone',
+          (await status()).exitCode === null && !(await again.isVisible()));
+    await compare('play again: the title', '', seed);
+    keys = 'xae pp j';
+    for (const k of keyNames(keys)) await page.keyboard.press(k);
+    await settle(page);
+    await compare('play again: a hand dealt as in a fresh run', keys, seed);
   }
 } catch (e) {
   check('the run completes', false, String(e && e.stack || e));

@@ -1,9 +1,9 @@
 // The coach in the page, in Debian's chromium: the "Valmentaja" switch and
-// its memory (the page runs the coach's program while it is on, the machine
-// alone while it is off), the coach's text under the screen at a phone's
-// size and beside it at a desktop's, its best hold the native build's for
-// the same deal, the machine's screen unchanged with it, the record's
-// download link.
+// its memory, turned on and off in the middle of a hand while the machine
+// plays on (the same canvas, money and hand; the coach's worker loaded only
+// when first asked for), its best hold the native build's for the same
+// deal, the record's download link, and its text readable at five phone
+// sizes, the section of the moment in view.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -43,35 +43,43 @@ async function press(page, keys) {
   await settle(page);
 }
 
-// ---- at a desktop's size: the panel beside the screen ----
+// ---- at a desktop's size: switched on and off mid-hand ----
 {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
   const page = await context.newPage();
   const errors = watchErrors(page);
+  served.sent.length = 0;
   await page.goto(`${served.base}/index.html?seed=${seed}`);
   await settle(page);
-  const program = () => page.evaluate(() => [...document.scripts].map((s) => s.src.split('/').pop())
-    .filter((n) => n.startsWith('revovi')).join(' '));
-  check('coach: off at the first visit, the machine alone runs',
-        await page.evaluate(() => document.getElementById('coach').hidden) && await program() === 'revovi.js',
-        await program());
-  await Promise.all([page.waitForNavigation(), page.click('#coach-switch')]);
-  await settle(page);
-  check('coach: the switch turns it on, says so, and runs the coach\'s program',
-        await page.evaluate(() => !document.getElementById('coach').hidden &&
-                                  document.getElementById('coach-switch').getAttribute('aria-pressed') === 'true') &&
-        await program() === 'revovi-coach.js', await program());
+  const asked = () => served.sent.map((r) => r.path).filter((p) => p.startsWith('/revovi'));
+  check('coach: off at the first visit, the machine alone loaded',
+        await page.evaluate(() => document.getElementById('coach').hidden) &&
+        !asked().includes('/revovi-coach.js'), asked().join(' '));
 
   let keys = 'xafj';
   await press(page, keys);
+  // The same canvas and the same run throughout: a mark on the element and
+  // the count of key waits only grow.
+  await page.evaluate(() => { document.getElementById('screen').__mark = 1; });
+  const same = () => page.evaluate(() => document.getElementById('screen').__mark === 1 &&
+                                        Module.revoviStatus.exitCode === null);
   const want = nativeCoach(keys, seed);
-  const [positions, value] = want.bests[0];
+  await page.click('#coach-switch');
+  await page.waitForFunction(() => document.getElementById('coach').innerText.includes('Paras pito'), null,
+                             { timeout: 30000 });
+  const timing = await page.evaluate(() => Module.revoviCoachTiming);
+  console.log(`coach: its first ranking showed ${(timing.firstPanelAt - timing.switchedAt).toFixed(0)} ms after `
+              + 'the switch (the worker loaded then)');
   let text = await coachText(page);
-  check('coach: the best hold is the native coach\'s',
-        text.includes(`Paras pito    ${pattern(positions)}`) && text.includes(`${finnish(value, 3)} mk`), text);
+  check('coach: turned on in the hold phase, it ranks this deal at once: the native coach\'s best',
+        text.includes(`Paras pito    ${pattern(want.bests[0][0])}`) && text.includes(`${finnish(want.bests[0][1], 3)} mk`),
+        text);
+  check('coach: the switch says so, remembered', await page.evaluate(() =>
+    document.getElementById('coach-switch').getAttribute('aria-pressed') === 'true' &&
+    localStorage.getItem('revovi-coach') === '1'));
+  check('coach: the machine ran on, on the same canvas', await same());
+  await compare(page, 'coach: switched on in the hold phase, the money and the hand', keys, seed);
   check('coach: nothing held yet', text.includes('Valintasi     ei yhtään'), text);
-  await compare(page, 'coach: the hold phase', keys, seed);
-  // How long the ranking took is the machine's business: make web-bench prints it.
 
   await press(page, '2');
   keys += '2';
@@ -86,7 +94,8 @@ async function press(page, keys) {
   // Through the end of the hand: the record's line is the native one.
   await press(page, 'v');
   keys += 'v';
-  await page.waitForFunction(() => Module.revoviStatus.records > 0, null, { timeout: 30000 });
+  await page.waitForFunction(() => Module.revoviStatus.records > 0 ||
+                             !document.getElementById('record-link').hidden, null, { timeout: 30000 });
   const line = await page.evaluate(async () => {
     const a = document.getElementById('record-link');
     return a.hidden ? '' : (await (await fetch(a.href)).text());
@@ -99,47 +108,86 @@ async function press(page, keys) {
         `${line.trim()} against ${JSON.stringify(native1)}`);
   check('coach: the session so far', (await coachText(page)).includes('ISTUNTO'), await coachText(page));
 
-  // The closing text gains the session while the coach is on.
+  // The next deal: off in its hold phase, the machine untouched; on again,
+  // this deal's best at once.
+  await press(page, 'j');
+  keys += 'j';
+  await page.click('#coach-switch');
+  await settle(page);
+  check('coach: turned off mid-hand, it hides and the machine plays on, on the same canvas',
+        await page.evaluate(() => document.getElementById('coach').hidden &&
+                                  localStorage.getItem('revovi-coach') === '0') && await same());
+  await compare(page, 'coach: switched off in the hold phase, the money and the hand', keys, seed);
+  await press(page, '1');
+  keys += '1';
+  await page.click('#coach-switch');
+  await page.waitForFunction(() => document.getElementById('coach').innerText.includes('Paras pito'), null,
+                             { timeout: 30000 });
+  const again = nativeCoach(keys, seed);
+  text = await coachText(page);
+  check('coach: on again, this deal\'s best and the hold chosen while it was off',
+        text.includes(`Paras pito    ${pattern(again.bests[1][0])}`) && text.includes('Valintasi     1 . . . .'), text);
+  check('coach: one worker for the visit', served.sent.filter((r) => r.path === '/revovi-coach.js').length === 1,
+        asked().join(' '));
+  await compare(page, 'coach: switched on again, the money and the hand', keys, seed);
+
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { timeout: 30000 });
   const closing = await page.evaluate(() => Module.revoviStatus.exitCode);
   check('coach: the program ends normally', closing === 0, String(closing));
-  await compare(page, 'coach: the closing text with the session', keys + '\\e', seed, null, ['--coach']);
+  await compare(page, 'coach: the closing text is the machine\'s', keys + '\\e', seed);
   check('coach: no errors on the page', errors.length === 0, errors.join(' | '));
   await context.close();
 }
 
-// ---- on a phone, upright: under the screen, readable, remembered ----
-{
-  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true,
+// ---- on a phone: every line in its box, the section of the moment in view ----
+// Seed 8 deals a win: held whole, it is offered for the double-up.
+const PHONES = [[360, 740], [740, 360], [844, 390], [915, 412], [390, 844]];
+for (const [width, height] of PHONES) {
+  const name = `coach, ${width}x${height}`;
+  const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true,
                                              serviceWorkers: 'block' });
   const page = await context.newPage();
   await page.addInitScript(() => { if (!sessionStorage.getItem('seen')) localStorage.setItem('revovi-coach', '1'); });
   await page.addInitScript(() => sessionStorage.setItem('seen', '1'));
-  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await page.goto(`${served.base}/index.html?seed=8`);
   await settle(page);
-  await press(page, 'xafj');
-  const m = await page.evaluate(() => {
+  const measure = () => page.evaluate(() => {
     const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
     const c = document.getElementById('coach');
-    return { coach: box(c), screen: box(document.getElementById('screen')), font: parseFloat(getComputedStyle(c).fontSize),
-             wide: c.scrollWidth - c.clientWidth, bar: box(document.getElementById('bar')),
+    const lines = [...c.querySelectorAll('.section > div')].filter((el) => el.getClientRects().length > 0)
+      .map((el) => ({ text: el.textContent, ...box(el), wide: el.scrollWidth > el.clientWidth + 0.5 }));
+    const shown = [...c.querySelectorAll('.section')].filter((el) => !el.hidden).map((el) => el.dataset.section);
+    return { coach: box(c), screen: box(document.getElementById('screen')), lines, shown,
+             font: parseFloat(getComputedStyle(c).fontSize), bar: box(document.getElementById('bar')),
              buttons: [...document.querySelectorAll('#panel button')].map(box) };
   });
-  check('coach, phone: the text is under the screen', m.coach.y >= m.screen.y + m.screen.h - 0.5, JSON.stringify(m));
-  check('coach, phone: its lines fit the width, in 12 px or more', m.wide <= 0 && m.font >= 12, JSON.stringify(m));
-  check('coach, phone: the buttons and the bar stay in the window',
-        m.buttons.every((b) => b.y + b.h <= 740.5 && b.h >= 44) && m.bar.y + m.bar.h <= 740.5, JSON.stringify(m));
-  check('coach, phone: the screen keeps its 4:3', Math.abs(m.screen.w * 3 - m.screen.h * 4) < 4, JSON.stringify(m));
-
-  // Off, and still off after a reload.
-  await Promise.all([page.waitForNavigation(), page.locator('#coach-switch').tap()]);
-  await settle(page);
-  await page.reload();
-  await settle(page);
-  check('coach, phone: switched off, it stays off after a reload',
-        await page.evaluate(() => document.getElementById('coach').hidden &&
-                                  localStorage.getItem('revovi-coach') === '0'));
+  const within = (m) => m.lines.filter((l) => l.wide || l.x < m.coach.x - 0.5 || l.y < m.coach.y - 0.5 ||
+                                                l.x + l.w > m.coach.x + m.coach.w + 0.5 ||
+                                                l.y + l.h > m.coach.y + m.coach.h + 0.5);
+  const at = async (what, section, words) => {
+    await page.waitForFunction((w) => document.getElementById('coach').textContent.includes(w), words,
+                               { timeout: 30000 });
+    const m = await measure();
+    const out = within(m);
+    check(`${name}, ${what}: the ${section} section in view and every line of it in the box, in 12 px or more`,
+          m.shown.includes(section) && out.length === 0 && m.lines.length > 3 && m.font >= 12,
+          JSON.stringify({ shown: m.shown, out, coach: m.coach }));
+    return m;
+  };
+  await press(page, 'xafj');
+  const m = await at('the hold phase', 'VALMENTAJA', 'Paras pito');
+  const sideways = width > height;
+  check(`${name}: the coach ${sideways ? 'beside' : 'under'} the screen`,
+        sideways ? m.coach.x >= m.screen.x + m.screen.w - 0.5 : m.coach.y >= m.screen.y + m.screen.h - 0.5,
+        JSON.stringify([m.coach, m.screen]));
+  check(`${name}: the buttons and the bar in the window, the screen 4:3`,
+        m.buttons.every((b) => b.y + b.h <= height + 0.5 && b.x + b.w <= width + 0.5 && b.h >= 40) &&
+        m.bar.y + m.bar.h <= height + 0.5 && Math.abs(m.screen.w * 3 - m.screen.h * 4) < 4, JSON.stringify(m));
+  await press(page, '12345j');
+  await at('the double-up offer', 'TUPLAUS', 'Suuri voittaa');
+  await press(page, 'v');
+  await at('between hands', 'ISTUNTO', 'Suurin voitto');
   await context.close();
 }
 

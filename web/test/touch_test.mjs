@@ -172,7 +172,7 @@ async function layout([name, width, height, touch]) {
     const de = document.documentElement;
     return {
       screen: box(document.getElementById('screen')),
-      buttons: [...document.querySelectorAll('button')].map((b) => ({ key: b.dataset.key || b.id, ...box(b) })),
+      buttons: [...document.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => ({ key: b.dataset.key || b.id, ...box(b) })),
       scroll: [de.scrollWidth, de.scrollHeight, document.body.scrollWidth, document.body.scrollHeight],
       cards: self.REVOVI_TAP_REGIONS['revovi2.dat'].regions,
     };

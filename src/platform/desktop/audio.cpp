@@ -3,6 +3,10 @@
 #include <chrono>
 #include <climits>
 
+#ifdef REVOVI_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace revovi {
 
 namespace {
@@ -16,7 +20,25 @@ constexpr int kBufferSamples = 480;
 constexpr int kLatencyMs = 45;
 constexpr int kSlackMs = 20;
 
+#ifdef REVOVI_HAVE_ALSA
+// ALSA writes every step of a failed open to stderr, eight lines where there
+// is no sound card; SDL's own error, said once by the caller, is enough.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 }  // namespace
+
+SoundLibraryQuiet::SoundLibraryQuiet() {
+#ifdef REVOVI_HAVE_ALSA
+  snd_lib_error_set_handler(&QuietAlsa);
+#endif
+}
+
+SoundLibraryQuiet::~SoundLibraryQuiet() {
+#ifdef REVOVI_HAVE_ALSA
+  snd_lib_error_set_handler(nullptr);
+#endif
+}
 
 int64_t SteadyNowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -25,6 +47,7 @@ int64_t SteadyNowNs() {
 }
 
 std::unique_ptr<SpeakerOutput> SpeakerOutput::Open(std::string* error) {
+  std::unique_ptr<SpeakerOutput> out(new SpeakerOutput());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
@@ -36,7 +59,6 @@ std::unique_ptr<SpeakerOutput> SpeakerOutput::Open(std::string* error) {
   want.samples = kBufferSamples;
   want.callback = &SpeakerOutput::Callback;
   SDL_AudioSpec have{};
-  std::unique_ptr<SpeakerOutput> out(new SpeakerOutput());
   want.userdata = out.get();
   // The device opens paused, so the callback sees the synthesizer only once
   // it is set up for the rate the device gave.

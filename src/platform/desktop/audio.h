@@ -15,6 +15,16 @@
 
 namespace revovi {
 
+// While one lives, the sound libraries below SDL say nothing on stderr of
+// their own: their failures reach the player as SDL's error.
+class SoundLibraryQuiet {
+ public:
+  SoundLibraryQuiet();
+  ~SoundLibraryQuiet();
+  SoundLibraryQuiet(const SoundLibraryQuiet&) = delete;
+  SoundLibraryQuiet& operator=(const SoundLibraryQuiet&) = delete;
+};
+
 class SpeakerOutput {
  public:
   // Null and *error when there is no sound device.
@@ -41,6 +51,7 @@ class SpeakerOutput {
   static void Callback(void* self, Uint8* stream, int len);
   void Fill(float* out, int count);
 
+  SoundLibraryQuiet quiet_;  // from before the device opens to after it closes
   SDL_AudioDeviceID device_ = 0;
   bool held_ = false;
   uint16_t askedHz_ = 0;       // the caller's last tone

@@ -72,6 +72,7 @@ mergeInto(LibraryManager.library, {
       RV.startAudio();
       RV.keys.push(code);
       RV.status.keys++;
+      if (Module['onRevoviKey']) Module['onRevoviKey'](code);
       if (RV.waiter) {
         var wake = RV.waiter;
         RV.waiter = null;
@@ -245,8 +246,14 @@ mergeInto(LibraryManager.library, {
     RV.canvas = Module['canvas'] || document.getElementById('screen');
     RV.ctx = RV.canvas.getContext('2d', {alpha: false});
     RV.muted = !!Module['revoviMuted'];
+    // Started again after the end (the page's "Pelaa uudelleen"): nothing
+    // of the last run stays but the sound switch.
+    RV.finished = false;
+    RV.keys = [];
+    RV.waiter = null;
+    RV.stopBlink();
     RV.status = Module['revoviStatus'] = {
-      waiting: false, waits: 0, keys: 0, frames: 0, textMode: false,
+      waiting: false, waits: 0, keys: 0, frames: 0, events: 0, textMode: false,
       firstPictureMs: null, exitCode: null,
       picture: null,  // the picture file opened last, e.g. 'menu.dat'
       bytes: [],      // the last bytes that went into the game's key queue
@@ -261,6 +268,7 @@ mergeInto(LibraryManager.library, {
     Module['revoviPressKey'] = RV.press;
     RV.watchPictures();
     window.addEventListener('keydown', RV.onKey, true);
+    RV.canvas.removeEventListener('mousedown', RV.onClick);
     RV.canvas.addEventListener('mousedown', RV.onClick);
   },
 
@@ -315,21 +323,13 @@ mergeInto(LibraryManager.library, {
     return n <= 4294967295 ? n : -1;
   },
 
-  // The coach's program only: its panel goes to the page
-  // (Module.onRevoviPanel), the record's lines to Module.onRevoviRecord.
-  revovi_web_panel__deps: ['$RV'],
-  revovi_web_panel: function(lines, rankingMs) {
-    var text = UTF8ToString(lines);
-    RV.status.panels = (RV.status.panels || 0) + 1;
-    RV.status.rankingMs = rankingMs;
-    if (Module['onRevoviPanel']) Module['onRevoviPanel'](text);
-  },
-
-  revovi_web_record__deps: ['$RV'],
-  revovi_web_record: function(line) {
-    var text = UTF8ToString(line);
-    RV.status.records = (RV.status.records || 0) + 1;
-    if (Module['onRevoviRecord']) Module['onRevoviRecord'](text);
+  // The machine's events, as its observer sees them, to the page
+  // (Module.onRevoviEvent): the kind, its argument and the state's numbers.
+  revovi_web_event__deps: ['$RV'],
+  revovi_web_event: function(kind, arg, numbers, n) {
+    var copy = HEAP16.slice(numbers >> 1, (numbers >> 1) + n);
+    RV.status.events++;
+    if (Module['onRevoviEvent']) Module['onRevoviEvent'](kind, arg, copy);
   },
 
   revovi_web_finished__deps: ['$RV'],

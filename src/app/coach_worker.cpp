@@ -1,0 +1,115 @@
+// The coach's engine in a worker of the browser page (revovi-coach.js): the
+// machine's events as the page passes them on, the coach's panel and the
+// session record back to the page. The page starts it the first time its
+// "Valmentaja" switch is turned on and gives it every event from the start,
+// so the session and the record cover the whole visit.
+#include <emscripten.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/page_events.h"
+#include "coach/coach.h"
+#include "coach/companion.h"
+#include "coach/exact_ranker.h"
+#include "coach/record.h"
+#include "platform/headless.h"
+
+// clang-format off
+EM_JS(void, revovi_worker_panel, (const char* text, double rankingMs), {
+  postMessage({panel: UTF8ToString(text), rankingMs: rankingMs});
+});
+EM_JS(void, revovi_worker_record, (const char* line), {
+  postMessage({record: UTF8ToString(line)});
+});
+// clang-format on
+
+namespace revovi {
+namespace {
+
+// The coach's panel, one line each with its style's digit first.
+class PanelPlatform : public HeadlessPlatform {
+ public:
+  void ShowPanel(const Panel& panel) override {
+    std::string text;
+    for (const PanelLine& line : panel.lines) {
+      text += static_cast<char>('0' + static_cast<int>(line.style));
+      text += line.text;
+      text += '\n';
+    }
+    revovi_worker_panel(text.c_str(), panel.rankingMs);
+  }
+};
+
+struct Event {
+  int kind;
+  int arg;
+  std::vector<int16_t> numbers;
+};
+
+class CoachWorker {
+ public:
+  CoachWorker() : ranker_(MakeExactRanker("/data/returns.json")) {
+    companion_.SetHandSink([this](const HandLog& hand) { revovi_worker_record(RecordLine(hand, time_).c_str()); });
+  }
+
+  void Take(int kind, int arg, const int16_t* numbers, int n, const char* time) {
+    GameState s;
+    if (!StateFromNumbers(numbers, static_cast<std::size_t>(n), &s)) return;
+    time_ = time;
+    if (!Deliver(companion_, kind, arg, s)) return;
+    // This hand's events so far, for a coach shown in the middle of it.
+    if (static_cast<PageEvent>(kind) == PageEvent::kHandEnded)
+      hand_.clear();
+    else if (kind != static_cast<int>(PageEvent::kMoneyInserted))
+      hand_.push_back({kind, arg, std::vector<int16_t>(numbers, numbers + n)});
+  }
+
+  // Shown, the coach catches up with the hand in play: the deal's ranking
+  // at once, in the hold phase as in the double-up.
+  void Show(bool on) {
+    companion_.SetCoach(nullptr);
+    coach_.reset();
+    if (!on) return;
+    coach_.emplace(*ranker_, platform_, nullptr, companion_.Tally());
+    GameState s;
+    // The machine's return for the bets so far (the coach works it out as a
+    // hand ends).
+    if (companion_.Tally().hands > 0) coach_->HandEnded(s);
+    coach_->Show();
+    for (const Event& e : hand_)
+      if (StateFromNumbers(e.numbers.data(), e.numbers.size(), &s)) Deliver(*coach_, e.kind, e.arg, s);
+    companion_.SetCoach(&*coach_);
+  }
+
+ private:
+  PanelPlatform platform_;
+  std::unique_ptr<HoldRanker> ranker_;
+  Companion companion_;
+  std::optional<Coach> coach_;
+  std::vector<Event> hand_;
+  std::string time_;
+};
+
+}  // namespace
+}  // namespace revovi
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void* revovi_coach_new() { return new revovi::CoachWorker; }
+
+// `bytes`: the state's numbers as the page copied them (two bytes each).
+EMSCRIPTEN_KEEPALIVE void revovi_coach_event(void* worker, int kind, int arg, const uint8_t* bytes, int count,
+                                             const char* time) {
+  std::vector<int16_t> numbers(static_cast<std::size_t>(count));
+  std::memcpy(numbers.data(), bytes, numbers.size() * sizeof(int16_t));
+  static_cast<revovi::CoachWorker*>(worker)->Take(kind, arg, numbers.data(), count, time);
+}
+
+EMSCRIPTEN_KEEPALIVE void revovi_coach_show(void* worker, int on) {
+  static_cast<revovi::CoachWorker*>(worker)->Show(on != 0);
+}
+}

@@ -1,0 +1,21 @@
+# cmake -DNODE=... -DOPTIMIZER=... -DIN=... -DOUT=... -P minify.cmake: the
+# page's script or style sheet IN without its comments and spaces, as OUT
+# (the first load stays small; the sources stay readable). Scripts go through
+# emscripten's own optimizer; the style sheet loses its comments and the
+# spaces around braces, semicolons and commas.
+if(IN MATCHES "\\.css$")
+  file(READ "${IN}" css)
+  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" css "${css}")
+  string(REGEX REPLACE "[ \t\r\n]+" " " css "${css}")
+  string(REGEX REPLACE " ?([{};,]) ?" "\\1" css "${css}")
+  string(STRIP "${css}" css)
+  file(WRITE "${OUT}.tmp" "${css}\n")
+else()
+  execute_process(COMMAND "${NODE}" "${OPTIMIZER}" "${IN}" minifyWhitespace
+                  OUTPUT_FILE "${OUT}.tmp" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    file(REMOVE "${OUT}.tmp")
+    message(FATAL_ERROR "Could not minify ${IN}")
+  endif()
+endif()
+file(RENAME "${OUT}.tmp" "${OUT}")

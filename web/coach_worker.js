@@ -1,0 +1,28 @@
+// The worker's side of the coach (the start of revovi-coach.js, which runs
+// in a Web Worker of the page): the page's messages in, the engine's calls.
+// {events: [[kind, arg, numbers, time], ...]} the machine's events, in order;
+// {coach: true|false} shows or hides the coach. Out: {panel, rankingMs},
+// {record}, and {ready} once the engine is there.
+var revoviCoach = null;
+var revoviWaiting = [];
+
+function revoviTake(m) {
+  (m.events || []).forEach(function (e) {
+    var numbers = e[2];
+    var bytes = new Uint8Array(numbers.buffer, numbers.byteOffset, numbers.byteLength);
+    ccall('revovi_coach_event', null, ['number', 'number', 'number', 'array', 'number', 'string'],
+          [revoviCoach, e[0], e[1], bytes, numbers.length, e[3]]);
+  });
+  if ('coach' in m) ccall('revovi_coach_show', null, ['number', 'number'], [revoviCoach, m.coach ? 1 : 0]);
+}
+
+self.onmessage = function (e) {
+  if (revoviCoach === null) revoviWaiting.push(e.data);
+  else revoviTake(e.data);
+};
+
+Module['onRuntimeInitialized'] = function () {
+  revoviCoach = ccall('revovi_coach_new', 'number', [], []);
+  postMessage({ ready: true });
+  revoviWaiting.splice(0).forEach(revoviTake);
+};
