@@ -75,7 +75,7 @@ build: build-deps
 play: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target revovi revovi_pictures_data
-	./$(BUILD)/revovi
+	$(abspath $(BUILD))/revovi
 
 test: test-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ALL_PARTS)
@@ -156,8 +156,9 @@ test-arm64: deb-arm64
 # make web-test:  plays it in Debian's chromium and compares with the native
 #                 headless build: by keys at a desktop's size, by taps on a
 #                 phone's, and offline.
-# make web-bench: the page's weight, its time to the first picture and the
-#                 coach's ranking time (printed, never a pass or a fail).
+# make web-bench: the page's weight, its time to the first picture beside a
+#                 trivial canvas page's and where it goes, and the coach's
+#                 first ranking after its switch (printed, never a pass or a fail).
 # make web-shots: the README's pictures of the page, into docs/pictures/.
 # The browser build is built for size: its whole first load stays within
 # 250 KB gzipped.

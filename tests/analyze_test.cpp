@@ -212,6 +212,30 @@ TEST(Analyze, UsageAndUnknownCommands) {
   }
 }
 
+// Help and reports to a full disk or a closed standard output: a failure
+// with a message, never a silent success.
+TEST(Analyze, AStandardOutputThatCannotBeWrittenIsAFailure) {
+  namespace fs = std::filesystem;
+  const fs::path tool = fs::path(REVOVI_BINARY_DIR) / "revovi-analyze";
+  const fs::path dir = fs::path(::testing::TempDir()) / ("revovi-analyze-full-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path record = dir / "record.jsonl", err = dir / "err";
+  std::ofstream(record) << R"({"time":"t","bet":1,"dealt":["As","10h","3s","2c","Kd"],"held":[1],)"
+                           R"("final":["As","4h","9s","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
+                           R"("credits":10,"winnings":0})" "\n";
+  for (const std::string& args : std::vector<std::string>{"--help", "classify --help", "best --help", "review --help",
+                                 "review '" + record.string() + "'"}) {
+    for (const char* out : {">/dev/full", ">&-"}) {
+      const std::string command = "'" + tool.string() + "' " + args + " " + out + " 2>'" + err.string() + "'";
+      const int status = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(status)) << command;
+      EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+      EXPECT_NE(test::ReadFile(err).find("cannot write"), std::string::npos) << command << ": " << test::ReadFile(err);
+    }
+  }
+  fs::remove_all(dir);
+}
+
 // An unquoted * reaches the tool as the file names of the current folder:
 // the message says to quote it, whether the names take the joker's place
 // or add to the cards.

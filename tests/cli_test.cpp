@@ -1,6 +1,7 @@
 // The revovi program from outside: outputs that cannot be written, keys files
 // that are not scripts, and signals, each with its exit code and message.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -61,22 +63,30 @@ class Cli : public testing::Test {
 };
 
 // A write that fails, on a device or on a regular file (a file-size limit
-// stands in for a full disk), is an exit code 1 and one line naming the file,
-// also when the output is a few bytes; a failed screenshot leaves nothing.
+// stands in for a full disk, trapped by the caller or not: never a death by
+// SIGXFSZ), is an exit code 1 and one line naming the file, also when the
+// output is a few bytes; a failed screenshot or trace leaves nothing, and the
+// record keeps its whole lines.
 TEST_F(Cli, OutputsThatCannotBeWrittenAreReported) {
-  const std::string limited = "trap '' XFSZ; ulimit -f 0; ";
   const std::string trace = (dir_ / "t").string();
   const std::string shot = (dir_ / "s.png").string();
+  const std::string record = (dir_ / "r.jsonl").string();
+  std::ofstream(record) << "{}\n";
   struct Case {
     std::string command;
     std::string message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {Headless("--keys x --trace /dev/full"), "cannot write the trace /dev/full: No space left on device"},
-      {limited + Headless("--keys x --trace " + trace), "cannot write the trace " + trace},
       {Headless("--keys x --trace " + (dir_ / "no" / "t").string()), "cannot write the trace " + dir_.string()},
       {Headless("--keys x --screenshot /dev/full"), "cannot write the screenshot /dev/full: No space left on device"},
-      {limited + Headless("--keys x --screenshot " + shot), "cannot write the screenshot " + shot},
   };
+  for (const std::string limited : {"trap '' XFSZ; ulimit -f 0; ", "ulimit -f 0; "}) {
+    cases.push_back({limited + Headless("--keys x --trace " + trace), "cannot write the trace " + trace});
+    cases.push_back({limited + Headless("--keys x --screenshot " + shot), "cannot write the screenshot " + shot});
+    cases.push_back(
+        {limited + Headless("--keys afj1jv\\e --record " + record), "cannot write the record " + record});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     const Ran ran = Shell(c.command);
@@ -85,6 +95,8 @@ TEST_F(Cli, OutputsThatCannotBeWrittenAreReported) {
     EXPECT_EQ(Lines(ran.err), 1u) << ran.err;
   }
   EXPECT_FALSE(fs::exists(shot)) << "a failed screenshot left a file";
+  EXPECT_FALSE(fs::exists(trace)) << "a failed trace left a cut file";
+  EXPECT_EQ(test::ReadFile(record), "{}\n");
   struct stat full {};
   ASSERT_EQ(stat("/dev/full", &full), 0);
   EXPECT_TRUE(S_ISCHR(full.st_mode)) << "/dev/full was taken away";
@@ -130,7 +142,8 @@ TEST_F(Cli, ASignalEndsALongRunWithItsOutputsWritten) {
     out << "af";
     for (int i = 0; i < 300000; ++i) out << "j1jvkaf";
   }
-  for (const int signal : {SIGTERM, SIGINT}) {
+  // A hang-up (the terminal closed) and a quit end it the same way.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal);
     const fs::path trace = dir_ / "trace";
     const fs::path shot = dir_ / "screen.png";
@@ -164,6 +177,106 @@ TEST_F(Cli, ASignalEndsALongRunWithItsOutputsWritten) {
     EXPECT_EQ(text.substr(text.rfind(" exit ")), " exit " + std::to_string(128 + signal) + "\n");
     EXPECT_GT(fs::file_size(shot, ec), 0u);
   }
+}
+
+// The stop signals are taken once they are blocked, before any outside path
+// is opened: true when the process at `pid` blocks SIGTERM (its status line).
+bool TakesStopSignals(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigBlk:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1;
+  return false;
+}
+
+// The exit status of `pid`, or -1 when it has not ended within a minute (it
+// is then killed).
+int EndOf(pid_t pid) {
+  int status = 0;
+  for (int i = 0; i < 6000; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+// A FIFO no one opens from the other side holds its open for ever: a stop
+// signal still ends the run there, with its usual exit code.
+TEST_F(Cli, AStopEndsAnOpenThatWaitsForAPipesOtherSide) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::vector<std::string>> runs = {
+      {"--keys", "x", "--record", fifo.string()},
+      {"--keys", "x", "--trace", fifo.string()},
+      {"--keys", "x", "--screenshot", fifo.string()},
+      {"--keys-file", fifo.string()},
+  };
+  for (const auto& run : runs) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(run[run.size() - 2] + " " + std::to_string(signal));
+      std::vector<std::string> args = {"revovi", "--headless", "--data", kData};
+      args.insert(args.end(), run.begin(), run.end());
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(kRevovi.c_str(), argv.data());
+        _exit(127);
+      }
+      for (int i = 0; i < 6000 && !TakesStopSignals(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      kill(pid, signal);
+      EXPECT_EQ(EndOf(pid), 128 + signal);
+    }
+  }
+}
+
+// Two outputs on one file, however it is spelt, would leave only the last
+// written: refused before anything is, exit 2. Devices may take both.
+TEST_F(Cli, OneFileForTwoOutputsIsRefused) {
+  const std::string record = (dir_ / "r.jsonl").string();
+  const std::string kept = "{\"kept\":true}\n";
+  const std::string other = (dir_ / "sub").string() + "/../r.jsonl";
+  fs::create_directories(dir_ / "sub");
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"--keys x --record " + record + " --screenshot " + record, "--record and --screenshot name the same file"},
+      {"--keys x --trace " + other + " --record " + record, "--record and --trace name the same file"},
+      {"--keys x --trace " + (dir_ / "t").string() + " --screenshot " + (dir_ / "sub/../t").string(),
+       "--trace and --screenshot name the same file"},
+      {"--keys-file " + record + " --trace " + record, "--keys-file and --trace name the same file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::ofstream(record) << kept;
+    const Ran ran = Shell(Headless(c.args));
+    EXPECT_EQ(ran.code, 2);
+    EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
+    EXPECT_EQ(test::ReadFile(record), kept);
+    EXPECT_FALSE(fs::exists(dir_ / "t"));
+  }
+  EXPECT_EQ(Shell(Headless("--keys x --trace /dev/null --screenshot /dev/null")).code, 0);
+}
+
+// A reader that goes away (a pipe closed early) fails the write it takes, as
+// a full disk does: said on stderr, exit 1, not a silent death by SIGPIPE.
+TEST_F(Cli, ATraceWhoseReaderLeavesIsAFailedWrite) {
+  const fs::path keys = dir_ / "keys";
+  {
+    std::ofstream out(keys);
+    out << "af";
+    for (int i = 0; i < 2000; ++i) out << "j1jvkaf";
+  }
+  const Ran ran = Shell("{ " + kRevovi + " --headless --data " + kData + " --keys-file " + keys.string() +
+                        " --trace /dev/stdout; echo \"exit $?\" >&2; } | head -c 1 >/dev/null");
+  EXPECT_NE(ran.err.find("cannot write the trace /dev/stdout: Broken pipe"), std::string::npos) << ran.err;
+  EXPECT_NE(ran.err.find("exit 1\n"), std::string::npos) << ran.err;
 }
 
 }  // namespace

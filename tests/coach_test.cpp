@@ -3,9 +3,15 @@
 // in their places, and a record that says what happened in each hand.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <bit>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <regex>
@@ -516,6 +522,137 @@ TEST(Record, MalformedLinesSayWhatIsWrong) {
   }
 }
 
+// Every line is checked against what the machine can do, as best checks a
+// deal, and more: a line it could not have written is an error, not a hand
+// valued in the session.
+TEST(Record, HandsTheMachineCannotPlayAreRefused) {
+  const std::string won = R"({"time":"t","bet":3,"dealt":["7s","7h","3s","2c","Kd"],"held":[1,2],)"
+                          R"("final":["7s","7h","7d","4c","4d"],"class":4,"pay":30,)"
+                          R"("doubles":[{"call":"p","card":"5h","won":true}],"credits":10,"winnings":60})";
+  const std::string lost = R"({"time":"t","bet":3,"dealt":["As","10h","*","2c","Kd"],"held":[1,3],)"
+                           R"("final":["As","4h","*","9s","Qd"],"class":0,"pay":0,"doubles":[],)"
+                           R"("credits":10,"winnings":0})";
+  HandLog hand;
+  std::string error;
+  ASSERT_TRUE(ParseRecordLine(won, hand, &error)) << error;
+  ASSERT_TRUE(ParseRecordLine(lost, hand, &error)) << error;
+  struct Case {
+    const std::string* line;
+    std::vector<std::pair<std::string, std::string>> edits;  // each from -> to, first match
+    std::string error;
+  };
+  const std::string d = "\"doubles\":[{\"call\":\"p\",\"card\":\"5h\",\"won\":true}]";
+  const Case cases[] = {
+      {&won, {{"\"7h\",\"3s\"", "\"7s\",\"3s\""}}, "\"dealt\" holds 7s twice"},
+      {&won, {{"\"4c\",\"4d\"", "\"4c\",\"7d\""}}, "\"final\" holds 7d twice"},
+      {&won, {{"\"3s\"", "\"*\""}, {"\"bet\":3", "\"bet\":2"}}, "\"dealt\" holds the joker, which comes only at bets 3"},
+      {&lost, {{"\"10h\"", "\"*\""}}, "\"dealt\" holds more than one joker"},
+      {&lost, {{"\"4h\"", "\"*\""}}, "\"final\" holds more than one joker"},
+      {&won, {{"[1,2]", "[1,2,1]"}}, "\"held\" lists position 1 twice"},
+      {&won, {{"[1,2]", "[1,2,3]"}}, "position 3 is held, but \"final\" has 7d there"},
+      {&won, {{"\"4d\"]", "\"Kd\"]"}}, "\"final\" draws Kd at position 5, a card of the deal"},
+      {&lost, {{"\"9s\"", "\"10h\""}}, "\"final\" draws 10h at position 4, a card of the deal"},
+      {&won, {{"\"class\":4", "\"class\":3"}}, "\"class\" is 3, but the final hand is of class 4"},
+      {&won, {{"\"pay\":30", "\"pay\":31"}}, "\"pay\" is 31, but the final hand pays 30 at bet 3"},
+      {&won, {{d, "\"doubles\":[{\"call\":\"p\",\"card\":\"5h\",\"won\":true},{\"call\":\"s\",\"card\":\"Kh\",\"won\":true},"
+                  "{\"call\":\"p\",\"card\":\"Ah\",\"won\":true}]"}},
+       "a double-up of 120 mk: a win above 100 mk is paid at once"},
+      {&won, {{d, "\"doubles\":[{\"call\":\"p\",\"card\":\"8h\",\"won\":false},{\"call\":\"p\",\"card\":\"5h\",\"won\":true}]"}},
+       "a double-up after a lost one"},
+      {&won, {{"\"5h\",\"won\":true", "\"7h\",\"won\":true"}}, "a call of p on 7h cannot win"},
+      {&won, {{"\"5h\",\"won\":true", "\"5h\",\"won\":false"}}, "a call of p on 5h cannot lose"},
+      {&won, {{"\"card\":\"5h\"", "\"card\":\"*\""}, {"\"bet\":3", "\"bet\":2"}, {"\"pay\":30", "\"pay\":20"}},
+       "the double-up card is the joker only at bets 3 to 5"},
+      {&lost, {{"\"doubles\":[]", d}}, "a double-up without a win to stake"},
+      {&won, {{"\"credits\":10", "\"credits\":-1"}}, "\"credits\" must be a whole number from 0 to 32767"},
+      {&won, {{"\"winnings\":60", "\"winnings\":-5"}}, "\"winnings\" must be a whole number from 0 to 32767"},
+      {&won, {{"\"bet\":3,", "\"bet\":3,\"bet\":3,"}}, "the key \"bet\" is given twice"},
+      {&won, {{"\"won\":true}", "\"won\":true,\"call\":\"s\"}"}}, "the key \"call\" is given twice"},
+      // The line that once overran the engine's count of aces.
+      {&won, {{"[\"7s\",\"7h\",\"3s\",\"2c\",\"Kd\"]", "[\"As\",\"As\",\"As\",\"As\",\"As\"]"}}, "\"dealt\" holds As twice"},
+  };
+  for (const Case& c : cases) {
+    std::string line = *c.line;
+    for (const auto& [from, to] : c.edits) {
+      ASSERT_NE(line.find(from), std::string::npos) << from;
+      line.replace(line.find(from), from.size(), to);
+    }
+    error.clear();
+    EXPECT_FALSE(ParseRecordLine(line, hand, &error)) << line;
+    EXPECT_NE(error.find(c.error), std::string::npos) << line << "\ngave: " << error << "\nnot: " << c.error;
+  }
+}
+
+// Each bad line is said with its number and the rest is still read; the
+// engine's own refusal is said the same way.
+TEST(Review, ABadLineOrARefusedDealIsSaidAndTheRestRead) {
+  class RefusingRanker : public FakeRanker {
+   public:
+    std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
+      if (deal[0].rank == 13) throw std::invalid_argument("the engine cannot value this");
+      return FakeRanker::Rank(deal, bet, doubleUp);
+    }
+  };
+  const std::string good = R"({"time":"t","bet":2,"dealt":["As","10h","3s","2c","Kd"],"held":[1,2,3,4,5],)"
+                           R"("final":["As","10h","3s","2c","Kd"],"class":0,"pay":0,"doubles":[],)"
+                           R"("credits":10,"winnings":0})";
+  std::string king = good;
+  king.replace(king.find("\"As\""), 4, "\"Ks\"");
+  king.replace(king.find("\"As\""), 4, "\"Ks\"");
+  std::string fives = good;
+  const std::string rest = "\"10h\",\"3s\",\"2c\",\"Kd\"";
+  fives.replace(fives.find(rest), rest.size(), "\"As\",\"As\",\"As\",\"As\"");
+  std::istringstream in(fives + "\n" + king + "\n" + good + "\n");
+  RefusingRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  EXPECT_EQ(r.hands, 1);
+  EXPECT_EQ(r.badLines, 2);
+  EXPECT_EQ(r.errors, "error: line 1: \"dealt\" holds As twice\nerror: line 2: the engine cannot value this\n");
+
+  // A message that quotes much of its line is still one line of its own.
+  const std::string tabs = "{" + std::string(100, '\t') + ")\n";
+  std::istringstream twice(tabs + tabs);
+  const ReviewResult t = ReviewRecord(twice, ranker);
+  EXPECT_EQ(std::count(t.errors.begin(), t.errors.end(), '\n'), 2) << t.errors;
+  EXPECT_NE(t.errors.find("\nerror: line 2: not JSON"), std::string::npos) << t.errors;
+}
+
+// A win is doubled while it is at most 100 mk; whatever a log says after
+// that, the machine paid it at once.
+TEST(Record, ThePaidWinStaysWithinWhatTheMachineCanPay) {
+  HandLog hand;
+  hand.pay = 20;
+  hand.doubles.assign(40, DoubleCall{'s', Card{13, 1}, true});
+  EXPECT_EQ(hand.Paid(), 160);
+  hand.pay = 100;
+  EXPECT_EQ(hand.Paid(), 200);
+  hand.doubles[1].won = false;
+  EXPECT_EQ(hand.Paid(), 200);
+  hand.pay = 50;
+  EXPECT_EQ(hand.Paid(), 0);
+}
+
+// An endless stream with no line end (review /dev/zero) is read only to the
+// bound of a line, then given up.
+TEST(Review, ALineWithoutAnEndIsGivenUpAtItsBound) {
+  struct Zeros : std::streambuf {
+    std::size_t served = 0;
+    char block[4096] = {};
+    int_type underflow() override {
+      if (served > 256 * kMaxRecordLineBytes) return traits_type::eof();
+      served += sizeof block;
+      setg(block, block, block + sizeof block);
+      return 0;
+    }
+  } zeros;
+  std::istream in(&zeros);
+  FakeRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  EXPECT_LE(zeros.served, kMaxRecordLineBytes + sizeof zeros.block);
+  EXPECT_EQ(r.badLines, 1);
+  EXPECT_EQ(r.errors.find("error: line 1: longer than 65536 bytes"), 0u) << r.errors;
+}
+
 TEST(Record, APathThatCannotBeWrittenIsSaidAtTheStart) {
   const fs::path dir = fs::path(REVOVI_BINARY_DIR) / "coach-test";
   fs::create_directories(dir);
@@ -549,6 +686,49 @@ TEST(Record, HandsAreAppendedAndFlushedOneLineEach) {
     // Flushed at once: the line is there while the file is still open.
     EXPECT_EQ(Lines(test::ReadFile(path)).size(), static_cast<std::size_t>(run + 1));
   }
+}
+
+// A record cut mid-line (a full disk, a crash) does not swallow the next
+// session's first hand, and a line the disk cannot take is not left half
+// written.
+TEST(Record, ALineIsWrittenWholeAndATornEndIsClosed) {
+  const fs::path path = fs::path(REVOVI_BINARY_DIR) / "coach-test" / "torn.jsonl";
+  fs::create_directories(path.parent_path());
+  HandLog hand;
+  hand.bet = 2;
+  hand.held = 1;
+  for (std::size_t p = 0; p < 5; ++p) hand.dealt[p] = hand.final[p] = Card{static_cast<uint8_t>(p + 2), 1};
+  const std::string line = RecordLine(hand, "t");
+  const std::string before = line + "\n{\"time\":\"2026";
+  {
+    std::ofstream(path, std::ios::binary) << before;
+    RecordFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(path.string(), &error)) << error;
+    ASSERT_TRUE(file.Append(line, &error)) << error;
+    ASSERT_TRUE(file.Append(line, &error)) << error;
+  }
+  EXPECT_EQ(test::ReadFile(path), before + "\n" + line + "\n" + line + "\n");
+
+  // The file may grow by less than a line: a child process with that limit
+  // appends one, fails, and leaves the file as it was.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << line << '\n';
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{line.size() + 40, line.size() + 40};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    RecordFile file;
+    std::string error;
+    if (!file.Open(path.string(), &error)) _exit(3);
+    _exit(file.Append(line, &error) ? 4 : error.find("File too large") != std::string::npos ? 0 : 5);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(test::ReadFile(path), line + "\n");
 }
 
 TEST(DoubleUp, ChancesAndValuesAsTheMachinePlays) {

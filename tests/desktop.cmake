@@ -13,7 +13,7 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   revovi_target_options(desktop_pads)
   gtest_discover_tests(desktop_pads DISCOVERY_TIMEOUT 60)
 
-  set(REVOVI_DESKTOP_CHECKS window close screenshot cursor title no_display bad_picture settings endings
+  set(REVOVI_DESKTOP_CHECKS window close screenshot coach cursor title no_display bad_picture settings endings
       esc_under_load no_sound cabinet)
   # The sound checks compare the recording with the clicks to the sample:
   # once, in the optimized build (the sanitizers add nothing they would see).

@@ -332,6 +332,42 @@ TEST(OddsDoubleUp, TheBestPlayIsWorthWhatTheRollsGive) {
   EXPECT_DOUBLE_EQ(DoubleUpValue(150, 5), 150);
 }
 
+// A deal the machine cannot make is refused with what is wrong, never valued:
+// five aces of spades once overran the engine's count of aces.
+TEST(OddsDeals, ADealTheMachineCannotMakeIsRefused) {
+  const Odds odds(kBroadways);
+  struct Case {
+    Deal deal;
+    Play play;
+    const char* fault;
+  };
+  Deal outside = MakeDeal({"As", "Ks", "Qs", "Js", "10s"});
+  outside.cards[4] = 52;
+  const Case cases[] = {
+      {MakeDeal({"As", "As", "As", "As", "As"}), {1, false}, "the card As is dealt twice"},
+      {MakeDeal({"As", "Kh", "Qd", "As", "10c"}), {4, true}, "the card As is dealt twice"},
+      {MakeDeal({"As", "Kh", "*", "Jd", "10c"}), {2, false}, "the joker comes only at bets 3 to 5"},
+      {MakeDeal({"As", "Kh", "2c", "Jd", "10c"}), {1, false}, "position 3 holds 2c, not in the deck"},
+      {outside, {1, false}, "position 5 holds no card (52)"},
+      {MakeDeal({"As", "Kh", "Qd", "Jd", "10c"}), {0, false}, "the bet 0 is not 1 to 5"},
+      {MakeDeal({"As", "Kh", "Qd", "Jd", "10c"}), {6, true}, "the bet 6 is not 1 to 5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(odds.DealFault(c.deal, c.play), c.fault);
+    for (const auto& value : std::vector<std::function<void()>>{[&] { odds.RankHolds(c.deal, c.play); },
+                                                                 [&] { odds.BestHold(c.deal, c.play); }}) {
+      try {
+        value();
+        ADD_FAILURE() << c.fault << ": valued";
+      } catch (const BadDeal& e) {
+        EXPECT_EQ(std::string(e.what()), c.fault);
+      }
+    }
+  }
+  EXPECT_THROW(odds.Returns({{7, false}}, 1), BadDeal);
+  EXPECT_EQ(odds.DealFault(MakeDeal({"As", "Kh", "*", "Jd", "10c"}), {3, false}), "");
+}
+
 TEST(OddsCards, TextAndBack) {
   // The machine's card from its text, into the engine's index and back.
   struct CardCase {

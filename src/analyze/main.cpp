@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyze/commands.h"
+#include "analyze/play.h"
 
 namespace revovi::analyze {
 
@@ -72,13 +73,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
+    const CLI::App* asked = &app;
     for (const Command& c : commands)
-      if (c.sub->parsed()) {
-        std::printf("%s", c.sub->help().c_str());
-        return kExitDone;
-      }
-    std::printf("%s", app.help().c_str());
-    return kExitDone;
+      if (c.sub->parsed()) asked = c.sub;
+    return WriteOut(asked->help());
   } catch (const CLI::ParseError& e) {
     std::string where;
     for (const Command& c : commands)

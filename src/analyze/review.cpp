@@ -5,6 +5,7 @@
 #include "analyze/commands.h"
 #include "coach/exact_ranker.h"
 #include "coach/review.h"
+#include "analyze/play.h"
 
 namespace revovi::analyze {
 
@@ -20,8 +21,7 @@ int Review(const std::string& path) {
     return kExitFailed;
   }
   std::fputs(r.errors.c_str(), stderr);
-  std::fputs(r.report.c_str(), stdout);
-  if (std::fflush(stdout) != 0) return kExitFailed;
+  if (WriteOut(r.report) != kExitDone) return kExitFailed;
   if (r.badLines) std::fprintf(stderr, "%d line(s) of %s could not be read\n", r.badLines, path.c_str());
   return r.badLines ? kExitFailed : kExitDone;
 }

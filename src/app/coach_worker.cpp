@@ -16,12 +16,9 @@
 #include "coach/companion.h"
 #include "coach/exact_ranker.h"
 #include "coach/record.h"
-#include "platform/headless.h"
+#include "platform/web/worker_panel.h"
 
 // clang-format off
-EM_JS(void, revovi_worker_panel, (const char* text, double rankingMs), {
-  postMessage({panel: UTF8ToString(text), rankingMs: rankingMs});
-});
 EM_JS(void, revovi_worker_record, (const char* line), {
   postMessage({record: UTF8ToString(line)});
 });
@@ -29,20 +26,6 @@ EM_JS(void, revovi_worker_record, (const char* line), {
 
 namespace revovi {
 namespace {
-
-// The coach's panel, one line each with its style's digit first.
-class PanelPlatform : public HeadlessPlatform {
- public:
-  void ShowPanel(const Panel& panel) override {
-    std::string text;
-    for (const PanelLine& line : panel.lines) {
-      text += static_cast<char>('0' + static_cast<int>(line.style));
-      text += line.text;
-      text += '\n';
-    }
-    revovi_worker_panel(text.c_str(), panel.rankingMs);
-  }
-};
 
 struct Event {
   int kind;
@@ -86,7 +69,7 @@ class CoachWorker {
   }
 
  private:
-  PanelPlatform platform_;
+  WorkerPanelPlatform platform_{[this] { return coach_ ? coach_->LastRankingMs() : 0.0; }};
   std::unique_ptr<HoldRanker> ranker_;
   Companion companion_;
   std::optional<Coach> coach_;

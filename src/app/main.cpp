@@ -47,7 +47,10 @@ int main(int argc, char** argv) {
   revovi::StopSignals signals;
   revovi::Options options;
   std::string error;
+  // A step that a stop interrupted (the open of a FIFO with no peer) ends
+  // as the stop does, without the failure's message.
   if (!revovi::ParseOptions(argc, argv, options, &error)) {
+    if (signals.Caught()) return signals.ExitCode(2);
     std::cerr << "revovi: " << error << "\n\n" << revovi::kUsage;
     return 2;
   }
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
   // written is said at once rather than found out after the session.
   revovi::Companion watch;
   if (!options.recordPath.empty() && !watch.RecordToFile(options.recordPath, &error)) {
+    if (signals.Caught()) return signals.ExitCode(2);
     std::cerr << "revovi: " << error << '\n';
     return 2;
   }
@@ -68,7 +72,8 @@ int main(int argc, char** argv) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);
     platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     platform.SetStopSignal(&signals.Caught());
-    return finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t) { return watch.Attach(platform, t); }));
+    return signals.ExitCode(
+        finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t) { return watch.Attach(platform, t); })));
   }
   const std::string settingsPath = revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   revovi::SettingsKeeper settings(settingsPath,
@@ -94,7 +99,8 @@ int main(int argc, char** argv) {
   platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
   platform->SetStopSignal(&signals.Caught());
   signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
-  const int code = finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t) { return watch.Attach(*platform, t); }));
+  const int code = signals.ExitCode(
+      finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t) { return watch.Attach(*platform, t); })));
   signals.OnSignal({});
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();

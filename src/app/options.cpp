@@ -1,13 +1,16 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -52,7 +55,9 @@ bool ParseNumber(std::string_view text, long long min, long long max, long long&
   return ec == std::errc() && ptr == end && out >= min && out <= max;
 }
 
-// A regular file or a pipe, read to a bound far above any real script.
+// A regular file or a pipe, read to a bound far above any real script. Read
+// with plain calls, which a stop interrupts (a FIFO with no writer would
+// otherwise hold the open for ever).
 bool ReadKeysFile(const std::string& path, std::string& text, std::string* why) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -61,17 +66,62 @@ bool ReadKeysFile(const std::string& path, std::string& text, std::string* why) 
   if (ec) return *why = "cannot be read: " + ec.message(), false;
   if (type != fs::file_type::regular && type != fs::file_type::fifo)
     return *why = "is neither a file nor a pipe", false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return *why = std::string("cannot be read: ") + std::strerror(errno), false;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return *why = std::string("cannot be read: ") + std::strerror(errno), false;
   text.clear();
   char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxKeysFileBytes)
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      *why = std::string("cannot be read: ") + std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    text.append(chunk, static_cast<std::size_t>(n));
+    if (text.size() > kMaxKeysFileBytes) {
+      close(fd);
       return *why = "is over " + std::to_string(kMaxKeysFileBytes >> 20) + " MiB", false;
+    }
   }
-  if (in.bad()) return *why = "cannot be read", false;
+  close(fd);
   return true;
+}
+
+// Where a path leads, to tell two spellings of one file apart from two
+// files: the file's device and inode, or for a file not yet made its
+// folder's and its name. Devices (/dev/null for both) are no conflict.
+struct Place {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string name;  // of a file not yet made
+};
+std::optional<Place> PlaceOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return std::nullopt;
+    return Place{st.st_dev, st.st_ino, {}};
+  }
+  const std::filesystem::path p(path);
+  const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+  if (stat(folder.c_str(), &st) != 0) return std::nullopt;
+  return Place{st.st_dev, st.st_ino, p.filename().string()};
+}
+
+// Two of the files the run reads or writes that are one file: the second
+// would overwrite the first.
+std::string SameFile(const std::vector<std::pair<const char*, std::string>>& files) {
+  std::vector<std::pair<const char*, Place>> seen;
+  for (const auto& [option, path] : files) {
+    if (path.empty()) continue;
+    const std::optional<Place> place = PlaceOf(path);
+    if (!place) continue;
+    for (const auto& [other, at] : seen)
+      if (at.dev == place->dev && at.ino == place->ino && at.name == place->name)
+        return std::string(other) + " and " + option + " name the same file (" + path + "); give each its own";
+    seen.emplace_back(option, *place);
+  }
+  return {};
 }
 
 }  // namespace
@@ -79,6 +129,7 @@ bool ReadKeysFile(const std::string& path, std::string& text, std::string* why) 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* error) {
   bool keysGiven = false;
   bool headlessOnly = false;
+  std::string keysFile;
   // The first bad value, thrown out of the parse as soon as it is read, so
   // the options are judged from left to right.
   struct Bad {
@@ -134,6 +185,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
       if (keysGiven) return "give --keys or --keys-file once";
       std::string text = v, why;
       if (fromFile && !ReadKeysFile(v, text, &why)) return "the keys file " + v + " " + why;
+      if (fromFile) keysFile = v;
       if (!ParseKeyText(text, o.keys, &why, fromFile)) return why;
       keysGiven = headlessOnly = true;
       return "";
@@ -167,6 +219,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
   if (!app.remaining().empty()) return fail("unknown option " + app.remaining().front());
   if (headlessOnly && !o.headless)
     return fail("--keys, --keys-file, --seed, --trace and --screenshot go with --headless");
+  if (const std::string same = SameFile({{"--keys-file", keysFile},
+                                         {"--record", o.recordPath},
+                                         {"--trace", o.tracePath},
+                                         {"--screenshot", o.screenshotPath}});
+      !same.empty())
+    return fail(same);
   return true;
 }
 

@@ -167,9 +167,7 @@ void Coach::HandEnded(const GameState&) {
 }
 
 void Coach::Show() {
-  Panel panel = PanelText(view_);
-  panel.rankingMs = rankingMs_;
-  platform_.ShowPanel(panel);
+  platform_.ShowPanel(PanelText(view_));
 }
 
 }  // namespace revovi

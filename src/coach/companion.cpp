@@ -49,6 +49,7 @@ HandObserver* Companion::Attach(Platform& platform, Trace* trace) {
 void Companion::Record(const HandLog& hand) {
   const std::string line = RecordLine(hand, NowIso8601());
   if (recordSink_) return recordSink_(line);
+  if (recordFailed_) return;
   std::string why;
   if (!record_.Append(line, &why) && !recordFailed_) {
     std::cerr << "revovi: " << why << " (the game goes on; hands from here on are not recorded)\n";

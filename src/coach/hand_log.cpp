@@ -1,12 +1,17 @@
 #include "coach/hand_log.h"
 
+#include "odds/model.h"
 #include "payout/evaluator.h"
 
 namespace revovi {
 
 int HandLog::Paid() const {
   int paid = pay;
-  for (const DoubleCall& d : doubles) paid = d.won ? 2 * paid : 0;
+  for (const DoubleCall& d : doubles) {
+    // The machine pays a win above the limit at once: no call doubles it.
+    if (paid > odds::kDoublingLimit) break;
+    paid = d.won ? 2 * paid : 0;
+  }
   return paid;
 }
 

@@ -31,7 +31,8 @@ struct HandLog {
   bool operator==(const HandLog&) const = default;
 
   // What went into the winnings: the pay, doubled by every call won, or 0
-  // once a call is lost.
+  // once a call is lost; calls after the win passed the doubling limit do
+  // not count (the machine offers none).
   int Paid() const;
 };
 

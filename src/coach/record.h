@@ -2,7 +2,7 @@
 // hand ends, so a crash or a closed window loses at most the hand in play.
 #pragma once
 
-#include <cstdio>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -28,12 +28,21 @@ class RecordFile {
 
   // Opens for appending (creating it); false and *error when it cannot.
   bool Open(const std::string& path, std::string* error);
-  // Appends one line and flushes it; false and *error when that failed.
+  // Appends one line, whole or not at all (a file that ended mid-line gets
+  // a line end first); false and *error when that failed.
   bool Append(std::string_view line, std::string* error);
 
  private:
   std::string path_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  bool torn_ = false;  // the file ends without a line end
 };
+
+// A record's lines are short; a longer one means the file is no record.
+inline constexpr std::size_t kMaxRecordLineBytes = 64 * 1024;
+enum class LineRead { kLine, kEnd, kTooLong };
+// The next line of `in` without its line end (and a CR before it), reading
+// no more than `max` bytes into it; kEnd after the last line.
+LineRead ReadRecordLine(std::istream& in, std::string& line, std::size_t max = kMaxRecordLineBytes);
 
 }  // namespace revovi

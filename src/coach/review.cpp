@@ -1,8 +1,10 @@
 #include "coach/review.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <stdexcept>
 
 #include "coach/card_text.h"
 #include "coach/record.h"
@@ -12,12 +14,16 @@ namespace revovi {
 
 namespace {
 
+// Whole however long: a bad line's message quotes what the parser last read.
 std::string Format(const char* format, ...) {
-  va_list args;
+  va_list args, again;
   va_start(args, format);
-  char text[512];
-  std::vsnprintf(text, sizeof text, format, args);
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
+  std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
   return text;
 }
 
@@ -48,8 +54,15 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
   std::array<int, 8> classHands{};
   std::array<long, 8> classPay{}, classPaid{};
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (int number = 1;; ++number) {
+    const LineRead read = ReadRecordLine(in, line);
+    if (read == LineRead::kEnd) break;
+    if (read == LineRead::kTooLong) {
+      r.errors += Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n",
+                         number, kMaxRecordLineBytes);
+      ++r.badLines;
+      break;
+    }
     HandLog hand;
     std::string why;
     if (!ParseRecordLine(line, hand, &why)) {
@@ -57,7 +70,14 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
       ++r.badLines;
       continue;
     }
-    const std::vector<HoldValue> ranking = ranker.Rank(hand.dealt, hand.bet, false);
+    std::vector<HoldValue> ranking;
+    try {
+      ranking = ranker.Rank(hand.dealt, hand.bet, false);
+    } catch (const std::invalid_argument& e) {  // the engine's refusal of a deal it cannot value
+      r.errors += Format("error: line %d: %s\n", number, e.what());
+      ++r.badLines;
+      continue;
+    }
     const HoldValue* mine = nullptr;
     for (const HoldValue& h : ranking)
       if (h.held == hand.held) mine = &h;

@@ -223,7 +223,33 @@ double Odds::PayValue(const Play& play, int handClass) const {
   return play.doubleUp ? DoubleUpValue(amount, play.bet) : amount;
 }
 
+namespace {
+
+std::string PlayFault(const Play& play) {
+  if (play.bet < 1 || play.bet > 5) return "the bet " + std::to_string(play.bet) + " is not 1 to 5";
+  return {};
+}
+
+}  // namespace
+
+std::string Odds::DealFault(const Deal& deal, const Play& play) const {
+  if (std::string fault = PlayFault(play); !fault.empty()) return fault;
+  if (deal.joker < 0 || deal.joker > 5) return "the joker's position " + std::to_string(deal.joker) + " is not 0 to 5";
+  if (deal.joker && !JokerAtBet(play.bet)) return "the joker comes only at bets 3 to 5";
+  uint64_t seen = 0;
+  for (int p = 0; p < 5; ++p) {
+    if (p + 1 == deal.joker) continue;
+    const int card = deal.cards[p];
+    if (card >= 52) return "position " + std::to_string(p + 1) + " holds no card (" + std::to_string(card) + ")";
+    if (!deck().Has(card)) return "position " + std::to_string(p + 1) + " holds " + CardText(card) + ", not in the deck";
+    if (seen >> card & 1) return "the card " + CardText(card) + " is dealt twice";
+    seen |= uint64_t{1} << card;
+  }
+  return {};
+}
+
 std::array<HoldValue, 31> Odds::Holds(const Deal& deal, const Play& play) const {
+  if (std::string fault = DealFault(deal, play); !fault.empty()) throw BadDeal(fault);
   std::array<uint8_t, 5> items{};
   std::array<uint8_t, 5> positionOf{};  // item -> position 0..4
   int cards = 0;
@@ -277,6 +303,8 @@ const PayCounts& Odds::PaysFor(const Play& play) const {
 
 std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
                                   const std::function<void(double)>& progress) const {
+  for (const Play& play : plays)
+    if (std::string fault = PlayFault(play); !fault.empty()) throw BadDeal(fault);
   const std::vector<SuitClass> fives = SuitClasses(deck(), 5);
   const bool anyJoker = std::any_of(plays.begin(), plays.end(), [](const Play& p) { return JokerAtBet(p.bet); });
   const std::vector<SuitClass> fours = anyJoker ? SuitClasses(deck(), 4) : std::vector<SuitClass>{};
@@ -419,12 +447,12 @@ Deal DealOf(const revovi::Deal& cards) {
   Deal d;
   for (int p = 0; p < 5; ++p) {
     const Card& c = cards[static_cast<std::size_t>(p)];
-    if (c.IsJoker())
+    if (c.IsJoker() && !d.joker)
       d.joker = p + 1;
     else if (c.rank >= 1 && c.rank <= 13 && c.suit >= 1 && c.suit <= 4)
       d.cards[static_cast<std::size_t>(p)] = static_cast<uint8_t>(CardIndex(c.suit, c.rank));
     else
-      d.cards[static_cast<std::size_t>(p)] = 0xFF;
+      d.cards[static_cast<std::size_t>(p)] = 0xFF;  // a second joker too: DealFault names it
   }
   return d;
 }

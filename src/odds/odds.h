@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct Play {
 struct Deal {
   std::array<uint8_t, 5> cards{};
   int joker = 0;
+};
+
+// A deal or a play the engine cannot value; what() says why.
+struct BadDeal : std::invalid_argument {
+  using std::invalid_argument::invalid_argument;
 };
 
 // The engine's form of the machine's deal; a card that is no card of the
@@ -60,14 +66,19 @@ class Odds {
 
   const Deck& deck() const { return counts_.deck(); }
 
+  // What makes the deal one the machine cannot deal at this play (a card
+  // outside the deck or twice, a joker below bet 3 or a bet outside 1..5);
+  // empty when there is nothing.
+  std::string DealFault(const Deal& deal, const Play& play) const;
   // The 31 holds of the deal, best first (equal values by position mask).
-  // The deal's cards must be different cards of the deck.
+  // A deal with a DealFault throws BadDeal with it.
   std::array<HoldValue, 31> RankHolds(const Deal& deal, const Play& play) const;
   // The best of them, a little faster.
   HoldValue BestHold(const Deal& deal, const Play& play) const;
 
   // The return of each way of playing, with the best hold of every ordered
   // deal. `progress` (optional) is called now and then with the share done.
+  // A bet outside 1..5 throws BadDeal.
   std::vector<Return> Returns(const std::vector<Play>& plays, int threads,
                               const std::function<void(double)>& progress = {}) const;
 

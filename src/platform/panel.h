@@ -18,9 +18,6 @@ struct PanelLine {
 
 struct Panel {
   std::vector<PanelLine> lines;
-  // How long the coach took over its latest ranking of a deal, in
-  // milliseconds (for the page's timing).
-  double rankingMs = 0.0;
   bool operator==(const Panel&) const = default;
 };
 

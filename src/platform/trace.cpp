@@ -1,5 +1,8 @@
 #include "platform/trace.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 
@@ -43,6 +46,10 @@ bool Trace::Close(std::string* error) {
   errno = 0;
   if (std::fclose(file_.release()) != 0 && writeErrno_ == 0) writeErrno_ = errno ? errno : EIO;
   if (writeErrno_ == 0) return true;
+  // A trace cut short by a full disk or a size limit is no trace: only a
+  // file made here is taken away, never a device or a pipe.
+  struct stat st {};
+  if (stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path_.c_str());
   if (error) *error = "cannot write the trace " + path_ + ": " + Reason(writeErrno_);
   return false;
 }

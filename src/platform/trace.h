@@ -20,7 +20,7 @@ class Trace {
   // only a small buffer. False and *error when it cannot be created.
   bool WriteTo(const std::string& path, std::string* error);
   // Writes what is buffered and closes the file; false and *error when any
-  // write failed or the close did.
+  // write failed or the close did, and then a regular file is removed.
   bool Close(std::string* error);
 
   void Tone(uint64_t startMs, uint16_t hz, uint64_t lengthMs);

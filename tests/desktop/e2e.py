@@ -316,6 +316,73 @@ def check_screenshot(game):
           "the boss screen's screenshot: %s" % [png_size(p) for p in shots])
 
 
+def geometry(game):
+    """The window's position and size: ((x, y), (w, h))."""
+    lines = game.xdotool("getwindowgeometry", game.window).stdout.splitlines()
+    at = [line for line in lines if "Position" in line][0].split()[1]
+    size = [line for line in lines if "Geometry" in line][0].split()[-1]
+    return tuple(int(v) for v in at.split(",")), tuple(int(v) for v in size.split("x"))
+
+
+def png_rgb(path, crop):
+    """The RGB bytes of a PNG's rectangle "WxH+X+Y"."""
+    return subprocess.run(["/usr/bin/convert", path, "-crop", crop, "-depth", "8", "rgb:-"],
+                          capture_output=True, timeout=DEADLINE).stdout
+
+
+YELLOW = b"\xff\xff\x55"  # the panel's headings
+
+
+def has_colour(rgb, colour):
+    return any(rgb[i:i + 3] == colour for i in range(0, len(rgb), 3))
+
+
+def check_coach(game):
+    """F9 beside a window near the desktop's right edge: the window grows
+    leftwards so the panel stays on the desktop, and comes back where it
+    was; F12 saves the panel with the screen; on the boss screen the panel
+    is black, in the window and in F12's picture, and the title neutral."""
+    to_table(game)
+    game.xdotool("windowmove", "--sync", game.window, "300", "50")
+    until(lambda: geometry(game)[0] == (300, 50))
+    before = geometry(game)
+    check(before[1] == (960, 720), "the window opened at %s, not 960x720" % (before,))
+    game.key("F9")
+    grown = until(lambda: geometry(game) if geometry(game)[1] == (1280, 720) else None) or geometry(game)
+    check(grown == ((0, 50), (1280, 720)), "F9 near the right edge gave %s, not 1280x720 at 0,50" % (grown,))
+
+    def panel_shown():
+        w, h, rgb = game.capture()
+        right = b"".join(rgb[(y * w + w // 2) * 3:(y * w + w) * 3] for y in range(0, h, 2))
+        return has_colour(right, YELLOW)
+    check(until(panel_shown), "no coach's panel in the window's right half")
+
+    game.key("F12")
+    shots = shots_written(game.folder, 1)
+    check(len(shots) == 1 and png_size(shots[0]) == (1920, 720),
+          "F12 with the coach: %s, not 1920x720" % [png_size(p) for p in shots])
+    check(has_colour(png_rgb(shots[0], "960x720+960+0"), YELLOW), "F12's picture has no panel")
+    check(not has_colour(png_rgb(shots[0], "960x720+0+0"), YELLOW), "F12's screen half shows the panel")
+
+    game.key("minus")
+    check(until(lambda: greys_only(game.capture())), "the boss screen with the panel is not grey on black")
+    w, h, rgb = game.capture()
+    panel = [rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] for y in range(0, h, 3) for x in range(w // 2, w, 3)]
+    check(all(p == b"\0\0\0" for p in panel), "the panel is not blank on the boss screen")
+    check(game.title() == "Komentokehote", "the boss screen's title: %r" % game.title())
+    game.key("F12")
+    shots = shots_written(game.folder, 2)
+    right = png_rgb(shots[-1], "960x720+960+0")
+    check(len(shots) == 2 and right and right.count(0) == len(right),
+          "F12 at the boss screen: the panel is not black")
+
+    game.key("minus", "F9")
+    back = until(lambda: geometry(game) if geometry(game) == before else None) or geometry(game)
+    check(back == before, "F9 off left the window at %s, not back at %s" % (back, before))
+    game.key("Escape")
+    check(game.wait() == 0, "exit code %s" % game.process.returncode)
+
+
 def check_cursor(game):
     to_table(game)
     game.key("minus")  # the boss screen: a DOS prompt in text mode
@@ -875,7 +942,7 @@ def main():
                 env = {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "revovi_no_such_device"}
             checks = {"window": check_window, "close": check_close, "screenshot": check_screenshot,
                       "cursor": check_cursor, "title": check_title, "sound": check_sound,
-                      "no_sound": check_no_sound}
+                      "no_sound": check_no_sound, "coach": check_coach}
             with Display() as display:
                 game = Game(display, revovi, folder, env)
                 try:

@@ -90,6 +90,8 @@ class DesktopPlatform : public Platform {
   std::function<void(const WindowChange&)> changed_;
   int windowW_ = 0, windowH_ = 0;  // the size out of fullscreen last told
   int screenW_ = 0, screenH_ = 0;  // the screen's own, without the panel
+  static constexpr int kNowhere = -1 << 20;
+  int screenX_ = kNowhere, screenY_ = 0;  // where the window was before F9 grew it
   bool sizePending_ = false;
   bool dropText_ = false;  // the next text input came with a window key
   bool presentPending_ = false;
