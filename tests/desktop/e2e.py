@@ -858,7 +858,15 @@ def check_cabinet(revovi, top):
             if run == "settings":
                 with open(os.path.join(config, "revovi", "settings.ini"), "a") as f:
                     f.write("[window]\ncabinet = on\n")
-            game = start(display, revovi, os.path.join(top, run), config, args + ["--record", record])
+            # The X server now and then refuses a connection under load: again.
+            for attempt in range(3):
+                try:
+                    game = start(display, revovi, os.path.join(top, run), config, args + ["--record", record])
+                    break
+                except Failure as e:
+                    if "no display" not in str(e) or attempt == 2:
+                        raise
+                    time.sleep(1)
             try:
                 got = settled_size(game, (1000, 800))
                 check(got == (1000, 800), "%s: the cabinet's window is %dx%d, not the screen" % (run, *got))
