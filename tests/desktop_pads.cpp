@@ -303,6 +303,16 @@ TEST_F(VirtualPad, AMappingFromTheFileOrSdlGameControllerConfigMakesAController)
 TEST_F(VirtualPad, APadPulledOutMidPressLeavesTheRestPlaying) {
   // Held two seconds: the pad is gone long before.
   Start(Held(DefaultPadLayout(), 2000));
+  // Back held alone waits for its release; pulled out, it sends no Backspace.
+  int index = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX);
+  SDL_JoystickSetVirtualButton(opened_.back(), SDL_CONTROLLER_BUTTON_BACK, SDL_PRESSED);
+  EXPECT_TRUE(Pump().keys.empty());
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  EXPECT_TRUE(Pump().keys.empty()) << "a pulled-out pad's Back went back to the menu";
+  for (SDL_Joystick* o : opened_) SDL_JoystickClose(o);
+  opened_.clear();
+  EXPECT_EQ(pads_->Connected(), 0);
+
   const int first = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX);
   SDL_Joystick* j = opened_.back();
   // Back and Start held, then the pad goes: no Esc and no Backspace later.
