@@ -365,6 +365,16 @@ check('no errors on the page', pageErrors.length === 0, pageErrors.join(' | '));
      /^Kuvatiedosto \S+\.dat on rikki \(virhe 100\)/],
     ['the data file missing', () => fs.rmSync(data), /^Tiedostoa revovi\.data ei saatu ladattua/],
     ['the program file missing', () => fs.rmSync(path.join(broken, 'revovi.js')), /^Tiedostoa revovi\.js ei saatu ladattua/],
+    ['the program file cut short', () => fs.truncateSync(path.join(broken, 'revovi.js'), 50000),
+     /^Tiedosto revovi\.js on rikki tai vajaa/],
+    ['the program\'s wasm missing', () => fs.rmSync(path.join(broken, 'revovi.wasm')),
+     /^Tiedostoa revovi\.wasm ei saatu ladattua/],
+    ['the program\'s wasm cut short', () => fs.truncateSync(path.join(broken, 'revovi.wasm'), 1000),
+     /^Tiedosto revovi\.wasm on rikki tai eri versiota/],
+    // A server caught between two builds: this build's script, another's
+    // program (one that links and runs, and would show a black page).
+    ['a half-deployed update', () => fs.copyFileSync(path.join(broken, 'revovi-coach.wasm'), path.join(broken, 'revovi.wasm')),
+     /^Tiedosto revovi\.wasm on rikki tai eri versiota/],
     ['a file:// address', () => {}, /avattu tiedostona.*palvelimelta/, `file://${broken}/index.html`],
   ];
   served.dir = broken;
