@@ -311,6 +311,30 @@ TEST_F(SettingsFiles, ARunWritesOnlyWhatChangedAndWarnsOnce) {
   EXPECT_EQ(keeper.settings(), (Settings{true, 0, 0, false}));
 }
 
+TEST_F(SettingsFiles, ThePlayersPadAndCabinetLinesSurviveTheGamesWrites) {
+  // Lines the desktop reads (a bad button among them) and a change the game
+  // writes: the player's lines come back as they were, in their order.
+  Write(Path(), "[window]\ncabinet = on\n[pad]\ndeal = 0 start\nhold1 = nosuch\n"
+                "[cabinet]\nquit = key:F1+key:F2\nwindow keys = on\n");
+  std::vector<std::string> warnings;
+  {
+    SettingsKeeper keeper(Path(), [&](const std::string& w) { warnings.push_back(w); });
+    const Settings& s = keeper.settings();
+    EXPECT_TRUE(s.cabinet);
+    EXPECT_EQ(s.pad, (DesktopOptions::Lines{{"deal", "0 start"}, {"hold1", "nosuch"}}));
+    EXPECT_EQ(s.cabinetLines, (DesktopOptions::Lines{{"quit", "key:F1+key:F2"}, {"window keys", "on"}}));
+    keeper.Change([](Settings& s) { s.soundOn = false; });
+  }
+  EXPECT_TRUE(warnings.empty());
+  const std::string text = Read(Path());
+  EXPECT_NE(text.find("cabinet = on\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[pad]\ndeal = 0 start\nhold1 = nosuch\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[cabinet]\nquit = key:F1+key:F2\nwindow keys = on\n"), std::string::npos) << text;
+  // Nothing of theirs in a file without them.
+  EXPECT_EQ(FormatSettings({}).find("pad"), std::string::npos);
+  EXPECT_EQ(FormatSettings({}).find("cabinet"), std::string::npos);
+}
+
 TEST(SettingsForTheWindow, TheCommandLineWinsForItsRunAndIsNotRemembered) {
   SettingsKeeper keeper("", [](const std::string&) {});
   keeper.Change([](Settings& s) { s = {true, 1000, 750, false}; });

@@ -51,6 +51,7 @@ std::string FormatSettings(const Settings& s) {
          "[window]\n"
       << "fullscreen = " << (s.fullscreen ? "yes" : "no") << '\n'
       << "coach = " << (s.coachOn ? "on" : "off") << '\n';
+  if (s.cabinet) out << "cabinet = on\n";
   if (s.width > 0 && s.height > 0) {
     // Only what the reader takes: a scale up to 16, sides within its bounds.
     const int width = std::clamp(s.width, kBaseW, kMaxSide), height = std::clamp(s.height, kBaseH, kMaxSide);
@@ -60,6 +61,11 @@ std::string FormatSettings(const Settings& s) {
       out << "width = " << width << "\nheight = " << height << '\n';
   }
   out << "\n[sound]\non = " << (s.soundOn ? "yes" : "no") << '\n';
+  for (const auto& [name, lines] : {std::pair{"pad", &s.pad}, std::pair{"cabinet", &s.cabinetLines}}) {
+    if (lines->empty()) continue;
+    out << "\n[" << name << "]\n";
+    for (const auto& [key, value] : *lines) out << key << " = " << value << '\n';
+  }
   return out.str();
 }
 
@@ -88,6 +94,10 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
     bool ok = true;
     if (section == "window" && key == "fullscreen") ok = YesNo(value, s.fullscreen);
     else if (section == "window" && key == "coach") ok = YesNo(value, s.coachOn);
+    else if (section == "window" && key == "cabinet") ok = YesNo(value, s.cabinet);
+    // The desktop reads these, and warns of a bad one without losing the rest.
+    else if (section == "pad") s.pad.emplace_back(key, value);
+    else if (section == "cabinet") s.cabinetLines.emplace_back(key, value);
     else if (section == "window" && key == "scale") ok = Number(value, 1, kMaxScale, scale);
     else if (section == "window" && key == "width") ok = Number(value, kBaseW, kMaxSide, width);
     else if (section == "window" && key == "height") ok = Number(value, kBaseH, kMaxSide, height);
@@ -225,6 +235,9 @@ DesktopOptions DesktopOptionsFor(const Options& options, SettingsKeeper& keeper)
   }
   d.soundOn = s.soundOn;
   d.panel = options.coach || s.coachOn;
+  d.cabinet = options.cabinet || s.cabinet;
+  d.pad = s.pad;
+  d.cabinetLines = s.cabinetLines;
   d.changed = [&keeper](const WindowChange& c) {
     keeper.Change([&](Settings& s) {
       switch (c.what) {

@@ -19,6 +19,10 @@ struct Settings {
   int width = 0, height = 0;  // the window's size out of fullscreen; 0: none kept
   bool soundOn = true;
   bool coachOn = false;  // the coach's panel beside the screen
+  bool cabinet = false;  // [window] cabinet = on: the game fills a cabinet's screen
+  // The player's own [pad] and [cabinet] lines, kept as written (the game
+  // reads them and writes them back unchanged).
+  DesktopOptions::Lines pad{}, cabinetLines{};
 
   bool operator==(const Settings&) const = default;
 };
