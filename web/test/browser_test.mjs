@@ -401,6 +401,37 @@ check('no errors on the page', pageErrors.length === 0, pageErrors.join(' | '));
   fs.rmSync(broken, { recursive: true, force: true });
 }
 
+// The coach's switch without the browser's storage (off, or full) and
+// without the coach's program (no network): it never reloads the page; it
+// shows the coach for the visit, or goes back off saying why, in Finnish.
+{
+  const cases = [
+    ['no storage', async (context) => context.addInitScript(() => {
+      Storage.prototype.getItem = Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    }), 'Valmentaja: päällä', (text) => /^VALMENTAJA\n/.test(text)],
+    ['no coach program', async (context) => context.route('**/revovi-coach.*', (r) => r.abort()),
+     'Valmentaja: pois', (text) => /^Valmentajan ohjelmaa ei saatu ladattua\. Kokeile uudelleen, kun verkko toimii\.$/.test(text)],
+  ];
+  for (const [what, prepare, button, shows] of cases) {
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    await prepare(context);
+    const p = await context.newPage();
+    await p.goto(`${base}/index.html`);
+    await settle(p);
+    await p.evaluate(() => { window.__same = 1; });
+    await p.click('#coach-switch');
+    await p.waitForTimeout(3000);
+    const got = await p.evaluate(() => ({
+      same: window.__same === 1,
+      button: document.getElementById('coach-switch').textContent,
+      box: document.getElementById('coach').hidden ? null : document.getElementById('coach').innerText.trim(),
+    }));
+    check(`coach switch, ${what}: no reload, the switch says "${button}" and the coach box what it can`,
+          got.same && got.button === button && got.box !== null && shows(got.box), JSON.stringify(got));
+    await context.close();
+  }
+}
+
 await browser.close();
 served.close();
 finish();
