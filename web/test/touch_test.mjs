@@ -337,6 +337,33 @@ async function offline() {
   check('the service worker keeps one cache, named for its build',
         build.keys.length === 1 && /^revovi-[0-9a-f]{16}$/.test(build.keys[0]), JSON.stringify(build.keys));
 
+  // Copies in the cache damaged on the disk (the program cut short, a
+  // script overwritten): the worker checks each against its digest, takes
+  // this build's file again and puts it back.
+  {
+    const damage = () => page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const js = await (await cache.match('revovi.js')).text();
+      const type = { headers: { 'Content-Type': 'text/javascript' } };
+      await cache.put('revovi.js', new Response(js.slice(0, 50000), type));
+      await cache.put('page.js', new Response('// damaged\n', type));
+    });
+    const kept = () => page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const digest = async (name) => Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256',
+        await (await cache.match(name)).arrayBuffer())), (b) => b.toString(16).padStart(2, '0')).join('');
+      return [await digest('revovi.js'), await digest('page.js')];
+    });
+    const want = [fs.readFileSync(path.join(webDir, 'revovi.js')), fs.readFileSync(path.join(webDir, 'page.js'))]
+      .map((b) => crypto.createHash('sha256').update(b).digest('hex'));
+    await damage();
+    await page.goto(`${served.base}/index.html?seed=${seed}`);
+    await settle(page);
+    await compare(page, 'a damaged cache: the page plays', '', seed);
+    check('a damaged cache: the worker put this build\'s files back', JSON.stringify(await kept()) === JSON.stringify(want),
+          JSON.stringify(await kept()));
+  }
+
   // No network at all: the browser is offline and the server drops requests.
   served.down = true;
   await context.setOffline(true);
