@@ -658,6 +658,13 @@ TEST(Review, ABadLineOrARefusedDealIsSaidAndTheRestRead) {
   EXPECT_EQ(r.hands, 1);
   EXPECT_EQ(r.badLines, 2);
   EXPECT_EQ(r.errors, "error: line 1: \"dealt\" holds As twice\nerror: line 2: the engine cannot value this\n");
+
+  // A message that quotes much of its line is still one line of its own.
+  const std::string tabs = "{" + std::string(100, '\t') + ")\n";
+  std::istringstream twice(tabs + tabs);
+  const ReviewResult t = ReviewRecord(twice, ranker);
+  EXPECT_EQ(std::count(t.errors.begin(), t.errors.end(), '\n'), 2) << t.errors;
+  EXPECT_NE(t.errors.find("\nerror: line 2: not JSON"), std::string::npos) << t.errors;
 }
 
 // A win is doubled while it is at most 100 mk; whatever a log says after

@@ -18,12 +18,16 @@ namespace revovi {
 
 namespace {
 
+// Whole however long: a bad line's message quotes what the parser last read.
 std::string Format(const char* format, ...) {
-  va_list args;
+  va_list args, again;
   va_start(args, format);
-  char text[512];
-  std::vsnprintf(text, sizeof text, format, args);
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
+  std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
   return text;
 }
 

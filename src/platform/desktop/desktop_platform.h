@@ -12,6 +12,7 @@
 
 #include "platform/desktop/audio.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/gamepads.h"
 #include "platform/desktop/scaler.h"
 #include "platform/desktop/x11_window.h"
 #include "platform/platform.h"
@@ -43,6 +44,9 @@ class DesktopPlatform : public Platform {
 
   // desktop_events.cpp
   void Handle(const SDL_Event& event);
+  // The pads' and cabinet keys' layout from the settings; warnings on stderr.
+  PadLayout LayoutFor(const DesktopOptions& options);
+  void TypePad(const PadOutput& out);
 
   // desktop_present.cpp
   void Draw();
@@ -98,6 +102,10 @@ class DesktopPlatform : public Platform {
   ShownScreen shown_;
   bool shownCursor_ = false;
   int shownW_ = 0, shownH_ = 0;
+
+  std::unique_ptr<Gamepads> pads_;
+  bool cabinet_ = false;
+  bool windowKeys_ = true;  // F9, F10, F12 and Alt+Enter
 
   SharpScaler scaler_;
   std::vector<uint32_t> source_;  // the page or text screen as XRGB

@@ -98,7 +98,9 @@ void DesktopPlatform::Draw() {
 
   // With the panel, screen and panel share one rectangle of 8:3, the panel
   // on the right at the same scale.
-  const Rect all = panelOn_ ? FitAspect(areaW, areaH, 320 + kPanelWidth, 240) : FitFourByThree(areaW, areaH);
+  const Rect all = panelOn_   ? FitAspect(areaW, areaH, 320 + kPanelWidth, 240)
+                   : cabinet_ ? FitWholeScale(areaW, areaH, 320, 240)
+                              : FitFourByThree(areaW, areaH);
   const Rect r = panelOn_ ? Rect{all.x, all.y, all.w * 320 / (320 + kPanelWidth), all.h} : all;
   const Rect p{r.x + r.w, all.y, all.w - r.w, all.h};
   scaler_.Configure(sourceW_, sourceH_, r.w, r.h);
