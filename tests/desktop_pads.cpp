@@ -30,10 +30,22 @@ TEST(PadLayout, DefaultButtonsEachSendOneKeyAndEscOnlyHeld) {
     const char* input;
     uint8_t key;
   };
-  for (const Case c : {Case{"leftshoulder", '1'}, {"x", '2'}, {"y", '3'}, {"b", '4'}, {"rightshoulder", '5'},
-                       {"a", 'j'}, {"dpup", 's'}, {"dpdown", 'p'}, {"dpleft", 'v'}, {"dpright", 't'},
-                       {"righttrigger", 'p'}, {"lefttrigger", kKeyBoss}, {"back", kKeyBackspace},
-                       {"start", 'a'}, {"leftstick", 'k'}, {"rightstick", 'f'}}) {
+  for (const Case c : {Case{"leftshoulder", '1'},
+                       {"x", '2'},
+                       {"y", '3'},
+                       {"b", '4'},
+                       {"rightshoulder", '5'},
+                       {"a", 'j'},
+                       {"dpup", 's'},
+                       {"dpdown", 'p'},
+                       {"dpleft", 'v'},
+                       {"dpright", 't'},
+                       {"righttrigger", 'p'},
+                       {"lefttrigger", kKeyBoss},
+                       {"back", kKeyBackspace},
+                       {"start", 'a'},
+                       {"leftstick", 'k'},
+                       {"rightstick", 'f'}}) {
     std::vector<uint8_t> singles;
     for (const PadBinding* b : BindingsWith(l, *ParsePadInput(c.input)))
       if (b->holdMs == 0) singles.push_back(b->key);
@@ -172,13 +184,20 @@ TEST_F(VirtualPad, EveryDefaultButtonSendsItsKey) {
     SDL_GameControllerButton button;
     uint8_t key;
   };
-  for (const Case c : {Case{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '1'}, {SDL_CONTROLLER_BUTTON_X, '2'},
-                       {SDL_CONTROLLER_BUTTON_Y, '3'}, {SDL_CONTROLLER_BUTTON_B, '4'},
-                       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '5'}, {SDL_CONTROLLER_BUTTON_A, 'j'},
-                       {SDL_CONTROLLER_BUTTON_DPAD_UP, 's'}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 'p'},
-                       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 'v'}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 't'},
-                       {SDL_CONTROLLER_BUTTON_BACK, kKeyBackspace}, {SDL_CONTROLLER_BUTTON_START, 'a'},
-                       {SDL_CONTROLLER_BUTTON_LEFTSTICK, 'k'}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 'f'},
+  for (const Case c : {Case{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '1'},
+                       {SDL_CONTROLLER_BUTTON_X, '2'},
+                       {SDL_CONTROLLER_BUTTON_Y, '3'},
+                       {SDL_CONTROLLER_BUTTON_B, '4'},
+                       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '5'},
+                       {SDL_CONTROLLER_BUTTON_A, 'j'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_UP, 's'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 'p'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 'v'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 't'},
+                       {SDL_CONTROLLER_BUTTON_BACK, kKeyBackspace},
+                       {SDL_CONTROLLER_BUTTON_START, 'a'},
+                       {SDL_CONTROLLER_BUTTON_LEFTSTICK, 'k'},
+                       {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 'f'},
                        {SDL_CONTROLLER_BUTTON_GUIDE, 0}})
     EXPECT_EQ(Tap(j, c.button), c.key ? std::vector<uint8_t>{c.key} : std::vector<uint8_t>{})
         << SDL_GameControllerGetStringForButton(c.button);
@@ -363,10 +382,9 @@ TEST(PadPlays, TheGameFromTitleToEscInTheHoldPhase) {
     };
     wait(300);
     constexpr int kTrigger = -1, kReplug = -2;
-    for (const int b : std::vector<int>{SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_START,
-                                        SDL_CONTROLLER_BUTTON_RIGHTSTICK, kTrigger, kTrigger, kReplug,
-                                        SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                                        SDL_CONTROLLER_BUTTON_Y}) {
+    for (const int b : std::vector<int>{
+             SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_RIGHTSTICK, kTrigger,
+             kTrigger, kReplug, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_Y}) {
       if (b == kReplug) {
         SDL_JoystickClose(pad);
         SDL_JoystickDetachVirtual(SDL_NumJoysticks() - 1);

@@ -207,8 +207,7 @@ PadOutput Gamepads::Handle(const SDL_Event& event) {
         timing_ = nullptr;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return out;
 }
