@@ -1,11 +1,13 @@
 # make play: install what is missing, build, start the game in a window.
 # make test: the same set-up, then every test (also under ASan/UBSan, the
-#            decoder's fuzzer and, where Chromium is there, the browser test).
+#            decoder's fuzzer and, where Chromium is there, the browser test),
+#            the Debian package and its arm64 cross build under qemu-user.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WEB_BUILD  ?= build-web
 DEB_BUILD  ?= build-deb
+DEB_ARM64_BUILD ?= build-deb-arm64
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # What playing needs: the compiler and the libraries of the game, the
@@ -19,9 +21,15 @@ TEST_DEPS = $(BUILD_DEPS) clang libclang-rt-14-dev \
             python3-pil imagemagick xvfb xdotool x11-utils $(DEB_DEPS) lintian desktop-file-utils \
             appstream man-db devscripts
 DEB_DEPS  = debhelper fakeroot dpkg-dev
+# Only for the arm64 cross package (make deb-arm64), not in debian/control's
+# Build-Depends: the cross toolchain, the arm64 libraries and qemu-user, which
+# runs the build's own tools and the replays.
+CROSS_DEPS = crossbuild-essential-arm64 qemu-user-static libsdl2-dev:arm64 libx11-dev:arm64 libasound2-dev:arm64 \
+             libpng-dev:arm64
 WEB_DEPS  = emscripten chromium
 
-.PHONY: play test build deps build-deps test-deps web serve-web bench desktop-bench clean goldens deb package-test
+.PHONY: play test build deps build-deps test-deps web serve-web bench desktop-bench clean goldens deb package-test \
+        deb-arm64 test-arm64
 
 # Installs the Debian packages in $(1) that are missing: apt-get, through sudo
 # when not root.
@@ -67,7 +75,7 @@ build: build-deps
 play: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target revovi revovi_pictures_data
-	./$(BUILD)/revovi
+	$(abspath $(BUILD))/revovi
 
 test: test-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ALL_PARTS)
@@ -81,6 +89,7 @@ test: test-deps
 	  $(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test; \
 	else echo "No emscripten or chromium here: the browser test is skipped."; fi
 	$(MAKE) --no-print-directory package-test
+	$(MAKE) --no-print-directory test-arm64
 
 # Rewrites the golden pictures and the replays' expected files from this
 # build, all with one switch; look at the difference before committing it.
@@ -102,7 +111,7 @@ bench: build
 	@taskset -c 0 ./$(BUILD)/revovi-analyze simulate --bet 4 --double best --hands 200000 | tail -1
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(DEB_ARM64_BUILD)
 
 # ---- the Debian package -------------------------------------------------------
 # make deb:          builds revovi_VERSION_ARCH.deb into $(DEB_BUILD)/ from a
@@ -121,6 +130,25 @@ deb:
 package-test: deb
 	tests/package/check.sh $(DEB_BUILD) $(BUILD)
 
+# make deb-arm64:  the same package cross-built for arm64 into
+#                  $(DEB_ARM64_BUILD)/ with Debian's cross toolchain and the
+#                  arm64 libraries (it adds dpkg's arm64 architecture first).
+# make test-arm64: lintian on it, and its program plays the golden replays
+#                  under qemu-user with the package's own pictures.
+deb-arm64:
+	@dpkg --print-foreign-architectures | grep -qx arm64 || { \
+	  SUDO=""; [ "$$(id -u)" -ne 0 ] && SUDO=sudo; \
+	  echo "Adding dpkg's arm64 architecture"; $$SUDO dpkg --add-architecture arm64 && $$SUDO apt-get update; }
+	$(call install_missing,$(PLAY_DEPS) $(DEB_DEPS) $(CROSS_DEPS))
+	rm -rf $(DEB_ARM64_BUILD)
+	mkdir -p $(DEB_ARM64_BUILD)/revovi
+	tar -cf - --exclude='./build*' --exclude='./.git' --exclude=node_modules . | tar -C $(DEB_ARM64_BUILD)/revovi -xf -
+	cd $(DEB_ARM64_BUILD)/revovi && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -a arm64 -b -us -uc
+	@ls $(DEB_ARM64_BUILD)/*.deb
+
+test-arm64: deb-arm64
+	tests/package/check_cross.sh $(DEB_ARM64_BUILD) $(BUILD)
+
 # ---- web: the machine in a browser ------------------------------------------
 # make web:       the native build (it writes the pictures), then the browser
 #                 build into $(WEB_BUILD)/web with the pictures packed in.
@@ -128,8 +156,9 @@ package-test: deb
 # make web-test:  plays it in Debian's chromium and compares with the native
 #                 headless build: by keys at a desktop's size, by taps on a
 #                 phone's, and offline.
-# make web-bench: the page's weight, its time to the first picture and the
-#                 coach's ranking time (printed, never a pass or a fail).
+# make web-bench: the page's weight, its time to the first picture beside a
+#                 trivial canvas page's and where it goes, and the coach's
+#                 first ranking after its switch (printed, never a pass or a fail).
 # make web-shots: the README's pictures of the page, into docs/pictures/.
 # The browser build is built for size: its whole first load stays within
 # 250 KB gzipped.
@@ -159,8 +188,8 @@ web-test:
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
 	export $(WEB_TEST_ENV); \
 	  node web/test/browser_test.mjs; keys=$$?; node web/test/touch_test.mjs; touch=$$?; \
-	  node web/test/coach_test.mjs; coach=$$?; \
-	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0
+	  node web/test/coach_test.mjs; coach=$$?; node web/test/review_test.mjs; review=$$?; \
+	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$review -eq 0
 
 web-bench: web
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)

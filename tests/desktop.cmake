@@ -5,9 +5,16 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   target_link_libraries(desktop_units PRIVATE revovi_desktop GTest::gtest_main)
   revovi_target_options(desktop_units)
   gtest_discover_tests(desktop_units DISCOVERY_TIMEOUT 60)
+  # Pads through SDL's virtual joystick: no window, no display.
+  add_executable(desktop_pads ${CMAKE_CURRENT_LIST_DIR}/desktop_pads.cpp)
+  target_link_libraries(desktop_pads PRIVATE revovi_app revovi_desktop GTest::gtest_main)
+  target_compile_definitions(desktop_pads PRIVATE REVOVI_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_dependencies(desktop_pads revovi_pictures_data)
+  revovi_target_options(desktop_pads)
+  gtest_discover_tests(desktop_pads DISCOVERY_TIMEOUT 60)
 
-  set(REVOVI_DESKTOP_CHECKS window close screenshot cursor title no_display bad_picture settings endings
-      esc_under_load no_sound language)
+  set(REVOVI_DESKTOP_CHECKS window close screenshot coach cursor title no_display bad_picture settings endings
+      esc_under_load no_sound cabinet language)
   # The sound checks compare the recording with the clicks to the sample:
   # once, in the optimized build (the sanitizers add nothing they would see).
   if(NOT REVOVI_SANITIZE)

@@ -2,12 +2,14 @@
 // the key translation and the sharp-bilinear scaler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/keymap.h"
+#include "platform/desktop/panel_image.h"
 #include "platform/desktop/scaler.h"
 #include "platform/desktop/synth.h"
 
@@ -338,6 +340,31 @@ TEST(SharpScaler, FitsFourByThreeCentred) {
     EXPECT_EQ(r.x, c.r.x) << c.w << "x" << c.h;
     EXPECT_EQ(r.y, c.r.y) << c.w << "x" << c.h;
   }
+}
+
+// The coach's panel: a long line goes on in the next instead of running off
+// the panel's edge, and in a text mode (the boss screen) the panel is black.
+TEST(PanelImage, LongLinesWrapAndTheBossScreenGetsABlackPanel) {
+  const auto inked = [](const std::vector<uint32_t>& px, int y0) {
+    int n = 0;
+    for (int y = y0; y < y0 + 8; ++y)
+      for (int x = 0; x < kPanelWidth; ++x) n += px[static_cast<std::size_t>(y * kPanelWidth + x)] == 0xAAAAAA;
+    return n;
+  };
+  Panel panel;
+  panel.lines.push_back({"Jaa kortit: paras pito näkyy tässä, ja vielä pitkä jatko sen perään.", PanelStyle::kPlain});
+  panel.lines.push_back({"toinen", PanelStyle::kPlain});
+  const std::vector<uint32_t> px = PanelImage(panel, true);
+  ASSERT_EQ(px.size(), static_cast<std::size_t>(kPanelWidth * kPanelHeight));
+  EXPECT_GT(inked(px, 6), 0);
+  EXPECT_GT(inked(px, 16), 0) << "the rest of the long line";
+  EXPECT_GT(inked(px, 26), 0) << "the next line, moved down";
+  EXPECT_EQ(inked(px, 36), 0);
+  // Nothing in the last column's margin: the text stays inside.
+  for (int y = 0; y < kPanelHeight; ++y)
+    for (int x = 4 + 39 * 8; x < kPanelWidth; ++x) EXPECT_NE(px[static_cast<std::size_t>(y * kPanelWidth + x)], 0xAAAAAAu);
+  const std::vector<uint32_t> blank = PanelImage(panel, false);
+  EXPECT_TRUE(std::all_of(blank.begin(), blank.end(), [](uint32_t p) { return p == 0; }));
 }
 
 }  // namespace

@@ -106,6 +106,20 @@ TEST(PcxDecode, RowsRunsAndTheUntouchedRest) {
   }
 }
 
+// Ymax = Ymin - 1: the machine's row loop never runs, so nothing is decoded
+// (whatever BytesPerLine and the data say) and the colours still come.
+TEST(PcxDecode, APictureOfNoRowsDecodesNothingAndGoesOn) {
+  for (const int bytesPerLine : {0, 1, 321}) {
+    SCOPED_TRACE(bytesPerLine);
+    PcxFile f{5, 0, bytesPerLine, {0xC3}};
+    f.palette[0] = 252;
+    const Decoded d = Decode(f.Bytes());
+    ASSERT_TRUE(d.result.ok()) << d.result.message;
+    EXPECT_TRUE(d.buffer == Expect({}));
+    EXPECT_EQ(d.colours[0], 63);
+  }
+}
+
 TEST(PcxDecode, AFullPictureFillsTheBufferAndShowsUnchanged) {
   PcxFile f{0, 200, 320, {}};
   std::vector<uint8_t> picture;
@@ -165,7 +179,6 @@ TEST(PcxDecode, FilesBeyondTheFormatsLimitsAreRefusedBeforeAnyWrite) {
   } cases[] = {
       {"201 rows", PcxFile{0, 201, 1, rows201}.Bytes(), "201 rows"},
       {"Ymax below Ymin", header(PcxFile{5, 1, 1, {1}}, 10, 3), "-1 rows"},
-      {"Ymax equal to Ymin minus one", header(PcxFile{5, 1, 1, {1}}, 10, 4), "0 rows"},
       {"BytesPerLine 321", PcxFile{0, 1, 321, [&] {
                                       auto d = fullRow;
                                       d.push_back(1);

@@ -1,6 +1,9 @@
 // The remembered settings: the file's text both ways, what a broken or odd
 // file gives, the whole-or-nothing write, and when a run writes.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +74,32 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
   EXPECT_NE(FormatSettings({false, 0, 0, true, true}).find("coach = on\n"), std::string::npos);
   EXPECT_NE(FormatSettings({}).find("language = fi\n"), std::string::npos);
   EXPECT_NE(FormatSettings({false, 0, 0, true, false, "en"}).find("language = en\n"), std::string::npos);
+}
+
+// Every size the window can have is written as something the reader takes
+// (17 times 320x240 is no "scale"), and read back as that size, or the
+// nearest the reader allows.
+TEST(SettingsText, EveryWindowSizeReadsBack) {
+  const auto check = [](int width, int height) {
+    const Settings s{false, width, height, true};
+    std::string error;
+    const std::optional<Settings> back = ParseSettings(FormatSettings(s), &error);
+    if (!back) return ::testing::AssertionFailure() << width << "x" << height << ": " << error;
+    const Settings want{false, std::clamp(width, 320, 16384), std::clamp(height, 240, 16384), true};
+    if (!(*back == want))
+      return ::testing::AssertionFailure() << width << "x" << height << " read back as " << back->width << "x"
+                                           << back->height;
+    return ::testing::AssertionSuccess();
+  };
+  for (int width = 2; width <= 17000; ++width) {
+    ASSERT_TRUE(check(width, width * 3 / 4));
+    ASSERT_TRUE(check(width, width * 3 / 4 + 1));
+    ASSERT_TRUE(check(width, 240));
+  }
+  for (int scale = 1; scale <= 51; ++scale) ASSERT_TRUE(check(320 * scale, 240 * scale));
+  EXPECT_NE(FormatSettings({false, 16 * 320, 16 * 240, true}).find("scale = 16\n"), std::string::npos);
+  EXPECT_NE(FormatSettings({false, 17 * 320, 17 * 240, true}).find("width = 5440\nheight = 4080\n"),
+            std::string::npos);
 }
 
 TEST(SettingsText, HandWrittenFilesAndLaterVersions) {
@@ -215,6 +244,38 @@ TEST_F(SettingsFiles, ASaveThatRunsOutOfRoomLeavesTheOldFileWhole) {
   EXPECT_EQ(Files(), std::vector<std::string>{"revovi/settings.ini"}) << "a temporary file was left behind";
 }
 
+// A save killed midway leaves its temporary file: the next run takes away
+// those old enough that no save can still be writing them, and nothing else.
+TEST_F(SettingsFiles, TheTemporaryFilesOfKilledSavesAreTakenAway) {
+  Write(Path(), "[sound]\non = no\n");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {"settings.ini.a1B2c3", "settings.ini.zzzzzz"}) {
+    Write(Path(std::string("revovi/") + name), "[window]\n");
+    fs::last_write_time(Path(std::string("revovi/") + name), old);
+  }
+  Write(Path("revovi/settings.ini.fresh1"), "[window]\n");  // a save of another run, in flight
+  Write(Path("revovi/settings.ini.bak"), "mine");
+  Write(Path("revovi/other.ini.abcdef"), "mine");
+  for (const char* name : {"revovi/settings.ini.bak", "revovi/other.ini.abcdef"}) fs::last_write_time(Path(name), old);
+  SettingsKeeper keeper(Path(), [](const std::string& w) { ADD_FAILURE() << w; });
+  EXPECT_FALSE(keeper.settings().soundOn);
+  std::vector<std::string> files = Files();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"revovi/other.ini.abcdef", "revovi/settings.ini",
+                                             "revovi/settings.ini.bak", "revovi/settings.ini.fresh1"}));
+}
+
+// With neither XDG_CONFIG_HOME nor HOME there is no place: the warning says
+// so, without a path that is empty.
+TEST(SettingsWithoutAPlace, TheWarningNamesNoEmptyPath) {
+  std::vector<std::string> warnings;
+  SettingsKeeper keeper(SettingsPath(nullptr, nullptr), [&](const std::string& w) { warnings.push_back(w); });
+  keeper.Change([](Settings& s) { s.soundOn = false; });
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "no place for the settings (neither XDG_CONFIG_HOME nor HOME is set); the settings are not "
+                         "remembered");
+}
+
 TEST_F(SettingsFiles, ARunWritesOnlyWhatChangedAndWarnsOnce) {
   std::vector<std::string> warnings;
   const auto warn = [&](const std::string& w) { warnings.push_back(w); };
@@ -231,15 +292,19 @@ TEST_F(SettingsFiles, ARunWritesOnlyWhatChangedAndWarnsOnce) {
   }
   EXPECT_TRUE(warnings.empty());
 
-  // A broken file: one warning, the defaults, and the first change writes a
-  // good file even when it sets what the defaults already have.
-  Write(Path(), "[window]\nscale = huge\n");
+  // A broken file: one warning, the defaults, and the file stays as the
+  // player wrote it, other lines and all, whatever changes in the run.
+  const std::string broken = "[window]\nscale = huge\n# mine\n[later]\nkept = yes\n";
+  Write(Path(), broken);
   {
     SettingsKeeper keeper(Path(), warn);
     ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("the file is left as it is"), std::string::npos) << warnings[0];
     EXPECT_EQ(keeper.settings(), Settings{});
-    keeper.Change([](Settings& s) { s.soundOn = true; });
-    EXPECT_EQ(Read(Path()), FormatSettings({}));
+    keeper.Change([](Settings& s) { s.soundOn = false; });
+    keeper.Change([](Settings& s) { s.width = 640, s.height = 480; });
+    EXPECT_EQ(keeper.settings(), (Settings{false, 640, 480, false}));
+    EXPECT_EQ(Read(Path()), broken);
   }
 
   // A place that cannot be written: one warning for the run, play goes on.
@@ -251,6 +316,30 @@ TEST_F(SettingsFiles, ARunWritesOnlyWhatChangedAndWarnsOnce) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("the settings are not remembered"), std::string::npos) << warnings[0];
   EXPECT_EQ(keeper.settings(), (Settings{true, 0, 0, false}));
+}
+
+TEST_F(SettingsFiles, ThePlayersPadAndCabinetLinesSurviveTheGamesWrites) {
+  // Lines the desktop reads (a bad button among them) and a change the game
+  // writes: the player's lines come back as they were, in their order.
+  Write(Path(), "[window]\ncabinet = on\n[pad]\ndeal = 0 start\nhold1 = nosuch\n"
+                "[cabinet]\nquit = key:F1+key:F2\nwindow keys = on\n");
+  std::vector<std::string> warnings;
+  {
+    SettingsKeeper keeper(Path(), [&](const std::string& w) { warnings.push_back(w); });
+    const Settings& s = keeper.settings();
+    EXPECT_TRUE(s.cabinet);
+    EXPECT_EQ(s.pad, (DesktopOptions::Lines{{"deal", "0 start"}, {"hold1", "nosuch"}}));
+    EXPECT_EQ(s.cabinetLines, (DesktopOptions::Lines{{"quit", "key:F1+key:F2"}, {"window keys", "on"}}));
+    keeper.Change([](Settings& s) { s.soundOn = false; });
+  }
+  EXPECT_TRUE(warnings.empty());
+  const std::string text = Read(Path());
+  EXPECT_NE(text.find("cabinet = on\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[pad]\ndeal = 0 start\nhold1 = nosuch\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[cabinet]\nquit = key:F1+key:F2\nwindow keys = on\n"), std::string::npos) << text;
+  // Nothing of theirs in a file without them.
+  EXPECT_EQ(FormatSettings({}).find("pad"), std::string::npos);
+  EXPECT_EQ(FormatSettings({}).find("cabinet"), std::string::npos);
 }
 
 TEST(SettingsForTheWindow, TheCommandLineWinsForItsRunAndIsNotRemembered) {

@@ -16,7 +16,12 @@ var Module = (function () {
     coachMissing: 'Valmentajan ohjelmaa ei saatu ladattua. Kokeile uudelleen, kun verkko toimii.',
     record: 'Pelikirjaus',
     quitSure: 'Varmasti?',
-    quitWhy: 'rahat menevät'
+    quitWhy: 'rahat menevät',
+    notLoaded: 'Tiedostoa {} ei saatu ladattua palvelimelta. Lataa sivu uudelleen.',
+    damaged: 'Tiedosto {} on rikki tai vajaa. Lataa sivu uudelleen.',
+    mixed: 'Tiedosto revovi.wasm on rikki tai eri versiota kuin sivu (päivitys voi olla kesken). ' +
+      'Lataa sivu hetken päästä uudelleen.',
+    crashed: 'Ohjelma kaatui. Lataa sivu uudelleen.'
   };
   var statusText = document.getElementById('status');
   var mute = document.getElementById('mute');
@@ -43,23 +48,57 @@ var Module = (function () {
     if (code === 203) return 'Muisti loppui (virhe 203).';
     return 'Ohjelma pysähtyi virheeseen ' + code + '.';
   }
-  function notLoaded(file) {
-    stop('Tiedostoa ' + (file || 'sivun osa') + ' ei saatu ladattua palvelimelta. Lataa sivu uudelleen.');
-  }
+  function notLoaded(file) { stop(SAY.notLoaded.replace('{}', file || 'sivun osa')); }
+  function damaged(file) { stop(SAY.damaged.replace('{}', file)); }
 
   // Opened as a file, the browser gives the page none of its files.
   if (location.protocol === 'file:') {
     stop('Sivu on avattu tiedostona. Peli toimii vain palvelimelta: esimerkiksi "make serve-web" ' +
          'ja osoite http://127.0.0.1:8000/');
   }
-  // A script that does not load (seen only while capturing), and the
-  // runtime's own failures to fetch the data or the program.
+  // A script that does not load (seen only while capturing), one cut short
+  // or damaged (it does not parse), and the runtime's own failures to fetch
+  // the data or the program.
   window.addEventListener('error', function (e) {
     if (ended) return;
     var el = e.target;
     if (el && el !== window && el.src) notLoaded(fileIn(el.src) || el.src);
+    else if (e.error instanceof SyntaxError && fileIn(e.filename)) damaged(fileIn(e.filename));
     else if (/revovi\.(?:data|wasm)/.test(String(e.message))) notLoaded(fileIn(e.message));
   }, true);
+
+  function hex(buffer) {
+    return Array.from(new Uint8Array(buffer), function (b) { return b.toString(16).padStart(2, '0'); }).join('');
+  }
+  // The program for this script, and no other: its end carries the
+  // program's digest, so a server half-way between two builds (the new
+  // script, the old program) is told apart from a damaged file. Without
+  // the browser's digests (a page not on https or localhost) it is only
+  // compiled.
+  function instantiate(imports, done) {
+    fetch('revovi.wasm').then(function (r) {
+      if (!r.ok) throw { notLoaded: true };
+      return r.arrayBuffer();
+    }, function () {
+      throw { notLoaded: true };
+    }).then(function (bytes) {
+      var want = Module.revoviWasmDigest;
+      var subtle = self.crypto && self.crypto.subtle;
+      return (want && subtle ? subtle.digest('SHA-256', bytes).then(hex) : Promise.resolve(want)).then(function (got) {
+        if (got !== want) throw { mixed: true };
+        return WebAssembly.instantiate(bytes, imports);
+      });
+    }).then(function (r) {
+      done(r.instance, r.module);
+    }, function (e) {
+      console.error('revovi.wasm:', e);
+      if (ended) return;
+      if (e && e.notLoaded) notLoaded('revovi.wasm');
+      else if (e && e.mixed) stop(SAY.mixed);
+      else damaged('revovi.wasm');
+    });
+    return {};
+  }
   try { muted = localStorage.getItem('revovi-muted') === '1'; } catch (e) { /* no storage */ }
 
   function showMute() {
@@ -123,6 +162,7 @@ var Module = (function () {
       listeners.forEach(function (fn) { fn(kind, arg, numbers); });
     },
     canvas: document.getElementById('screen'),
+    instantiateWasm: instantiate,
     revoviMuted: muted,
     onRevoviMuted: mutedNow,
     onRevoviPresent: function (st) {
@@ -157,8 +197,10 @@ var Module = (function () {
     onAbort: function (what) {
       bossScreen(false);
       if (ended) return;
-      if (/revovi\.wasm|wasm binary/.test(String(what))) notLoaded('revovi.wasm');
-      else stop('Ohjelma kaatui: ' + what);
+      // The runtime's own words go to the console; the page says it in Finnish.
+      console.error('revovi: ' + what);
+      if (/revovi\.wasm|wasm binary|fetching of the wasm/.test(String(what))) notLoaded('revovi.wasm');
+      else stop(SAY.crashed);
     }
   };
 })();

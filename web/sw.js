@@ -1,7 +1,8 @@
 // Keeps the page's files for play without a network. Each build has its own
 // cache and knows the SHA-256 of every file it keeps: the cache is filled
-// only with exactly those files, so it never holds two builds' files, and the
-// worker of a new build takes over only once no page of the old one is open.
+// only with exactly those files, so it never holds two builds' files, what it
+// serves is checked against them, and the worker of a new build takes over
+// only once no page of the old one is open.
 // Written into the build with its id and digests.
 'use strict';
 const BUILD = '@REVOVI_BUILD_ID@';
@@ -41,11 +42,40 @@ self.addEventListener('activate', (e) => {
     keys.filter((k) => k.startsWith('revovi-') && k !== CACHE).map((k) => caches.delete(k)))));
 });
 
+// The name of a kept file in FILES for a request of the page ('./' is
+// index.html), or null.
+function keptName(url) {
+  const scope = new URL(self.registration.scope);
+  const { origin, pathname } = new URL(url);
+  if (origin !== scope.origin || !pathname.startsWith(scope.pathname)) return null;
+  const name = pathname.slice(scope.pathname.length) || 'index.html';
+  return Object.prototype.hasOwnProperty.call(FILES, name) ? name : null;
+}
+
+// A kept file as the cache has it, once its digest is checked (each time: a
+// page's files are well under a megabyte, hashed in milliseconds): a copy that
+// does not match (the disk damaged it, or a cache cut short) is this build's
+// file once more from the network, put back; without a network the copy is
+// dropped and the request fails as any missing file does, so the page says
+// so rather than run a damaged program.
+async function serveKept(cache, req, name, hit) {
+  if (hex(await crypto.subtle.digest('SHA-256', await hit.clone().arrayBuffer())) === FILES[name]) return hit;
+  const keys = name === 'index.html' ? [name, './'] : [name];
+  await Promise.all(keys.map((k) => cache.delete(k)));
+  const fresh = await fetchKept(name);
+  await Promise.all(keys.map((k) => cache.put(k, fresh.clone())));
+  return fresh;
+}
+
 // The page's own files from this build's cache, whatever the query (?seed=).
 self.addEventListener('fetch', (e) => {
   const req = e.request;
   if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
-  e.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(req, { ignoreSearch: true }))
-    .then((hit) => hit || fetch(req)));
+  e.respondWith((async () => {
+    const cache = await caches.open(CACHE);
+    const hit = await cache.match(req, { ignoreSearch: true });
+    const name = keptName(req.url);
+    if (!hit) return fetch(req);
+    return name ? serveKept(cache, req, name, hit) : hit;
+  })());
 });

@@ -1,5 +1,6 @@
 // revovi: the machine in a desktop window, or headless for tests and scripts.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/options.h"
@@ -74,12 +75,16 @@ int main(int argc, char** argv) {
     return signals.ExitCode(
         finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t) { return watch.Attach(platform, t); })));
   }
-  revovi::SettingsKeeper settings(revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+  const std::string settingsPath = revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  revovi::SettingsKeeper settings(settingsPath,
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
   options.language = revovi::LanguageFor(options, settings);
   const std::optional<revovi::Language> language = revovi::Language::Find(options.language);
   revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
   if (language) desktop.language = &*language;
+  // More pads' mappings, in SDL's own format, beside the settings.
+  if (!settingsPath.empty())
+    desktop.padMappings = (std::filesystem::path(settingsPath).parent_path() / "gamecontrollerdb.txt").string();
   desktop.iconPath = revovi::WindowIconPath(revovi::DataPlacesOfThisProcess(argv[0]));
   // F9 shows and hides the coach: the window tells the watch, and the
   // settings remember it.

@@ -22,7 +22,7 @@
 namespace revovi {
 
 const char* const kUsage =
-    "usage: revovi [--scale N] [--fullscreen] [--data DIR] [--coach] [--record FILE]\n"
+    "usage: revovi [--scale N] [--fullscreen | --cabinet] [--data DIR] [--coach] [--record FILE]\n"
     "              [--lang fi|en]\n"
     "       revovi --headless [--keys TEXT | --keys-file FILE] [--seed N]\n"
     "              [--trace FILE] [--screenshot FILE.png] [--data DIR]\n"
@@ -30,6 +30,9 @@ const char* const kUsage =
     "\n"
     "  --scale N          start the window at N times 320x240 (1..16)\n"
     "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
+    "  --cabinet          for an arcade cabinet: fullscreen at a whole scale, no\n"
+    "                     mouse pointer, no window keys, left only by the quit\n"
+    "                     combination of settings.ini's [cabinet]\n"
     "  --data DIR         where the picture files are (default: the current\n"
     "                     directory, then ~/.local/share/revovi, then the\n"
     "                     game's own data folder)\n"
@@ -145,6 +148,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
   app.add_flag("--headless", o.headless);
   app.add_flag("--fullscreen", o.fullscreen);
   app.add_flag("--coach", o.coach);
+  app.add_flag("--cabinet", o.cabinet);
   // An option with a value, the next word whatever it is: `take` reads it
   // and returns what is wrong with it ("" when nothing); without a value
   // the option says what it takes.

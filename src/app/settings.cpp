@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr int kBaseW = 320, kBaseH = 240;
 constexpr int kMaxSide = 16 * 1024;
+constexpr int kMaxScale = 16;
 constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;  // far above any real file
 
 std::string_view Trim(std::string_view s) {
@@ -59,13 +60,21 @@ std::string FormatSettings(const Settings& s) {
       << "fullscreen = " << (s.fullscreen ? "yes" : "no") << '\n'
       << "coach = " << (s.coachOn ? "on" : "off") << '\n'
       << "language = " << s.language << '\n';
+  if (s.cabinet) out << "cabinet = on\n";
   if (s.width > 0 && s.height > 0) {
-    if (s.width % kBaseW == 0 && s.width / kBaseW * kBaseH == s.height)
-      out << "scale = " << s.width / kBaseW << '\n';
+    // Only what the reader takes: a scale up to 16, sides within its bounds.
+    const int width = std::clamp(s.width, kBaseW, kMaxSide), height = std::clamp(s.height, kBaseH, kMaxSide);
+    if (width % kBaseW == 0 && width / kBaseW <= kMaxScale && width / kBaseW * kBaseH == height)
+      out << "scale = " << width / kBaseW << '\n';
     else
-      out << "width = " << s.width << "\nheight = " << s.height << '\n';
+      out << "width = " << width << "\nheight = " << height << '\n';
   }
   out << "\n[sound]\non = " << (s.soundOn ? "yes" : "no") << '\n';
+  for (const auto& [name, lines] : {std::pair{"pad", &s.pad}, std::pair{"cabinet", &s.cabinetLines}}) {
+    if (lines->empty()) continue;
+    out << "\n[" << name << "]\n";
+    for (const auto& [key, value] : *lines) out << key << " = " << value << '\n';
+  }
   return out.str();
 }
 
@@ -94,7 +103,11 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
     bool ok = true;
     if (section == "window" && key == "fullscreen") ok = YesNo(value, s.fullscreen);
     else if (section == "window" && key == "coach") ok = YesNo(value, s.coachOn);
-    else if (section == "window" && key == "scale") ok = Number(value, 1, 16, scale);
+    else if (section == "window" && key == "cabinet") ok = YesNo(value, s.cabinet);
+    // The desktop reads these, and warns of a bad one without losing the rest.
+    else if (section == "pad") s.pad.emplace_back(key, value);
+    else if (section == "cabinet") s.cabinetLines.emplace_back(key, value);
+    else if (section == "window" && key == "scale") ok = Number(value, 1, kMaxScale, scale);
     else if (section == "window" && key == "width") ok = Number(value, kBaseW, kMaxSide, width);
     else if (section == "window" && key == "height") ok = Number(value, kBaseH, kMaxSide, height);
     else if (section == "window" && key == "language") ok = KnownLanguage(value, s.language);
@@ -145,7 +158,7 @@ Settings LoadSettings(const std::string& path, std::string* warning) {
 
 bool SaveSettings(const std::string& path, const Settings& s, std::string* error) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = path + ": " + why;
+    if (error) *error = path.empty() ? why : path + ": " + why;
     return false;
   };
   if (path.empty()) return fail("no place for the settings (neither XDG_CONFIG_HOME nor HOME is set)");
@@ -180,19 +193,38 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string* error
   return true;
 }
 
+void RemoveStaleSaves(const std::string& path, fs::file_time_type now) {
+  if (path.empty()) return;
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + ".";
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code e;
+    if (!it->is_regular_file(e) || e) continue;
+    const fs::file_time_type written = it->last_write_time(e);
+    if (!e && now - written > kStaleSave) fs::remove(it->path(), e);
+  }
+}
+
 SettingsKeeper::SettingsKeeper(std::string path, std::function<void(const std::string&)> warn)
     : path_(std::move(path)), warn_(std::move(warn)) {
+  RemoveStaleSaves(path_, fs::file_time_type::clock::now());
   std::string warning;
   settings_ = LoadSettings(path_, &warning);
-  if (warning.empty())
+  if (warning.empty()) {
     written_ = settings_;
-  else
-    warn_(warning);
+  } else {
+    // The player's file is theirs to mend: a save would lose its other lines.
+    keepFile_ = true;
+    warn_(warning + "; the file is left as it is, and changes are not remembered");
+  }
 }
 
 void SettingsKeeper::Change(const std::function<void(Settings&)>& edit) {
   edit(settings_);
-  if (written_ && *written_ == settings_) return;
+  if (keepFile_ || (written_ && *written_ == settings_)) return;
   std::string error;
   if (SaveSettings(path_, settings_, &error)) {
     written_ = settings_;
@@ -213,6 +245,9 @@ DesktopOptions DesktopOptionsFor(const Options& options, SettingsKeeper& keeper)
   }
   d.soundOn = s.soundOn;
   d.panel = options.coach || s.coachOn;
+  d.cabinet = options.cabinet || s.cabinet;
+  d.pad = s.pad;
+  d.cabinetLines = s.cabinetLines;
   d.changed = [&keeper](const WindowChange& c) {
     keeper.Change([&](Settings& s) {
       switch (c.what) {

@@ -4,6 +4,8 @@
 // the language.
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +22,10 @@ struct Settings {
   bool soundOn = true;
   bool coachOn = false;  // the coach's panel beside the screen
   std::string language{kFinnishCode};  // one of Language::Codes()
+  bool cabinet = false;  // [window] cabinet = on: the game fills a cabinet's screen
+  // The player's own [pad] and [cabinet] lines, kept as written (the game
+  // reads them and writes them back unchanged).
+  DesktopOptions::Lines pad{}, cabinetLines{};
 
   bool operator==(const Settings&) const = default;
 };
@@ -43,9 +49,16 @@ Settings LoadSettings(const std::string& path, std::string* warning);
 // to the disk, renamed over it. False and *error on a failure.
 bool SaveSettings(const std::string& path, const Settings& s, std::string* error);
 
-// The settings of one run: loaded at the start, written again whenever a
-// change leaves them different from the file. A broken file and the first
-// failure to write each give one warning; play goes on.
+// The temporary files of saves that never finished (a kill during a save):
+// those beside `path` older than kStaleSave, so a save in flight in another
+// run is left alone.
+inline constexpr std::chrono::seconds kStaleSave{60};
+void RemoveStaleSaves(const std::string& path, std::filesystem::file_time_type now);
+
+// The settings of one run: loaded at the start (after RemoveStaleSaves),
+// written again whenever a change leaves them different from the file. A
+// broken or unreadable file gives one warning and is never written over in
+// the run; the first failure to write gives one warning; play goes on.
 class SettingsKeeper {
  public:
   SettingsKeeper(std::string path, std::function<void(const std::string&)> warn);
@@ -57,6 +70,7 @@ class SettingsKeeper {
   std::function<void(const std::string&)> warn_;
   Settings settings_;
   std::optional<Settings> written_;  // what the file holds, when known
+  bool keepFile_ = false;            // the file is broken: not written in this run
   bool warnedWrite_ = false;
 };
 

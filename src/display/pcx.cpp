@@ -63,16 +63,20 @@ PcxResult DecodePcx(std::span<const uint8_t> file, std::span<uint8_t, 64000> buf
   const int yMin = Word(file, 6);
   const int yMax = Word(file, 10);
   const int rows = yMax - yMin + 1;
-  if (rows < 1 || rows > kPcxMaxRows)
+  if (rows < 0 || rows > kPcxMaxRows)
     return Fail("the header gives " + std::to_string(rows) + " rows (Ymin " + std::to_string(yMin) +
-                ", Ymax " + std::to_string(yMax) + "); 1 to 200 fit");
-  const int bytesPerLine = static_cast<uint16_t>(Word(file, 66));
-  if (bytesPerLine < 1 || bytesPerLine > kPcxMaxBytesPerLine)
-    return Fail("the header gives " + std::to_string(bytesPerLine) + " bytes per line; 1 to 320 fit");
-
-  const auto data = file.subspan(kPcxHeaderSize, file.size() - kPcxMinFileSize);
-  if (PcxResult check = DecodeRows(data, rows, bytesPerLine, nullptr); !check.ok()) return check;
-  DecodeRows(data, rows, bytesPerLine, buffer.data());
+                ", Ymax " + std::to_string(yMax) + "); 0 to 200 fit");
+  // Ymax = Ymin - 1 is a picture of no rows: as on the machine, its row loop
+  // never runs (BytesPerLine unread), the buffer keeps what it held, and
+  // only the colours change.
+  if (rows > 0) {
+    const int bytesPerLine = static_cast<uint16_t>(Word(file, 66));
+    if (bytesPerLine < 1 || bytesPerLine > kPcxMaxBytesPerLine)
+      return Fail("the header gives " + std::to_string(bytesPerLine) + " bytes per line; 1 to 320 fit");
+    const auto data = file.subspan(kPcxHeaderSize, file.size() - kPcxMinFileSize);
+    if (PcxResult check = DecodeRows(data, rows, bytesPerLine, nullptr); !check.ok()) return check;
+    DecodeRows(data, rows, bytesPerLine, buffer.data());
+  }
 
   // The marker byte before the palette is not looked at.
   const auto palette = file.last(768);

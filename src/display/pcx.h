@@ -32,8 +32,9 @@ PcxResult CheckPcxSize(std::uintmax_t size);
 
 // Decodes `file` into the 320-byte-stride buffer from its first byte and
 // fills `colours` with 6-bit components. Rows and columns the picture does
-// not cover keep what they held. A file beyond the format's limits (no more
-// than 200 rows, 1 to 320 bytes per line, no run crossing a row's end, data
+// not cover keep what they held; a picture of no rows changes only the
+// colours. A file beyond the format's limits (0 to 200 rows, 1 to 320 bytes
+// per line, no run crossing a row's end, data
 // enough for every row and under 65,536 bytes) gives error 100 and leaves
 // both the buffer and the colours untouched: everything is checked before
 // the first byte is written.

@@ -2,7 +2,7 @@
 
 usage: e2e.py CHECK REVOVI
 CHECK is one of: window, close, screenshot, cursor, title, sound, no_sound, no_display, bad_picture,
-settings, endings, esc_under_load, clicks.
+settings, endings, esc_under_load, clicks, cabinet.
 Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 
 A busy machine runs everything here late: every wait for what the program
@@ -55,10 +55,13 @@ def until(probe, timeout=DEADLINE, every=0.1):
 class Display:
     """A private Xvfb server."""
 
+    def __init__(self, screen="1280x1024x24"):
+        self.screen = screen
+
     def __enter__(self):
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ["/usr/bin/Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["/usr/bin/Xvfb", "-displayfd", str(write), "-screen", "0", self.screen, "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -311,6 +314,73 @@ def check_screenshot(game):
     shots = shots_written(game.folder, 4)
     check(len(shots) == 4 and png_size(shots[-1]) == (960, 720),
           "the boss screen's screenshot: %s" % [png_size(p) for p in shots])
+
+
+def geometry(game):
+    """The window's position and size: ((x, y), (w, h))."""
+    lines = game.xdotool("getwindowgeometry", game.window).stdout.splitlines()
+    at = [line for line in lines if "Position" in line][0].split()[1]
+    size = [line for line in lines if "Geometry" in line][0].split()[-1]
+    return tuple(int(v) for v in at.split(",")), tuple(int(v) for v in size.split("x"))
+
+
+def png_rgb(path, crop):
+    """The RGB bytes of a PNG's rectangle "WxH+X+Y"."""
+    return subprocess.run(["/usr/bin/convert", path, "-crop", crop, "-depth", "8", "rgb:-"],
+                          capture_output=True, timeout=DEADLINE).stdout
+
+
+YELLOW = b"\xff\xff\x55"  # the panel's headings
+
+
+def has_colour(rgb, colour):
+    return any(rgb[i:i + 3] == colour for i in range(0, len(rgb), 3))
+
+
+def check_coach(game):
+    """F9 beside a window near the desktop's right edge: the window grows
+    leftwards so the panel stays on the desktop, and comes back where it
+    was; F12 saves the panel with the screen; on the boss screen the panel
+    is black, in the window and in F12's picture, and the title neutral."""
+    to_table(game)
+    game.xdotool("windowmove", "--sync", game.window, "300", "50")
+    until(lambda: geometry(game)[0] == (300, 50))
+    before = geometry(game)
+    check(before[1] == (960, 720), "the window opened at %s, not 960x720" % (before,))
+    game.key("F9")
+    grown = until(lambda: geometry(game) if geometry(game)[1] == (1280, 720) else None) or geometry(game)
+    check(grown == ((0, 50), (1280, 720)), "F9 near the right edge gave %s, not 1280x720 at 0,50" % (grown,))
+
+    def panel_shown():
+        w, h, rgb = game.capture()
+        right = b"".join(rgb[(y * w + w // 2) * 3:(y * w + w) * 3] for y in range(0, h, 2))
+        return has_colour(right, YELLOW)
+    check(until(panel_shown), "no coach's panel in the window's right half")
+
+    game.key("F12")
+    shots = shots_written(game.folder, 1)
+    check(len(shots) == 1 and png_size(shots[0]) == (1920, 720),
+          "F12 with the coach: %s, not 1920x720" % [png_size(p) for p in shots])
+    check(has_colour(png_rgb(shots[0], "960x720+960+0"), YELLOW), "F12's picture has no panel")
+    check(not has_colour(png_rgb(shots[0], "960x720+0+0"), YELLOW), "F12's screen half shows the panel")
+
+    game.key("minus")
+    check(until(lambda: greys_only(game.capture())), "the boss screen with the panel is not grey on black")
+    w, h, rgb = game.capture()
+    panel = [rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] for y in range(0, h, 3) for x in range(w // 2, w, 3)]
+    check(all(p == b"\0\0\0" for p in panel), "the panel is not blank on the boss screen")
+    check(game.title() == "Komentokehote", "the boss screen's title: %r" % game.title())
+    game.key("F12")
+    shots = shots_written(game.folder, 2)
+    right = png_rgb(shots[-1], "960x720+960+0")
+    check(len(shots) == 2 and right and right.count(0) == len(right),
+          "F12 at the boss screen: the panel is not black")
+
+    game.key("minus", "F9")
+    back = until(lambda: geometry(game) if geometry(game) == before else None) or geometry(game)
+    check(back == before, "F9 off left the window at %s, not back at %s" % (back, before))
+    game.key("Escape")
+    check(game.wait() == 0, "exit code %s" % game.process.returncode)
 
 
 def check_cursor(game):
@@ -774,6 +844,123 @@ def check_language(display, revovi, top):
     check("language = fi" in (settings_file(config) or ""), "--lang fi was not remembered: %r" % settings_file(config))
 
 
+def pointer_invisible(display_name):
+    """Whether the pointer's image is fully transparent (XFixes shows the
+    cursor as the server draws it); None when XFixes is not there."""
+    try:
+        x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        xf = ctypes.cdll.LoadLibrary("libXfixes.so.3")
+    except OSError:
+        return None
+
+    class CursorImage(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                    ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                    ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                    ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    xf.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+    xf.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    d = x.XOpenDisplay(display_name.encode())
+    check(d, "cannot open the display")
+    image = xf.XFixesGetCursorImage(d).contents
+    # ARGB in the low 32 bits of each long: a shown pointer has opaque pixels.
+    shown = any(image.pixels[i] & 0xFF000000 for i in range(image.width * image.height))
+    x.XCloseDisplay(ctypes.c_void_p(d))
+    return not shown
+
+
+def quit_cabinet(game):
+    """The quit combination, held three seconds: the game ends."""
+    game.xdotool("keydown", "F1")
+    game.xdotool("keydown", "F2")
+    try:
+        code = game.wait(30)
+    finally:
+        game.xdotool("keyup", "F2")
+        game.xdotool("keyup", "F1")
+    check(code == 0, "the quit combination: exit code %s" % code)
+
+
+def check_cabinet(revovi, top):
+    """A cabinet: fullscreen at the largest whole scale, no pointer, the
+    window keys and Esc and the close button doing nothing, a coin-door key
+    inserting its amount, and the quit combination held as the only way out."""
+    config = os.path.join(top, "config")
+    os.makedirs(os.path.join(config, "revovi"))
+    with open(os.path.join(config, "revovi", "settings.ini"), "w") as f:
+        f.write("[cabinet]\nquit = key:F1+key:F2\nmk20 = key:F3\n")
+    record = os.path.join(top, "hands.jsonl")
+    # 1000x800: a whole scale of 3 (960x720) where 4:3 would fill 1000x750.
+    with Display("1000x800x24") as display:
+        for run, args in (("flag", ["--cabinet"]), ("settings", [])):
+            if run == "settings":
+                with open(os.path.join(config, "revovi", "settings.ini"), "a") as f:
+                    f.write("[window]\ncabinet = on\n")
+            # The X server now and then refuses a connection under load: again.
+            for attempt in range(3):
+                try:
+                    game = start(display, revovi, os.path.join(top, run), config, args + ["--record", record])
+                    break
+                except Failure as e:
+                    if "no display" not in str(e) or attempt == 2:
+                        raise
+                    time.sleep(1)
+            try:
+                got = settled_size(game, (1000, 800))
+                check(got == (1000, 800), "%s: the cabinet's window is %dx%d, not the screen" % (run, *got))
+                deadline = time.time() + 15
+                while True:  # the first picture, however late
+                    w, h, rgb = game.capture()
+                    if colours_in((w, h, rgb)) > 8 or time.time() > deadline:
+                        break
+                    time.sleep(0.2)
+
+                def dark(x0, y0, x1, y1):
+                    return all(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] == b"\0\0\0"
+                               for y in range(y0, y1, 3) for x in range(x0, x1, 3))
+
+                check(dark(0, 0, 1000, 40) and dark(0, 760, 1000, 800) and dark(0, 0, 20, 800) and
+                      dark(980, 0, 1000, 800), "%s: the picture is not 960x720 in the middle" % run)
+                check(colours_in((w, h, rgb)) > 8, "%s: the title picture is blank" % run)
+                if run == "settings":
+                    quit_cabinet(game)  # the first run checked the rest
+                    continue
+                game.xdotool("mousemove", "--window", game.window, "500", "400")
+                time.sleep(0.3)
+                invisible = pointer_invisible(display.name)
+                check(invisible is not False, "the mouse pointer shows in the cabinet")
+                title = game.capture()
+                game.key("F12", "F10", "F9", "alt+Return")
+                time.sleep(0.3)
+                check(pngs(game.folder) == [], "F12 saved a screenshot in the cabinet")
+                check(game.title() == "REVOVI", "F10 muted the cabinet: %r" % game.title())
+                check(game.capture() == title, "a window key changed the cabinet's screen")
+                # To the money screen, the coin door's 20 mk, one hand at bet 1.
+                game.key("x", "a", "F3")
+                time.sleep(0.5)
+                game.key("Escape")
+                send_delete_window(display.name, game.window)
+                time.sleep(0.5)
+                check(game.process.poll() is None, "Esc or the close button ended the cabinet")
+                # 'v' waits in the key buffer: it collects a win, and the table passes it over.
+                game.key("j", "1", "2", "3", "4", "5", "j", "v")
+                deadline = time.time() + 30
+                hand = ""
+                while "credits" not in hand and time.time() < deadline:
+                    time.sleep(0.2)
+                    if os.path.exists(record):
+                        with open(record) as f:
+                            hand = f.read()
+                check('"bet":1' in hand and '"credits":19' in hand, "the coin key did not insert 20 mk: " + hand)
+                quit_cabinet(game)
+                check(settings_file(config).count("cabinet") >= 1 and "fullscreen = yes" not in settings_file(config),
+                      "the cabinet's fullscreen was remembered: %r" % settings_file(config))
+            finally:
+                game.close()
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -795,7 +982,8 @@ def main():
                      "language": check_language}[what](display, revovi, folder)
                 print("ok")
                 return 0
-            standalone = {"esc_under_load": check_esc_under_load, "endings": check_endings, "clicks": check_clicks}
+            standalone = {"esc_under_load": check_esc_under_load, "endings": check_endings, "clicks": check_clicks,
+                          "cabinet": check_cabinet}
             if what in standalone:
                 if standalone[what](revovi, folder) == SKIP:
                     return SKIP
@@ -810,7 +998,7 @@ def main():
                 env = {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "revovi_no_such_device"}
             checks = {"window": check_window, "close": check_close, "screenshot": check_screenshot,
                       "cursor": check_cursor, "title": check_title, "sound": check_sound,
-                      "no_sound": check_no_sound}
+                      "no_sound": check_no_sound, "coach": check_coach}
             with Display() as display:
                 game = Game(display, revovi, folder, env)
                 try:

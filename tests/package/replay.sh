@@ -3,6 +3,7 @@
 # (extra ARGS, such as --data DIR, go to each run) and compares its trace and
 # screenshot with the expected ones. Runs in a fresh folder under /tmp, so a
 # program that finds its pictures finds them where it is installed or built.
+# REVOVI_EMULATOR, when set, runs a program built for another machine (qemu-user).
 set -eu
 revovi=$1
 case $revovi in */*) revovi=$(realpath "$revovi") ;; esac
@@ -15,7 +16,7 @@ for dir in "$replays"/*/; do
   name=$(basename "$dir")
   seed=$(cat "$dir/seed" 2>/dev/null || echo 0)
   code=0
-  (cd "$work" && "$revovi" --headless --seed "${seed:-0}" --keys-file "$dir/keys" \
+  (cd "$work" && ${REVOVI_EMULATOR:-} "$revovi" --headless --seed "${seed:-0}" --keys-file "$dir/keys" \
      --trace "$work/$name.trace" --screenshot "$work/$name.png" "$@") >/dev/null || code=$?
   if ! cmp -s "$work/$name.trace" "$dir/expected.trace"; then
     echo "replay $name: the trace differs (exit $code)"; failed=1

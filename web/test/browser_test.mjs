@@ -365,6 +365,16 @@ check('no errors on the page', pageErrors.length === 0, pageErrors.join(' | '));
      /^Kuvatiedosto \S+\.dat on rikki \(virhe 100\)/],
     ['the data file missing', () => fs.rmSync(data), /^Tiedostoa revovi\.data ei saatu ladattua/],
     ['the program file missing', () => fs.rmSync(path.join(broken, 'revovi.js')), /^Tiedostoa revovi\.js ei saatu ladattua/],
+    ['the program file cut short', () => fs.truncateSync(path.join(broken, 'revovi.js'), 50000),
+     /^Tiedosto revovi\.js on rikki tai vajaa/],
+    ['the program\'s wasm missing', () => fs.rmSync(path.join(broken, 'revovi.wasm')),
+     /^Tiedostoa revovi\.wasm ei saatu ladattua/],
+    ['the program\'s wasm cut short', () => fs.truncateSync(path.join(broken, 'revovi.wasm'), 1000),
+     /^Tiedosto revovi\.wasm on rikki tai eri versiota/],
+    // A server caught between two builds: this build's script, another's
+    // program (one that links and runs, and would show a black page).
+    ['a half-deployed update', () => fs.copyFileSync(path.join(broken, 'revovi-coach.wasm'), path.join(broken, 'revovi.wasm')),
+     /^Tiedosto revovi\.wasm on rikki tai eri versiota/],
     ['a file:// address', () => {}, /avattu tiedostona.*palvelimelta/, `file://${broken}/index.html`],
   ];
   served.dir = broken;
@@ -389,6 +399,37 @@ check('no errors on the page', pageErrors.length === 0, pageErrors.join(' | '));
   }
   served.dir = webDir;
   fs.rmSync(broken, { recursive: true, force: true });
+}
+
+// The coach's switch without the browser's storage (off, or full) and
+// without the coach's program (no network): it never reloads the page; it
+// shows the coach for the visit, or goes back off saying why, in Finnish.
+{
+  const cases = [
+    ['no storage', async (context) => context.addInitScript(() => {
+      Storage.prototype.getItem = Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    }), 'Valmentaja: päällä', (text) => /^VALMENTAJA\n/.test(text)],
+    ['no coach program', async (context) => context.route('**/revovi-coach.*', (r) => r.abort()),
+     'Valmentaja: pois', (text) => /^Valmentajan ohjelmaa ei saatu ladattua\. Kokeile uudelleen, kun verkko toimii\.$/.test(text)],
+  ];
+  for (const [what, prepare, button, shows] of cases) {
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    await prepare(context);
+    const p = await context.newPage();
+    await p.goto(`${base}/index.html`);
+    await settle(p);
+    await p.evaluate(() => { window.__same = 1; });
+    await p.click('#coach-switch');
+    await p.waitForTimeout(3000);
+    const got = await p.evaluate(() => ({
+      same: window.__same === 1,
+      button: document.getElementById('coach-switch').textContent,
+      box: document.getElementById('coach').hidden ? null : document.getElementById('coach').innerText.trim(),
+    }));
+    check(`coach switch, ${what}: no reload, the switch says "${button}" and the coach box what it can`,
+          got.same && got.button === button && got.box !== null && shows(got.box), JSON.stringify(got));
+    await context.close();
+  }
 }
 
 await browser.close();

@@ -99,8 +99,10 @@ export async function startServer() {
       }
       const tag = `"${crypto.createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
       const fresh = req.headers['if-none-match'] === tag;
+      // Gzipped when asked, not while the page waits for the file.
+      let gzipped = fresh ? 0 : null;
       served.sent.push({ path: url.pathname, status: fresh ? 304 : 200, bytes: fresh ? 0 : body.length,
-                         gzipped: fresh ? 0 : zlib.gzipSync(body, { level: 9 }).length });
+                         get gzipped() { return gzipped ??= zlib.gzipSync(body, { level: 9 }).length; } });
       res.writeHead(fresh ? 304 : 200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                                          'Cache-Control': 'no-cache', ETag: tag });
       res.end(fresh ? undefined : body);

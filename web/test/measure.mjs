@@ -1,63 +1,135 @@
-// The page's weight, the time to its first picture and the coach's ranking
-// time, from a local server: N cold loads (a fresh browser profile each) at a
-// phone's size, then N hold phases ranked by the coach at a desktop's. For
-// people, not for pass or fail: `make web-bench` (REVOVI_LOADS=N, default 20).
-import { launchBrowser, settle, startServer, status } from './harness.mjs';
+// The page's weight, its time to the first picture beside a trivial canvas
+// page's in the same browser, where that time goes, and the coach: its first
+// ranking after the switch and its ranking of each deal. From a local
+// server, N cold loads of each page (a fresh browser profile each, the two
+// pages taking turns) at a phone's size. For people, not for pass or fail:
+// `make web-bench` (REVOVI_LOADS=N, default 20).
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { launchBrowser, settle, startServer, status, webDir } from './harness.mjs';
 
 const loads = Number(process.env.REVOVI_LOADS || 20);
 const served = await startServer();
 const browser = await launchBrowser();
-const times = [];
-let weight = null;
-for (let i = 0; i < loads; i++) {
-  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, hasTouch: true,
-                                             isMobile: true, deviceScaleFactor: 2 });
+
+// The least a page can do to show a 320x200 picture: one canvas, one script.
+const trivialDir = fs.mkdtempSync(path.join(os.tmpdir(), 'revovi-trivial-'));
+fs.writeFileSync(path.join(trivialDir, 'index.html'), `<!doctype html>
+<meta charset="utf-8"><meta name="viewport" content="width=device-width">
+<canvas id="c" width="320" height="200" style="width:100vw;image-rendering:pixelated"></canvas>
+<script>
+const ctx = document.getElementById('c').getContext('2d');
+const img = ctx.createImageData(320, 200);
+for (let i = 0; i < img.data.length; i += 4) img.data[i] = img.data[i + 3] = 255;
+ctx.putImageData(img, 0, 0);
+window.firstPictureMs = performance.now();
+</script>`);
+
+const PHONE = { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
+// Times on the page's clock, from the start of its load: when each file had
+// come in, the program compiled, its main started and the first picture.
+async function ours(firstLoad) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(() => {
+    const wrap = (name) => {
+      const f = WebAssembly[name];
+      WebAssembly[name] = function (...args) {
+        window.__compileStart ??= performance.now();
+        return f.apply(this, args).then((r) => { window.__compiled ??= performance.now(); return r; });
+      };
+    };
+    wrap('instantiateStreaming');
+    wrap('instantiate');
+  });
   const page = await context.newPage();
   served.sent.length = 0;
   await page.goto(`${served.base}/index.html`);
   await settle(page);
-  times.push((await status(page)).firstPictureMs);
-  if (!weight) {
+  const t = await page.evaluate(() => {
+    const done = (name) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(name))?.responseEnd;
+    const nav = performance.getEntriesByType('navigation')[0];
+    return { html: nav.responseEnd, scripts: nav.domContentLoadedEventEnd, js: done('/revovi.js'),
+             wasm: done('/revovi.wasm'), data: done('/revovi.data'), compileStart: window.__compileStart,
+             compiled: window.__compiled, main: Module.revoviStatus.startedMs,
+             picture: Module.revoviStatus.firstPictureMs };
+  });
+  let weight = null;
+  if (firstLoad) {
     await page.evaluate(() => navigator.serviceWorker.ready);
     weight = served.sent.reduce((w, r) => ({ bytes: w.bytes + r.bytes, gzipped: w.gzipped + r.gzipped,
                                              requests: w.requests + 1 }), { bytes: 0, gzipped: 0, requests: 0 });
   }
   await context.close();
+  return { t, weight };
+}
+async function trivial() {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  served.dir = trivialDir;
+  await page.goto(`${served.base}/index.html`);
+  await page.waitForFunction(() => window.firstPictureMs !== undefined);
+  const ms = await page.evaluate(() => window.firstPictureMs);
+  served.dir = webDir;
+  await context.close();
+  return ms;
 }
 
-// The coach ranks the 32 holds of each deal when its hold phase starts.
+const runs = [];
+const trivials = [];
+let weight = null;
+for (let i = 0; i < loads; i++) {
+  trivials.push(await trivial());
+  const r = await ours(i === 0);
+  weight ??= r.weight;
+  runs.push(r.t);
+}
+
+// The coach: switched on in a hold phase with its worker not yet loaded,
+// then its ranking of each deal as the hold phase starts.
+const switches = [];
 const rankings = [];
-{
+for (let seed = 1; seed <= loads; seed++) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
-  await context.addInitScript(() => localStorage.setItem('revovi-coach', '1'));
   const page = await context.newPage();
-  for (let seed = 1; seed <= loads; seed++) {
-    await page.goto(`${served.base}/index.html?seed=${seed}`);
-    await settle(page);
-    for (const k of 'xafj') await page.keyboard.press(k);
-    await settle(page);
-    const ms = (await status(page)).rankingMs;
-    if (typeof ms === 'number') rankings.push(ms);
-  }
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await settle(page);
+  for (const k of 'xafj') await page.keyboard.press(k);
+  await settle(page);
+  await page.click('#coach-switch');
+  await page.waitForFunction(() => Module.revoviCoachTiming.firstPanelAt !== null &&
+                             document.getElementById('coach').textContent.includes('Paras pito'));
+  const timing = await page.evaluate(() => Module.revoviCoachTiming);
+  switches.push(timing.firstPanelAt - timing.switchedAt);
+  for (const k of '12345jv j') await page.keyboard.press(k);
+  await settle(page);
+  await page.waitForFunction(() => typeof Module.revoviStatus.rankingMs === 'number');
+  rankings.push((await status(page)).rankingMs);
   await context.close();
 }
 await browser.close();
 served.close();
+fs.rmSync(trivialDir, { recursive: true, force: true });
 
-const quantiles = (list) => {
-  const sorted = [...list].sort((a, b) => a - b);
-  return { median: sorted[Math.floor(sorted.length / 2)], fastest: sorted[0], slowest: sorted.at(-1) };
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+const range = (list) => {
+  const s = [...list].sort((a, b) => a - b);
+  return `median ${median(s).toFixed(0)} ms (fastest ${s[0].toFixed(0)}, slowest ${s.at(-1).toFixed(0)})`;
 };
-const first = quantiles(times);
+const pictures = runs.map((t) => t.picture);
 console.log(`first load, the service worker's files with it: ${weight.requests} requests, `
             + `${weight.bytes} bytes, ${weight.gzipped} bytes gzipped`);
-console.log(`first picture over ${loads} cold loads: median ${first.median.toFixed(0)} ms, `
-            + `fastest ${first.fastest.toFixed(0)} ms, slowest ${first.slowest.toFixed(0)} ms `
-            + '(from the start of the page\'s load)');
-if (rankings.length) {
-  const r = quantiles(rankings);
-  console.log(`the coach's ranking at the reveal over ${rankings.length} deals: median ${r.median.toFixed(2)} ms, `
-              + `fastest ${r.fastest.toFixed(2)} ms, slowest ${r.slowest.toFixed(2)} ms (a frame is 16.7 ms)`);
-} else {
-  console.log('the coach\'s ranking: no figure (the coach\'s program did not report one)');
-}
+console.log(`first picture over ${loads} cold loads each, from the start of the page's load:`);
+console.log(`  REVOVI           ${range(pictures)}`);
+console.log(`  a trivial canvas ${range(trivials)}`);
+console.log(`  ratio of the medians ${(median(pictures) / median(trivials)).toFixed(1)} (the goal: 3 or less)`);
+const m = (k) => median(runs.map((t) => t[k] ?? NaN)).toFixed(0);
+console.log('where the time goes (medians, ms from the start of the load):');
+console.log(`  index.html in ${m('html')}, the page's scripts run by ${m('scripts')}; revovi.js in ${m('js')}`);
+console.log(`  revovi.wasm in ${m('wasm')}, compiled ${m('compileStart')}..${m('compiled')}; `
+            + `revovi.data in ${m('data')}`);
+console.log(`  the program's main at ${m('main')}, the first picture at ${m('picture')}`);
+console.log(`the coach, turned on in a hold phase, its worker loaded then: the first ranking ${range(switches)} `
+            + 'after the switch (the goal: 100 ms or less)');
+console.log(`the coach's ranking of a deal in the worker: median ${median(rankings).toFixed(2)} ms`);

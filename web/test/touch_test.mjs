@@ -58,6 +58,18 @@ const workerReady = (page) => page.evaluate(() => Promise.race([
   new Promise((resolve, reject) => setTimeout(() => reject(new Error('no active service worker in 60 s')), 60000)),
 ]));
 
+// The buttons that stand out (not dimmed), by their key codes.
+const lit = (page) => page.evaluate(() => [...document.querySelectorAll('#panel button:not(.idle)')]
+  .map((b) => Number(b.dataset.key)).sort((a, b) => a - b).join(' '));
+async function litIs(page, where, codes) {
+  const want = [...codes].sort((a, b) => a - b).join(' ');
+  await page.waitForFunction((w) => [...document.querySelectorAll('#panel button:not(.idle)')]
+    .map((b) => Number(b.dataset.key)).sort((a, b) => a - b).join(' ') === w, want, { timeout: 30000 })
+    .catch(() => {});
+  const got = await lit(page);
+  check(`touch: ${where}, the buttons that act stand out, the others dimmed`, got === want, `${got} against ${want}`);
+}
+
 // ---- a whole session by taps ----
 async function tapSession() {
   const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
@@ -86,6 +98,7 @@ async function tapSession() {
   };
 
   await step('a tap on the title shows the menu', '\\n', () => tapScreen(page, 160, 100));
+  await litIs(page, 'the menu', [97, 98, 113]);
   await step('a tap on Pelaa shows the money screen', 'a', at('menu.dat', 'a'));
   // A tap between two amounts is no choice.
   {
@@ -96,9 +109,11 @@ async function tapSession() {
     check('touch: a tap between the money screen\'s amounts sends nothing', (await keysSent(page)) === before);
   }
   await step('a tap on 10 mk shows the table', 'c', at('raha.dat', 'c'));
+  await litIs(page, 'the table', [112, 106, 8, 45, 27]);
   await step('the Panos button steps the bet', 'p', button(112));
   await step('the Panos button steps it again', 'p', button(112));
   await step('the Jako button deals', 'j', button(106));
+  await litIs(page, 'the hold phase', [49, 50, 51, 52, 53, 106, 27]);
   // Between cards 1 and 2 (x 54..58) lies the felt: no hold.
   {
     const before = await keysSent(page);
@@ -112,7 +127,9 @@ async function tapSession() {
   await step('the hold buttons 3 and 5 hold', '35', button(51), button(53));
   if (shotsTo) await page.screenshot({ path: path.join(shotsTo, 'page-phone.png') });
   await step('the Jako button draws', 'j', button(106));
+  await litIs(page, 'the double-up offer', [116, 118]);
   await step('the Tuplaus button doubles', 't', button(116));
+  await litIs(page, 'the double-up\'s call', [115, 112]);
   await step(`the ${call === 's' ? 'Suuri' : 'Pieni'} button calls and wins`, call,
              button(call.charCodeAt(0)));
   await step('the Voitonmaksu button collects', 'v', button(118));
@@ -212,6 +229,32 @@ async function layout([name, width, height, touch]) {
   await context.close();
 }
 
+// ---- Esc with money on the table asks first ----
+async function escAsks() {
+  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await settle(page);
+  await tapScreen(page, 160, 100);
+  await settle(page);
+  for (const k of ['a', 'c']) {
+    await tapButton(page, k.charCodeAt(0));
+    await settle(page);
+  }
+  const before = await keysSent(page);
+  await tapButton(page, 27);
+  await page.waitForTimeout(200);
+  const asked = await page.evaluate(() => document.querySelector('#panel button[data-key="27"]').textContent);
+  check('touch: Esc with money on the table asks first and sends nothing',
+        (await keysSent(page)) === before && (await status(page)).exitCode === null && asked.includes('Varmasti?'),
+        asked);
+  await tapButton(page, 27);
+  await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { polling: 50, timeout: 30000 });
+  check('touch: Esc tapped again quits', (await status(page)).exitCode === 0);
+  await compare(page, 'touch: the closing text after Esc at the table', '\\nac\\e', seed);
+  await context.close();
+}
+
 // ---- touch without zoom, scroll, selection or menus ----
 async function gestures() {
   const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
@@ -293,6 +336,33 @@ async function offline() {
   }
   check('the service worker keeps one cache, named for its build',
         build.keys.length === 1 && /^revovi-[0-9a-f]{16}$/.test(build.keys[0]), JSON.stringify(build.keys));
+
+  // Copies in the cache damaged on the disk (the program cut short, a
+  // script overwritten): the worker checks each against its digest, takes
+  // this build's file again and puts it back.
+  {
+    const damage = () => page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const js = await (await cache.match('revovi.js')).text();
+      const type = { headers: { 'Content-Type': 'text/javascript' } };
+      await cache.put('revovi.js', new Response(js.slice(0, 50000), type));
+      await cache.put('page.js', new Response('// damaged\n', type));
+    });
+    const kept = () => page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const digest = async (name) => Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256',
+        await (await cache.match(name)).arrayBuffer())), (b) => b.toString(16).padStart(2, '0')).join('');
+      return [await digest('revovi.js'), await digest('page.js')];
+    });
+    const want = [fs.readFileSync(path.join(webDir, 'revovi.js')), fs.readFileSync(path.join(webDir, 'page.js'))]
+      .map((b) => crypto.createHash('sha256').update(b).digest('hex'));
+    await damage();
+    await page.goto(`${served.base}/index.html?seed=${seed}`);
+    await settle(page);
+    await compare(page, 'a damaged cache: the page plays', '', seed);
+    check('a damaged cache: the worker put this build\'s files back', JSON.stringify(await kept()) === JSON.stringify(want),
+          JSON.stringify(await kept()));
+  }
 
   // No network at all: the browser is offline and the server drops requests.
   served.down = true;
@@ -398,6 +468,7 @@ async function update() {
 
 try {
   await tapSession();
+  await escAsks();
   for (const size of SIZES) await layout(size);
   await gestures();
   await offline();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/language.h"
 #include "platform/platform.h"
@@ -32,6 +34,14 @@ struct DesktopOptions {
   std::string iconPath;  // a PNG for the window's icon; empty: none
   bool panel = false;  // the coach's panel beside the screen at the start (F9 toggles it)
   const Language* language = &Language::Finnish();  // of the window's titles; outlives the window
+  // The [pad] and [cabinet] lines of settings.ini, "key = value" in order.
+  using Lines = std::vector<std::pair<std::string, std::string>>;
+  Lines pad;
+  Lines cabinetLines;
+  // A cabinet: fullscreen at a whole scale, no mouse cursor, no window keys
+  // unless [cabinet] "window keys = on", no way out but its quit combination.
+  bool cabinet = false;
+  std::string padMappings;  // a gamecontrollerdb.txt to read, when it exists
 };
 
 // Null and *error when no window can be opened.

@@ -6,13 +6,23 @@
 
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/keymap.h"
+#include "platform/keys.h"
 
 namespace revovi {
 
+void DesktopPlatform::TypePad(const PadOutput& out) {
+  for (uint8_t b : out.keys) TypeKey(std::span(&b, 1));
+  // A cabinet's quit combination ends the game as the close button does.
+  if (out.quit) throw ProgramExit{0, false};
+}
+
 void DesktopPlatform::Handle(const SDL_Event& event) {
+  if (pads_) TypePad(pads_->Handle(event));
   switch (event.type) {
     case SDL_QUIT:
-      // Closing the window ends the game as Esc at the table does.
+      // Closing the window ends the game as Esc at the table does; a
+      // cabinet has no close button to press by mistake.
+      if (cabinet_) break;
       throw ProgramExit{0, false};
     case SDL_SYSWMEVENT:
       if (x11_.Destroyed(event)) {
@@ -41,11 +51,25 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
           break;
       }
       break;
+    case SDL_KEYUP:
+      if (pads_) {
+        PadOutput out;
+        if (pads_->Key(event.key.keysym.scancode, false, out)) TypePad(out);
+      }
+      break;
     case SDL_KEYDOWN: {
       TellSize();
       const SDL_Keysym& k = event.key.keysym;
-      const KeyDownResult r = TranslateKeyDown(k.sym, k.scancode, k.mod, event.key.repeat != 0);
+      if (PadOutput out; pads_ && pads_->Key(k.scancode, true, out)) {
+        // A key the settings give a machine's key (a coin door) sends that.
+        dropText_ = true;
+        TypePad(out);
+        break;
+      }
+      KeyDownResult r = TranslateKeyDown(k.sym, k.scancode, k.mod, event.key.repeat != 0);
       dropText_ = r.dropText;
+      if (cabinet_ && r.bytes.size() == 1 && r.bytes[0] == kKeyEsc) r.bytes.clear();
+      if (!windowKeys_) r.action = WindowAction::None;
       TypeKey(r.bytes);
       switch (r.action) {
         case WindowAction::ToggleFullscreen: {

@@ -33,6 +33,9 @@ void DesktopPlatform::ToggleCoach() {
   // Out of fullscreen the window grows by the panel at the screen's scale,
   // and shrinks back to the screen's own size; in fullscreen that is the
   // size it comes back to.
+  // Grown, it moves left as far as it must to keep the panel on the
+  // desktop; shrunk back, it returns to where it was.
+  const bool windowed = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN);
   if (panelOn_) {
     screenW_ = windowW_;
     screenH_ = windowH_;
@@ -40,12 +43,18 @@ void DesktopPlatform::ToggleCoach() {
     SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
     windowW_ = WidthWithPanel(screenW_, screenH_, usable.w);
     SDL_SetWindowMinimumSize(window_, 320 + kPanelWidth, 240);
+    SDL_GetWindowPosition(window_, &screenX_, &screenY_);
+    SDL_SetWindowSize(window_, windowW_, windowH_);
+    const int right = usable.x + usable.w;
+    if (windowed && screenX_ + windowW_ > right)
+      SDL_SetWindowPosition(window_, std::max(usable.x, right - windowW_), screenY_);
   } else {
     windowW_ = screenW_;
     windowH_ = screenH_;
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_SetWindowSize(window_, windowW_, windowH_);
+    if (windowed && screenX_ != kNowhere) SDL_SetWindowPosition(window_, screenX_, screenY_);
   }
-  SDL_SetWindowSize(window_, windowW_, windowH_);
   dirty_ = true;
   Draw();
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/desktop/panel_image.h"
+#include "platform/keys.h"
 #include "platform/png_file.h"
 
 namespace revovi {
@@ -129,10 +130,22 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   screenH_ = height;
   panelOn_ = options.panel;
   if (panelOn_) width = WidthWithPanel(width, height, usable.w);
+  cabinet_ = options.cabinet;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.fullscreen || cabinet_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  SDL_Rect whole{0, 0, width, height};
+  if (cabinet_ && SDL_GetDisplayBounds(0, &whole) == 0) {
+    // The whole screen even where no window manager carries out fullscreen,
+    // as on a cabinet that starts the game alone.
+    flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    x = whole.x;
+    y = whole.y;
+    width = whole.w;
+    height = whole.h;
+  }
   language_ = options.language ? options.language : &Language::Finnish();
-  window_ = SDL_CreateWindow(std::string(language_->Get(kTitle)).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window_ = SDL_CreateWindow(std::string(language_->Get(kTitle)).c_str(), x, y, width, height, flags);
   if (!window_)
     return fail(std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless to play without one");
@@ -142,6 +155,12 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   FitToWindow();
   SetIcon(window_, options.iconPath);
   SDL_StartTextInput();
+  if (cabinet_) SDL_ShowCursor(SDL_DISABLE);
+
+  pads_ = std::make_unique<Gamepads>(LayoutFor(options));
+  std::string padWhy;
+  if (!pads_->Start(options.padMappings, &padWhy)) pads_.reset();
+  if (!padWhy.empty()) std::cerr << "revovi: game controllers: " << padWhy << '\n';
 
   windowW_ = width;
   windowH_ = height;
@@ -155,7 +174,43 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   return true;
 }
 
+PadLayout DesktopPlatform::LayoutFor(const DesktopOptions& options) {
+  PadLayout layout = DefaultPadLayout();
+  const KeyNameParser keyName = [](std::string_view name) -> std::optional<int> {
+    std::string spaced(name);
+    std::replace(spaced.begin(), spaced.end(), '_', ' ');
+    const SDL_Scancode code = SDL_GetScancodeFromName(spaced.c_str());
+    if (code == SDL_SCANCODE_UNKNOWN) return std::nullopt;
+    return static_cast<int>(code);
+  };
+  auto warn = [](const char* section, const std::string& key, const std::string& why) {
+    std::cerr << "revovi: settings.ini [" << section << "] " << key << ": " << why << "; the line is passed over\n";
+  };
+  std::string why;
+  for (const auto& [key, value] : options.pad)
+    if (!ApplyPadSetting(layout, key, value, &why, keyName)) warn("pad", key, why);
+  if (!cabinet_) return layout;
+  // A cabinet is left only by its own combination.
+  windowKeys_ = false;
+  auto& bs = layout.bindings;
+  bs.erase(std::remove_if(bs.begin(), bs.end(), [](const PadBinding& b) { return b.key == kKeyEsc; }), bs.end());
+  for (const auto& [key, value] : options.cabinetLines) {
+    if (key == "on") continue;
+    if (key == "window keys") {
+      windowKeys_ = value == "on" || value == "yes";
+    } else if (key == "quit") {
+      if (!AddQuitBinding(layout, value, &why, keyName)) warn("cabinet", key, why);
+    } else if (!ApplyPadSetting(layout, key, value, &why, keyName, false)) {
+      warn("cabinet", key, why);
+    }
+  }
+  if (std::none_of(bs.begin(), bs.end(), [](const PadBinding& b) { return b.key == 0; }))
+    std::cerr << "revovi: the cabinet has no quit combination ([cabinet] quit = ...); it stops only when ended\n";
+  return layout;
+}
+
 DesktopPlatform::~DesktopPlatform() {
+  pads_.reset();
   speaker_.reset();
   CloseWindow();
   if (sdlStarted_) SDL_Quit();
@@ -177,6 +232,8 @@ void DesktopPlatform::FitToWindow() {
 }
 
 void DesktopPlatform::Tell(const WindowChange& change) {
+  // A cabinet's fullscreen is its own, not the window the player keeps.
+  if (cabinet_ && (change.what == WindowChange::What::Size || change.what == WindowChange::What::Fullscreen)) return;
   if (changed_) changed_(change);
 }
 

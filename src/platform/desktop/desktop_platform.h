@@ -12,6 +12,7 @@
 
 #include "platform/desktop/audio.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/gamepads.h"
 #include "platform/desktop/scaler.h"
 #include "platform/desktop/x11_window.h"
 #include "platform/platform.h"
@@ -43,6 +44,9 @@ class DesktopPlatform : public Platform {
 
   // desktop_events.cpp
   void Handle(const SDL_Event& event);
+  // The pads' and cabinet keys' layout from the settings; warnings on stderr.
+  PadLayout LayoutFor(const DesktopOptions& options);
+  void TypePad(const PadOutput& out);
 
   // desktop_present.cpp
   void Draw();
@@ -87,6 +91,8 @@ class DesktopPlatform : public Platform {
   std::function<void(const WindowChange&)> changed_;
   int windowW_ = 0, windowH_ = 0;  // the size out of fullscreen last told
   int screenW_ = 0, screenH_ = 0;  // the screen's own, without the panel
+  static constexpr int kNowhere = -1 << 20;
+  int screenX_ = kNowhere, screenY_ = 0;  // where the window was before F9 grew it
   bool sizePending_ = false;
   bool dropText_ = false;  // the next text input came with a window key
   bool presentPending_ = false;
@@ -97,6 +103,10 @@ class DesktopPlatform : public Platform {
   ShownScreen shown_;
   bool shownCursor_ = false;
   int shownW_ = 0, shownH_ = 0;
+
+  std::unique_ptr<Gamepads> pads_;
+  bool cabinet_ = false;
+  bool windowKeys_ = true;  // F9, F10, F12 and Alt+Enter
 
   SharpScaler scaler_;
   std::vector<uint32_t> source_;  // the page or text screen as XRGB

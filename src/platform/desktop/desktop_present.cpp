@@ -18,8 +18,10 @@ constexpr int kBlinkMs = 267;  // the text cursor's half period, as on a VGA
 constexpr uint32_t kCursorColour = 0xAAAAAA;
 
 // F12's picture: the screen at 4:3 as the window scales it, so every
-// source row comes out the same height and the pixels stay sharp.
+// source row comes out the same height and the pixels stay sharp; with the
+// coach, its panel beside it at the same scale, as the window shows it.
 constexpr int kShotW = 960, kShotH = 720;
+constexpr int kShotPanelW = kShotW * kPanelWidth / 320;
 
 std::vector<uint32_t> ToXrgb(const IndexedImage& image) {
   std::array<uint32_t, 256> colours;
@@ -96,7 +98,9 @@ void DesktopPlatform::Draw() {
 
   // With the panel, screen and panel share one rectangle of 8:3, the panel
   // on the right at the same scale.
-  const Rect all = panelOn_ ? FitAspect(areaW, areaH, 320 + kPanelWidth, 240) : FitFourByThree(areaW, areaH);
+  const Rect all = panelOn_   ? FitAspect(areaW, areaH, 320 + kPanelWidth, 240)
+                   : cabinet_ ? FitWholeScale(areaW, areaH, 320, 240)
+                              : FitFourByThree(areaW, areaH);
   const Rect r = panelOn_ ? Rect{all.x, all.y, all.w * 320 / (320 + kPanelWidth), all.h} : all;
   const Rect p{r.x + r.w, all.y, all.w - r.w, all.h};
   scaler_.Configure(sourceW_, sourceH_, r.w, r.h);
@@ -164,12 +168,17 @@ void DesktopPlatform::SaveScreenshot() {
   std::error_code ec;
   for (int n = 2; fs::exists(name, ec); ++n) name = std::string("revovi-") + stamp + "-" + std::to_string(n) + ".png";
   const IndexedImage image = CaptureScreen(*this);
+  const int width = kShotW + (panelOn_ ? kShotPanelW : 0);
   SharpScaler scaler;
   scaler.Configure(image.width, image.height, kShotW, kShotH);
-  std::vector<uint32_t> shot(static_cast<std::size_t>(kShotW * kShotH));
-  scaler.Scale(ToXrgb(image).data(), shot.data(), kShotW);
+  std::vector<uint32_t> shot(static_cast<std::size_t>(width * kShotH));
+  scaler.Scale(ToXrgb(image).data(), shot.data(), width);
+  if (panelOn_) {
+    scaler.Configure(kPanelWidth, kPanelHeight, kShotPanelW, kShotH);
+    scaler.Scale(PanelImage(panel_, InGraphicsMode()).data(), shot.data() + kShotW, width);
+  }
   std::string error;
-  if (WriteRgbPng(name, kShotW, kShotH, shot, &error))
+  if (WriteRgbPng(name, width, kShotH, shot, &error))
     std::cerr << "revovi: screenshot " << name << '\n';
   else
     std::cerr << "revovi: " << error << '\n';

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32_t kGround = 0x101418;
 constexpr int kLeft = 4, kTop = 6, kLineHeight = 10;
+constexpr std::size_t kColumns = (kPanelWidth - kLeft) / 8;  // 39
 
 uint32_t Colour(PanelStyle style) {
   switch (style) {
@@ -25,21 +26,12 @@ uint32_t Colour(PanelStyle style) {
 }  // namespace
 
 std::vector<uint32_t> PanelImage(const Panel& panel, bool shown) {
+  if (!shown) return std::vector<uint32_t>(static_cast<std::size_t>(kPanelWidth * kPanelHeight), 0);
   std::vector<uint32_t> pixels(static_cast<std::size_t>(kPanelWidth * kPanelHeight), kGround);
-  if (!shown) return pixels;
-  for (std::size_t line = 0; line < panel.lines.size(); ++line) {
-    const int y0 = kTop + static_cast<int>(line) * kLineHeight;
-    if (y0 + 8 > kPanelHeight) break;
-    std::string text;
-    try {
-      text = Utf8ToCp437(panel.lines[line].text);
-    } catch (const std::invalid_argument&) {
-      text = "?";
-    }
-    const uint32_t colour = Colour(panel.lines[line].style);
+  int y0 = kTop;
+  const auto draw = [&](const std::string& text, uint32_t colour) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const int x0 = kLeft + static_cast<int>(i) * 8;
-      if (x0 + 8 > kPanelWidth) break;
       const auto c = static_cast<uint8_t>(text[i]);
       for (int row = 0; row < 8; ++row) {
         const uint8_t bits = kRomFont8x8[static_cast<std::size_t>(c * 8 + row)];
@@ -48,6 +40,29 @@ std::vector<uint32_t> PanelImage(const Panel& panel, bool shown) {
           if (bits & (0x80 >> bit)) out[bit] = colour;
       }
     }
+    y0 += kLineHeight;
+  };
+  for (const PanelLine& line : panel.lines) {
+    std::string text;
+    try {
+      text = Utf8ToCp437(line.text);
+    } catch (const std::invalid_argument&) {
+      text = "?";
+    }
+    const uint32_t colour = Colour(line.style);
+    // The rest of a long line goes on, indented, in the next.
+    for (bool first = true; y0 + 8 <= kPanelHeight; first = false) {
+      const std::string lead = first ? "" : "  ";
+      if (lead.size() + text.size() <= kColumns) {
+        draw(lead + text, colour);
+        break;
+      }
+      std::size_t cut = text.rfind(' ', kColumns - lead.size());
+      if (cut == std::string::npos || cut == 0) cut = kColumns - lead.size();
+      draw(lead + text.substr(0, cut), colour);
+      text = text.substr(text[cut] == ' ' ? cut + 1 : cut);
+    }
+    if (y0 + 8 > kPanelHeight) break;
   }
   return pixels;
 }

@@ -12,8 +12,9 @@ namespace revovi {
 inline constexpr int kPanelWidth = 320;   // 40 characters and a margin
 inline constexpr int kPanelHeight = 240;  // beside the 4:3 screen, square pixels
 
-// XRGB pixels, kPanelWidth x kPanelHeight; `shown` false leaves it blank
-// (a text mode, where the panel would give the boss screen away).
+// XRGB pixels, kPanelWidth x kPanelHeight; `shown` false leaves it black
+// (a text mode, where the panel would give the boss screen away). A line
+// longer than the panel is wide goes on in the next, broken at a space.
 std::vector<uint32_t> PanelImage(const Panel& panel, bool shown);
 
 }  // namespace revovi

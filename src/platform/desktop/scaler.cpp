@@ -20,6 +20,11 @@ Rect FitAspect(int windowW, int windowH, int aspectW, int aspectH) {
   return r;
 }
 
+Rect FitWholeScale(int windowW, int windowH, int w, int h) {
+  const int k = std::max(1, std::min(windowW / w, windowH / h));
+  return Rect{(windowW - w * k) / 2, (windowH - h * k) / 2, w * k, h * k};
+}
+
 std::vector<SharpScaler::Tap> SharpScaler::Taps(int src, int dst) {
   // Whole-number factor no larger than the final one (at least 1).
   const int factor = std::max(1, dst / src);

@@ -18,6 +18,9 @@ struct Rect {
 // The largest rectangle of shape aspectW:aspectH centred in a window of w x h.
 Rect FitAspect(int windowW, int windowH, int aspectW, int aspectH);
 inline Rect FitFourByThree(int windowW, int windowH) { return FitAspect(windowW, windowH, 4, 3); }
+// The largest whole multiple of w x h in the window (at least 1), centred:
+// a cabinet's screen, no pixel wider than another.
+Rect FitWholeScale(int windowW, int windowH, int w, int h);
 
 class SharpScaler {
  public:

@@ -254,7 +254,7 @@ mergeInto(LibraryManager.library, {
     RV.stopBlink();
     RV.status = Module['revoviStatus'] = {
       waiting: false, waits: 0, keys: 0, frames: 0, events: 0, textMode: false,
-      firstPictureMs: null, exitCode: null,
+      startedMs: performance.now(), firstPictureMs: null, exitCode: null,
       picture: null,  // the picture file opened last, e.g. 'menu.dat'
       bytes: [],      // the last bytes that went into the game's key queue
       queued: 0,      // how many went in all told

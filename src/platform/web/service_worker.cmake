@@ -12,3 +12,8 @@ string(APPEND REVOVI_SW_FILES "\n}")
 string(SHA256 all "${REVOVI_SW_FILES}")
 string(SUBSTRING "${all}" 0 16 REVOVI_BUILD_ID)
 configure_file("${TEMPLATE}" "${WEB}/sw.js" @ONLY)
+# Its comments stay in the source: whole-line ones are left out of what the
+# browser downloads.
+file(READ "${WEB}/sw.js" text)
+string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "" text "${text}")
+file(WRITE "${WEB}/sw.js" "${text}")

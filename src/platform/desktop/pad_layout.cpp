@@ -1,0 +1,203 @@
+#include "platform/desktop/pad_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "platform/keys.h"
+
+namespace revovi {
+
+namespace {
+
+// SDL's names of a game controller's buttons, in its numbering.
+// clang-format off
+constexpr std::array<const char*, 21> kButtonNames = {
+    "a",          "b",          "x",           "y",             "back",   "guide",   "start",
+    "leftstick",  "rightstick", "leftshoulder", "rightshoulder", "dpup",   "dpdown",  "dpleft",
+    "dpright",    "misc1",      "paddle1",     "paddle2",       "paddle3", "paddle4", "touchpad"};
+constexpr std::array<const char*, 2> kTriggerNames = {"lefttrigger", "righttrigger"};
+constexpr int kMaxRawButton = 127;
+
+enum Button { A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder, DpUp, DpDown,
+              DpLeft, DpRight };
+// clang-format on
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+PadBinding Single(PadInput input, const char* action) {
+  const PadAction* a = FindPadAction(action);
+  return PadBinding{{input}, a->key, 0, action};
+}
+
+PadInput Pad(int button) { return {PadInput::Kind::Button, button}; }
+
+}  // namespace
+
+std::string PadInputName(PadInput input) {
+  switch (input.kind) {
+    case PadInput::Kind::Button:
+      if (input.index >= 0 && input.index < static_cast<int>(kButtonNames.size()))
+        return kButtonNames[static_cast<std::size_t>(input.index)];
+      break;
+    case PadInput::Kind::Trigger:
+      if (input.index >= 0 && input.index < static_cast<int>(kTriggerNames.size()))
+        return kTriggerNames[static_cast<std::size_t>(input.index)];
+      break;
+    case PadInput::Kind::Raw: return std::to_string(input.index);
+    case PadInput::Kind::Key: return "key " + std::to_string(input.index);
+  }
+  return "?";
+}
+
+std::optional<PadInput> ParsePadInput(std::string_view name) {
+  for (std::size_t i = 0; i < kButtonNames.size(); ++i)
+    if (name == kButtonNames[i]) return PadInput{PadInput::Kind::Button, static_cast<int>(i)};
+  for (std::size_t i = 0; i < kTriggerNames.size(); ++i)
+    if (name == kTriggerNames[i]) return PadInput{PadInput::Kind::Trigger, static_cast<int>(i)};
+  int n = -1;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+  if (!name.empty() && ec == std::errc() && end == name.data() + name.size() && n >= 0 && n <= kMaxRawButton)
+    return PadInput{PadInput::Kind::Raw, n};
+  return std::nullopt;
+}
+
+const std::vector<PadAction>& PadActions() {
+  static const std::vector<PadAction> actions = {
+      {"hold1", '1', "hold or release card 1"},
+      {"hold2", '2', "hold or release card 2"},
+      {"hold3", '3', "hold or release card 3"},
+      {"hold4", '4', "hold or release card 4"},
+      {"hold5", '5', "hold or release card 5"},
+      {"deal", 'j', "deal; draw"},
+      {"bet", 'p', "step the bet"},
+      {"low", 'p', "double-up: low"},
+      {"high", 's', "double-up: high"},
+      {"collect", 'v', "collect the win"},
+      {"double", 't', "double the win"},
+      {"back", kKeyBackspace, "back to the menu"},
+      {"boss", kKeyBoss, "the boss key"},
+      {"play", 'a', "menu: play; money screen: 1 mk"},
+      {"help", 'b', "menu: instructions"},
+      {"leave", 'q', "menu: quit"},
+      {"yes", 'k', "play again: yes"},
+      {"no", 'e', "play again: no; money screen: 50 mk"},
+      {"mk1", 'a', "money screen: 1 mk"},
+      {"mk5", 'b', "money screen: 5 mk"},
+      {"mk10", 'c', "money screen: 10 mk"},
+      {"mk20", 'd', "money screen: 20 mk"},
+      {"mk50", 'e', "money screen: 50 mk"},
+      {"mk100", 'f', "money screen: 100 mk"},
+      {"esc", kKeyEsc, "quit (a held combination)"},
+  };
+  return actions;
+}
+
+const PadAction* FindPadAction(std::string_view name) {
+  for (const PadAction& a : PadActions())
+    if (name == a.name) return &a;
+  return nullptr;
+}
+
+PadLayout DefaultPadLayout() {
+  PadLayout l;
+  // The cards from left to right across the pad: left shoulder, the three
+  // outer face buttons, right shoulder; the bottom face button deals.
+  // clang-format off
+  l.bindings = {
+      Single(Pad(LeftShoulder), "hold1"), Single(Pad(X), "hold2"),       Single(Pad(Y), "hold3"),
+      Single(Pad(B), "hold4"),            Single(Pad(RightShoulder), "hold5"), Single(Pad(A), "deal"),
+      Single(Pad(DpUp), "high"),          Single(Pad(DpDown), "low"),    Single(Pad(DpLeft), "collect"),
+      Single(Pad(DpRight), "double"),     Single({PadInput::Kind::Trigger, 1}, "bet"),
+      Single({PadInput::Kind::Trigger, 0}, "boss"), Single(Pad(Back), "back"), Single(Pad(Start), "play"),
+      Single(Pad(LeftStick), "yes"),      Single(Pad(RightStick), "mk100"),
+  };
+  // clang-format on
+  l.bindings.push_back(PadBinding{{Pad(Back), Pad(Start)}, kKeyEsc, kComboHoldMs, "esc"});
+  return l;
+}
+
+namespace {
+
+// The bindings of one value: alternatives apart, a combination joined by '+'.
+bool ParseBindings(std::string_view action, uint8_t key, int holdMs, std::string_view value,
+                   std::vector<PadBinding>& added, std::string* error, KeyNameParser keyName) {
+  const bool held = holdMs > 0;
+  std::size_t at = 0;
+  while (at < value.size()) {
+    std::size_t end = value.find_first_of(" ,\t", at);
+    if (end == std::string_view::npos) end = value.size();
+    const std::string_view word = value.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    PadBinding b{{}, key, held ? holdMs : 0, std::string(action)};
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t plus = word.find('+', from);
+      const std::string_view part = Trim(word.substr(from, plus == std::string_view::npos ? plus : plus - from));
+      std::optional<PadInput> input;
+      if (part.substr(0, 4) == "key:") {
+        if (keyName)
+          if (const std::optional<int> code = keyName(part.substr(4))) input = PadInput{PadInput::Kind::Key, *code};
+      } else {
+        input = ParsePadInput(part);
+      }
+      if (!input) {
+        if (error) *error = "'" + std::string(part) + "' is not a button or key";
+        return false;
+      }
+      if (std::find(b.inputs.begin(), b.inputs.end(), *input) == b.inputs.end()) b.inputs.push_back(*input);
+      if (plus == std::string_view::npos) break;
+      from = plus + 1;
+    }
+    if (b.inputs.size() > 1 && !held) b.holdMs = kComboHoldMs;
+    added.push_back(std::move(b));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ApplyPadSetting(PadLayout& layout, std::string_view action, std::string_view value, std::string* error,
+                     KeyNameParser keyName, bool replace) {
+  const PadAction* a = FindPadAction(action);
+  if (!a) {
+    if (error) *error = "'" + std::string(action) + "' is not one of the machine's keys";
+    return false;
+  }
+  // Esc never comes from a single press.
+  std::vector<PadBinding> added;
+  if (!ParseBindings(action, a->key, a->key == kKeyEsc ? kComboHoldMs : 0, value, added, error, keyName)) return false;
+  auto& bs = layout.bindings;
+  if (replace)
+    bs.erase(std::remove_if(bs.begin(), bs.end(), [&](const PadBinding& b) { return b.action == action; }), bs.end());
+  // An input given a new key sends only that.
+  for (const PadBinding& n : added) {
+    if (n.inputs.size() != 1) continue;
+    bs.erase(std::remove_if(bs.begin(), bs.end(),
+                            [&](const PadBinding& b) { return b.inputs.size() == 1 && b.inputs[0] == n.inputs[0]; }),
+             bs.end());
+  }
+  bs.insert(bs.end(), added.begin(), added.end());
+  return true;
+}
+
+bool AddQuitBinding(PadLayout& layout, std::string_view value, std::string* error, KeyNameParser keyName) {
+  std::vector<PadBinding> added;
+  if (!ParseBindings("quit", 0, kQuitHoldMs, value, added, error, keyName)) return false;
+  layout.bindings.insert(layout.bindings.end(), added.begin(), added.end());
+  return true;
+}
+
+std::vector<const PadBinding*> BindingsWith(const PadLayout& layout, PadInput input) {
+  std::vector<const PadBinding*> out;
+  for (const PadBinding& b : layout.bindings)
+    if (std::find(b.inputs.begin(), b.inputs.end(), input) != b.inputs.end()) out.push_back(&b);
+  return out;
+}
+
+}  // namespace revovi

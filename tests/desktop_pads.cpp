@@ -1,0 +1,448 @@
+// Pads and joysticks, driven by SDL's virtual joystick: the default layout's
+// every button, a remapped one, a combination held and let go early, an
+// arcade encoder's raw buttons, and a pad pulled out mid-press.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/run.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/gamepads.h"
+#include "platform/desktop/pad_layout.h"
+#include "platform/keys.h"
+
+namespace revovi {
+namespace {
+
+TEST(PadLayout, DefaultButtonsEachSendOneKeyAndEscOnlyHeld) {
+  const PadLayout l = DefaultPadLayout();
+  struct Case {
+    const char* input;
+    uint8_t key;
+  };
+  for (const Case c : {Case{"leftshoulder", '1'},
+                       {"x", '2'},
+                       {"y", '3'},
+                       {"b", '4'},
+                       {"rightshoulder", '5'},
+                       {"a", 'j'},
+                       {"dpup", 's'},
+                       {"dpdown", 'p'},
+                       {"dpleft", 'v'},
+                       {"dpright", 't'},
+                       {"righttrigger", 'p'},
+                       {"lefttrigger", kKeyBoss},
+                       {"back", kKeyBackspace},
+                       {"start", 'a'},
+                       {"leftstick", 'k'},
+                       {"rightstick", 'f'}}) {
+    std::vector<uint8_t> singles;
+    for (const PadBinding* b : BindingsWith(l, *ParsePadInput(c.input)))
+      if (b->holdMs == 0) singles.push_back(b->key);
+    EXPECT_EQ(singles, std::vector<uint8_t>{c.key}) << c.input;
+  }
+  for (const PadBinding& b : l.bindings) {
+    if (b.key == kKeyEsc) {
+      EXPECT_EQ(b.holdMs, kComboHoldMs) << "Esc from a single press";
+    }
+  }
+}
+
+TEST(PadLayout, SettingsRemapAndRefuseWhatIsNotThere) {
+  PadLayout l = DefaultPadLayout();
+  std::string error;
+  ASSERT_TRUE(ApplyPadSetting(l, "deal", "x, 7", &error)) << error;
+  // x deals now and no longer holds card 2; a raw button 7 deals too; A is free.
+  ASSERT_EQ(BindingsWith(l, *ParsePadInput("x")).size(), 1u);
+  EXPECT_EQ(BindingsWith(l, *ParsePadInput("x"))[0]->key, 'j');
+  EXPECT_EQ(BindingsWith(l, PadInput{PadInput::Kind::Raw, 7})[0]->key, 'j');
+  EXPECT_TRUE(BindingsWith(l, *ParsePadInput("a")).empty());
+  ASSERT_TRUE(ApplyPadSetting(l, "esc", "guide", &error)) << error;
+  EXPECT_EQ(BindingsWith(l, *ParsePadInput("guide"))[0]->holdMs, kComboHoldMs);  // still held
+  ASSERT_TRUE(ApplyPadSetting(l, "mk20", "y+b", &error)) << error;
+  EXPECT_EQ(BindingsWith(l, *ParsePadInput("b")).size(), 2u);  // card 4, and the combination
+
+  struct Bad {
+    const char* action;
+    const char* value;
+    const char* why;
+  };
+  for (const Bad c : {Bad{"draw", "a", "'draw' is not one of the machine's keys"},
+                      {"deal", "z", "'z' is not a button or key"},
+                      {"deal", "a+", "'' is not a button or key"},
+                      {"deal", "128", "'128' is not a button or key"},
+                      {"deal", "key:F1", "'key:F1' is not a button or key"}}) {  // no key names here
+    PadLayout before = DefaultPadLayout();
+    EXPECT_FALSE(ApplyPadSetting(before, c.action, c.value, &error)) << c.value;
+    EXPECT_EQ(error, c.why);
+    EXPECT_EQ(before.bindings.size(), DefaultPadLayout().bindings.size()) << "a bad line changed the layout";
+  }
+}
+
+// SDL with only its joystick side: no window is needed for pads.
+class VirtualPad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  }
+  void TearDown() override {
+    pads_.reset();
+    for (SDL_Joystick* j : opened_) SDL_JoystickClose(j);
+    SDL_Quit();
+  }
+  void Start(PadLayout layout = DefaultPadLayout(), const std::string& mappings = "") {
+    pads_ = std::make_unique<Gamepads>(std::move(layout));
+    std::string why;
+    ASSERT_TRUE(pads_->Start(mappings, &why)) << why;
+    EXPECT_EQ(why, "");
+  }
+  // SDL started again, as by another run of the game.
+  void Restart() {
+    TearDown();
+    opened_.clear();
+    SetUp();
+  }
+  // A virtual device, plugged in; its index for SDL.
+  int Attach(SDL_JoystickType type, int buttons) {
+    const int index = SDL_JoystickAttachVirtual(type, SDL_CONTROLLER_AXIS_MAX, buttons, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* j = SDL_JoystickOpen(index);
+    EXPECT_NE(j, nullptr) << SDL_GetError();
+    opened_.push_back(j);
+    // Its triggers at rest (see below).
+    if (type == SDL_JOYSTICK_TYPE_GAMECONTROLLER)
+      for (const int axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+        SDL_JoystickSetVirtualAxis(j, axis, SDL_JOYSTICK_AXIS_MIN);
+    Pump();
+    return index;
+  }
+  // Everything the pads send for the events SDL has now.
+  PadOutput Pump() {
+    SDL_JoystickUpdate();
+    SDL_PumpEvents();
+    PadOutput all;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      const PadOutput out = pads_->Handle(e);
+      all.keys.insert(all.keys.end(), out.keys.begin(), out.keys.end());
+      all.quit = all.quit || out.quit;
+    }
+    return all;
+  }
+  std::vector<uint8_t> Tap(SDL_Joystick* j, int button) {
+    SDL_JoystickSetVirtualButton(j, button, SDL_PRESSED);
+    std::vector<uint8_t> keys = Pump().keys;
+    SDL_JoystickSetVirtualButton(j, button, SDL_RELEASED);
+    const std::vector<uint8_t> more = Pump().keys;
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+  }
+  // Pumps for `ms`, or until something is sent when `untilSent` (then `ms`
+  // only bounds a wait that would otherwise never end).
+  PadOutput PumpFor(int ms, bool untilSent = false) {
+    PadOutput all;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      const PadOutput out = Pump();
+      all.keys.insert(all.keys.end(), out.keys.begin(), out.keys.end());
+      all.quit = all.quit || out.quit;
+      if (untilSent && (all.quit || !all.keys.empty())) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return all;
+  }
+  // The layout with every combination held `ms`: long ones to let go early
+  // whatever the machine's load, short ones to see them act.
+  static PadLayout Held(PadLayout l, int ms) {
+    for (PadBinding& b : l.bindings)
+      if (b.holdMs > 0) b.holdMs = ms;
+    return l;
+  }
+  static constexpr int kLong = 600000, kShort = 50, kBound = 30000;
+
+  std::unique_ptr<Gamepads> pads_;
+  std::vector<SDL_Joystick*> opened_;
+};
+
+TEST_F(VirtualPad, EveryDefaultButtonSendsItsKey) {
+  Start();
+  Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX);
+  ASSERT_EQ(pads_->Connected(), 1);
+  SDL_Joystick* j = opened_.back();
+  struct Case {
+    SDL_GameControllerButton button;
+    uint8_t key;
+  };
+  for (const Case c : {Case{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '1'},
+                       {SDL_CONTROLLER_BUTTON_X, '2'},
+                       {SDL_CONTROLLER_BUTTON_Y, '3'},
+                       {SDL_CONTROLLER_BUTTON_B, '4'},
+                       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '5'},
+                       {SDL_CONTROLLER_BUTTON_A, 'j'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_UP, 's'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 'p'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 'v'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 't'},
+                       {SDL_CONTROLLER_BUTTON_BACK, kKeyBackspace},
+                       {SDL_CONTROLLER_BUTTON_START, 'a'},
+                       {SDL_CONTROLLER_BUTTON_LEFTSTICK, 'k'},
+                       {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 'f'},
+                       {SDL_CONTROLLER_BUTTON_GUIDE, 0}})
+    EXPECT_EQ(Tap(j, c.button), c.key ? std::vector<uint8_t>{c.key} : std::vector<uint8_t>{})
+        << SDL_GameControllerGetStringForButton(c.button);
+  // The triggers past half way, once each however far they go, and again
+  // only after coming back below a quarter. A virtual pad's trigger rests at
+  // the joystick axis' minimum: SDL maps -32768..32767 to 0..32767.
+  for (const auto& [axis, key] : {std::pair{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, uint8_t{'p'}},
+                                  std::pair{SDL_CONTROLLER_AXIS_TRIGGERLEFT, kKeyBoss}}) {
+    std::vector<uint8_t> keys;
+    for (Sint16 v : {Sint16{-32768}, Sint16{-20000}, Sint16{0}, Sint16{32767}, Sint16{-16000}, Sint16{0},
+                     Sint16{-32768}, Sint16{32767}, Sint16{-32768}}) {
+      SDL_JoystickSetVirtualAxis(j, axis, v);
+      const std::vector<uint8_t> got = Pump().keys;
+      keys.insert(keys.end(), got.begin(), got.end());
+    }
+    EXPECT_EQ(keys, (std::vector<uint8_t>{key, key})) << SDL_GameControllerGetStringForAxis(axis);
+  }
+}
+
+TEST_F(VirtualPad, ARemappedButtonSendsItsNewKey) {
+  PadLayout l = DefaultPadLayout();
+  std::string error;
+  ASSERT_TRUE(ApplyPadSetting(l, "deal", "y", &error)) << error;
+  ASSERT_TRUE(ApplyPadSetting(l, "mk50", "a", &error)) << error;
+  Start(std::move(l));
+  Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX);
+  SDL_Joystick* j = opened_.back();
+  EXPECT_EQ(Tap(j, SDL_CONTROLLER_BUTTON_Y), std::vector<uint8_t>{'j'});
+  EXPECT_EQ(Tap(j, SDL_CONTROLLER_BUTTON_A), std::vector<uint8_t>{'e'});
+  EXPECT_EQ(Tap(j, SDL_CONTROLLER_BUTTON_X), std::vector<uint8_t>{'2'});  // the rest as they were
+}
+
+TEST_F(VirtualPad, BackAndStartLetGoEarlySendNothingHeldSendEscOnce) {
+  for (const int hold : {kLong, kShort}) {
+    Start(Held(DefaultPadLayout(), hold));
+    Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX);
+    SDL_Joystick* j = opened_.back();
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_BACK, SDL_PRESSED);
+    EXPECT_TRUE(Pump().keys.empty()) << "Back acted before it was let go";
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    if (hold == kShort)
+      EXPECT_EQ(PumpFor(kBound, true).keys, std::vector<uint8_t>{kKeyEsc});
+    else
+      EXPECT_TRUE(Pump().keys.empty());
+    // Let go, early or after the Esc: nothing, not Backspace or 'a' either.
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_BACK, SDL_RELEASED);
+    const std::vector<uint8_t> after = PumpFor(2 * kShort).keys;
+    EXPECT_TRUE(after.empty()) << hold << ": " << std::string(after.begin(), after.end());
+    pads_.reset();
+    for (SDL_Joystick* o : opened_) SDL_JoystickClose(o);
+    opened_.clear();
+    SDL_JoystickDetachVirtual(0);
+    Pump();
+  }
+}
+
+TEST_F(VirtualPad, AnArcadeEncoderWithoutAMappingGivesRawButtons) {
+  PadLayout l = DefaultPadLayout();
+  std::string error;
+  ASSERT_TRUE(ApplyPadSetting(l, "deal", "0", &error)) << error;
+  ASSERT_TRUE(ApplyPadSetting(l, "hold3", "5", &error)) << error;
+  ASSERT_TRUE(AddQuitBinding(l, "8+9", &error, nullptr)) << error;
+  Start(Held(std::move(l), kShort));
+  // A joystick SDL knows no mapping for: its buttons by number.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES, "");
+  const int index = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 10);
+  if (SDL_IsGameController(index)) {
+    GTEST_SKIP() << "SDL maps its virtual arcade stick as a controller here";
+  }
+  ASSERT_EQ(pads_->Connected(), 1);
+  SDL_Joystick* j = opened_.back();
+  EXPECT_EQ(Tap(j, 0), std::vector<uint8_t>{'j'});
+  EXPECT_EQ(Tap(j, 5), std::vector<uint8_t>{'3'});
+  EXPECT_TRUE(Tap(j, 1).empty());
+  SDL_JoystickSetVirtualButton(j, 8, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(j, 9, SDL_PRESSED);
+  EXPECT_TRUE(PumpFor(kBound, true).quit);
+}
+
+TEST_F(VirtualPad, AMappingFromTheFileOrSdlGameControllerConfigMakesAController) {
+  // The encoder's GUID, as SDL's mapping database names the device.
+  Start();
+  const int first = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 10);
+  if (SDL_IsGameController(first)) {
+    GTEST_SKIP() << "SDL maps its virtual arcade stick as a controller here";
+  }
+  // Mappings name a device without the CRC of its name, bytes 2 and 3.
+  SDL_JoystickGUID id = SDL_JoystickGetDeviceGUID(first);
+  id.data[2] = id.data[3] = 0;
+  char guid[64];
+  SDL_JoystickGetGUIDString(id, guid, sizeof guid);
+  const std::string mapping = std::string(guid) + ",Cabinet encoder,a:b3,b:b1,x:b2,y:b4,";
+  // gamecontrollerdb.txt beside the settings: its button 3 is A, which deals.
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("revovi-pads-" + std::to_string(getpid()) + ".txt");
+  std::ofstream(file) << "# more pads\n" << mapping << "platform:Linux,\n";
+  Restart();
+  Start(DefaultPadLayout(), file.string());
+  int index = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 10);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(SDL_IsGameController(index)) << "the file's mapping was not read";
+  EXPECT_EQ(Tap(opened_.back(), 3), std::vector<uint8_t>{'j'});
+  // SDL_GAMECONTROLLERCONFIG, read as SDL starts: button 1 is B, card 4.
+  Restart();
+  setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1);
+  Start();
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  index = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 10);
+  ASSERT_TRUE(SDL_IsGameController(index)) << "SDL_GAMECONTROLLERCONFIG was not read";
+  EXPECT_EQ(Tap(opened_.back(), 1), std::vector<uint8_t>{'4'});
+  // A folder where the file would be is passed over; the pads still start.
+  Restart();
+  const std::filesystem::path bad = std::filesystem::temp_directory_path() / "revovi-pads-bad";
+  std::filesystem::create_directories(bad);
+  pads_ = std::make_unique<Gamepads>(DefaultPadLayout());
+  std::string why;
+  EXPECT_TRUE(pads_->Start(bad.string(), &why));
+  std::filesystem::remove_all(bad);
+}
+
+TEST_F(VirtualPad, APadPulledOutMidPressLeavesTheRestPlaying) {
+  // Held two seconds: the pad is gone long before.
+  Start(Held(DefaultPadLayout(), 2000));
+  // Back held alone waits for its release; pulled out, it sends no Backspace.
+  int index = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX);
+  SDL_JoystickSetVirtualButton(opened_.back(), SDL_CONTROLLER_BUTTON_BACK, SDL_PRESSED);
+  EXPECT_TRUE(Pump().keys.empty());
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  EXPECT_TRUE(Pump().keys.empty()) << "a pulled-out pad's Back went back to the menu";
+  for (SDL_Joystick* o : opened_) SDL_JoystickClose(o);
+  opened_.clear();
+  EXPECT_EQ(pads_->Connected(), 0);
+
+  const int first = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX);
+  SDL_Joystick* j = opened_.back();
+  // Back and Start held, then the pad goes: no Esc and no Backspace later.
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_BACK, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+  EXPECT_TRUE(Pump().keys.empty());
+  SDL_JoystickClose(j);
+  opened_.clear();
+  ASSERT_EQ(SDL_JoystickDetachVirtual(first), 0) << SDL_GetError();
+  EXPECT_TRUE(PumpFor(2500).keys.empty());
+  EXPECT_EQ(pads_->Connected(), 0);
+  // Another one plugged in plays.
+  Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX);
+  EXPECT_EQ(pads_->Connected(), 1);
+  EXPECT_EQ(Tap(opened_.back(), SDL_CONTROLLER_BUTTON_A), std::vector<uint8_t>{'j'});
+}
+
+// The whole game in a window SDL keeps off screen, played from a virtual pad
+// as the quit-in-hold-phase replay plays it from the keyboard: the machine
+// reads the same keys and ends the same way. Half way the pad is pulled out
+// and another plugged in, which plays on.
+TEST(PadPlays, TheGameFromTitleToEscInTheHoldPhase) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::filesystem::path trace =
+      std::filesystem::temp_directory_path() / ("revovi-pad-" + std::to_string(getpid()) + ".trace");
+  std::string error;
+  DesktopOptions desktop;
+  desktop.scale = 1;
+  auto platform = CreateDesktopPlatform(desktop, &error);
+  ASSERT_TRUE(platform) << error;
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+
+  // Each button held and let go long enough for the game to see it whatever
+  // the load; the keys queue until the machine reads them.
+  std::atomic<bool> done{false};
+  std::atomic<int> stop{0};
+  platform->SetStopSignal(&stop);
+  Platform* game = platform.get();
+  std::thread player([&] {
+    const auto wait = [&](int ms) {
+      for (int i = 0; i < ms / 10 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    wait(300);
+    constexpr int kTrigger = -1, kReplug = -2;
+    for (const int b : std::vector<int>{
+             SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_RIGHTSTICK, kTrigger,
+             kTrigger, kReplug, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_Y}) {
+      if (b == kReplug) {
+        SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(SDL_NumJoysticks() - 1);
+        wait(300);
+        const int again = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        pad = SDL_JoystickOpen(again);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+        wait(300);
+        continue;
+      }
+      if (b == kTrigger) {  // the bet
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+        wait(400);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+      } else {
+        SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED);
+        wait(400);
+        SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
+      }
+      wait(400);
+    }
+    // Esc: Back and Start held until the game has ended.
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    // A game that never saw its Esc is stopped as by SIGTERM, not waited on.
+    wait(30000);
+    if (!done) {
+      stop = 15;
+      game->WakeForStop();
+    }
+  });
+  Options options;
+  options.tracePath = trace.string();
+  options.dataDir = REVOVI_BINARY_DIR "/data";
+  platform->SetDataFolders({options.dataDir});
+  const int code = RunOnPlatform(*platform, options);
+  done = true;
+  player.join();
+  SDL_JoystickClose(pad);
+  platform.reset();
+
+  EXPECT_EQ(code, 0);
+  std::ifstream in(trace);
+  std::vector<int> keys;
+  std::string line, text;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string ms, what;
+    int code = 0;
+    words >> ms >> what;
+    if (what == "key" && words >> code) keys.push_back(code);
+    if (what == "text") text += line;
+  }
+  EXPECT_EQ(keys, (std::vector<int>{'a', 'a', 'f', 'p', 'p', 'j', '1', '3', kKeyEsc}));
+  EXPECT_NE(text.find("kiitos"), std::string::npos) << "no closing text";
+  std::filesystem::remove(trace);
+}
+
+}  // namespace
+}  // namespace revovi
