@@ -75,14 +75,15 @@ TEST(Languages, CodesAndLookUp) {
   ASSERT_GE(codes.size(), 2u);
   EXPECT_EQ(codes.front(), "fi");
   EXPECT_NE(std::find(codes.begin(), codes.end(), "en"), codes.end());
-  EXPECT_FALSE(Language::Find("xx"));
-  EXPECT_FALSE(Language::Find(""));
-  EXPECT_TRUE(Language::Find("fi")->IsFinnish());
+  EXPECT_TRUE(Language::Of("xx").IsFinnish());
+  EXPECT_TRUE(Language::Of("").IsFinnish());
+  EXPECT_TRUE(Language::Of("fi").IsFinnish());
+  EXPECT_EQ(Language::Of("en").code(), "en");
 
   static constexpr auto kHighOrLow = ScreenText("message.high-or-low", "Suuri vai Pieni?");
   static constexpr auto kUnknown = ScreenText("message.no-such-place", "Suuri vai Pieni?!");
   static constexpr auto kThanks = ScreenText("closing.thanks", "REVOVI - kiitos pelistä!");
-  const Language en = *Language::Find("en");
+  const Language& en = Language::Of("en");
   EXPECT_EQ(en.Get(kHighOrLow), "S high or P low?");
   EXPECT_EQ(Language::Finnish().Get(kHighOrLow), "Suuri vai Pieni?");
   // A place the catalogue does not know stays Finnish.
@@ -96,7 +97,7 @@ TEST(Languages, CodesAndLookUp) {
 // The pay table in English: the names change, the amounts and "mk" stay
 // where they are.
 TEST(Languages, ThePayTableSpeaksTheLanguage) {
-  const Language en = *Language::Find("en");
+  const Language& en = Language::Of("en");
   test::TableFixture fi(0), english(0, en);
   for (test::TableFixture* f : {&fi, &english}) {
     f->m.state.Bet = 3;

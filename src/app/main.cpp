@@ -79,9 +79,8 @@ int main(int argc, char** argv) {
   revovi::SettingsKeeper settings(settingsPath,
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
   options.language = revovi::LanguageFor(options, settings);
-  const std::optional<revovi::Language> language = revovi::Language::Find(options.language);
   revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
-  if (language) desktop.language = &*language;
+  desktop.language = &revovi::Language::Of(options.language);
   // More pads' mappings, in SDL's own format, beside the settings.
   if (!settingsPath.empty())
     desktop.padMappings = (std::filesystem::path(settingsPath).parent_path() / "gamecontrollerdb.txt").string();

@@ -67,10 +67,7 @@ int RunOnPlatform(Platform& platform, const Options& options, const Watcher& wat
   }
   int code = 0;
   {
-    // Finnish unless the command line chose another language.
-    std::optional<Language> other;
-    if (!options.language.empty()) other = Language::Find(options.language);
-    Machine m(platform, other ? *other : Language::Finnish());
+    Machine m(platform, Language::Of(options.language));
     if (watcher) m.observer = watcher(options.tracePath.empty() ? nullptr : &trace);
     try {
       code = RunMachine(m);

@@ -12,16 +12,21 @@ const Language& Language::Finnish() noexcept {
 #ifdef REVOVI_FINNISH_ONLY
 std::span<const Catalogue> Catalogues() { return {}; }
 #else
-std::optional<Language> Language::Find(std::string_view code) {
-  if (code == kFinnishCode) return Finnish();
-  for (const Catalogue& c : Catalogues()) {
-    if (c.code != code) continue;
-    Language l;
-    l.code_ = c.code;
-    l.entries_ = c.entries;
-    return l;
-  }
-  return std::nullopt;
+const Language& Language::Of(std::string_view code) noexcept {
+  // One for each catalogue, made once.
+  static const std::vector<Language> languages = [] {
+    std::vector<Language> all;
+    for (const Catalogue& c : Catalogues()) {
+      Language l;
+      l.code_ = c.code;
+      l.entries_ = c.entries;
+      all.push_back(l);
+    }
+    return all;
+  }();
+  for (const Language& l : languages)
+    if (l.code_ == code) return l;
+  return Finnish();
 }
 #endif
 

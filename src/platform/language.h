@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,23 +28,35 @@ struct PlainTextId {
 
 // A text drawn with the machine's font or written to its text screen: the
 // Finnish form already in code page 437. A ScreenTextRef points into one.
+// The browser's build has no other language and keeps no contexts
+// (REVOVI_FINNISH_ONLY below).
 struct ScreenTextRef {
+#ifndef REVOVI_FINNISH_ONLY
   std::string_view context;
+#endif
   std::string_view finnish;
 };
 
 template <std::size_t N>
 struct ScreenTextId {
+#ifndef REVOVI_FINNISH_ONLY
   std::string_view context;
-  Cp437Text<N> finnish;
   constexpr operator ScreenTextRef() const { return {context, finnish.view()}; }
+#else
+  constexpr operator ScreenTextRef() const { return {finnish.view()}; }
+#endif
+  Cp437Text<N> finnish;
 };
 
 consteval PlainTextId PlainText(const char* context, const char* finnish) { return {context, finnish}; }
 
 template <std::size_t C, std::size_t N>
-consteval ScreenTextId<N> ScreenText(const char (&context)[C], const char (&finnish)[N]) {
+consteval ScreenTextId<N> ScreenText([[maybe_unused]] const char (&context)[C], const char (&finnish)[N]) {
+#ifdef REVOVI_FINNISH_ONLY
+  return {Cp437(finnish)};
+#else
   return {std::string_view(context, C - 1), Cp437(finnish)};
+#endif
 }
 
 // One translation of a catalogue, as the build writes it from a .po file.
@@ -75,13 +86,12 @@ class Language {
  public:
   // The machine's own texts, unchanged.
   static const Language& Finnish() noexcept;
-  // The language of a code ("fi", or a catalogue's); nothing for another.
+  // The language of a code ("fi", or a catalogue's: one of Codes()); Finnish
+  // for any other, an empty code too. Lives as long as the program.
 #ifdef REVOVI_FINNISH_ONLY
-  static std::optional<Language> Find(std::string_view code) {
-    return code == kFinnishCode ? std::optional<Language>(Language()) : std::nullopt;
-  }
+  static const Language& Of(std::string_view) noexcept { return Finnish(); }
 #else
-  static std::optional<Language> Find(std::string_view code);
+  static const Language& Of(std::string_view code) noexcept;
 #endif
   // "fi" first, then every catalogue's code.
   static std::vector<std::string> Codes();
