@@ -34,7 +34,7 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
                         ${PROJECT_SOURCE_DIR}/src/coach/card_text.cpp
                 LIBS revovi_odds nlohmann_json::nlohmann_json
                 SEEDS record_seeds SECONDS 30 MAX_LEN 4096)
-  revovi_fuzzer(settings_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/app/settings.cpp
+  revovi_fuzzer(settings_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/app/settings.cpp LIBS revovi_platform
                 SEEDS settings_seeds SECONDS 30 MAX_LEN 4096)
 elseif(REVOVI_FUZZ)
   message(STATUS "REVOVI_FUZZ needs clang; the fuzzers are not built with ${CMAKE_CXX_COMPILER_ID}")
