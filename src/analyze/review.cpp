@@ -37,8 +37,10 @@ review reads a session record of revovi --record (one JSON line per hand)
 and writes every hold that was not the best with its cost (holds valued as
 best --double none values them), the session's return beside the machine's
 exact return for the bets played, and the hands by final class. A line that
-is not a hand of the record gets "error: line N: WHAT" on standard error and
-the rest is still read.
+is not a hand of the record, or a hand the machine could not have played (a
+card twice, a joker below bet 3, a final hand, class, pay or double-up that
+does not follow from the deal), gets "error: line N: WHAT" on standard error
+and the rest is still read; a line over 64 KiB ends the reading.
 
 )") + kExitCodesText);
   return {sub, [path] { return Review(*path); }};
