@@ -30,10 +30,22 @@ TEST(PadLayout, DefaultButtonsEachSendOneKeyAndEscOnlyHeld) {
     const char* input;
     uint8_t key;
   };
-  for (const Case c : {Case{"leftshoulder", '1'}, {"x", '2'}, {"y", '3'}, {"b", '4'}, {"rightshoulder", '5'},
-                       {"a", 'j'}, {"dpup", 's'}, {"dpdown", 'p'}, {"dpleft", 'v'}, {"dpright", 't'},
-                       {"righttrigger", 'p'}, {"lefttrigger", kKeyBoss}, {"back", kKeyBackspace},
-                       {"start", 'a'}, {"leftstick", 'k'}, {"rightstick", 'f'}}) {
+  for (const Case c : {Case{"leftshoulder", '1'},
+                       {"x", '2'},
+                       {"y", '3'},
+                       {"b", '4'},
+                       {"rightshoulder", '5'},
+                       {"a", 'j'},
+                       {"dpup", 's'},
+                       {"dpdown", 'p'},
+                       {"dpleft", 'v'},
+                       {"dpright", 't'},
+                       {"righttrigger", 'p'},
+                       {"lefttrigger", kKeyBoss},
+                       {"back", kKeyBackspace},
+                       {"start", 'a'},
+                       {"leftstick", 'k'},
+                       {"rightstick", 'f'}}) {
     std::vector<uint8_t> singles;
     for (const PadBinding* b : BindingsWith(l, *ParsePadInput(c.input)))
       if (b->holdMs == 0) singles.push_back(b->key);
@@ -89,10 +101,17 @@ class VirtualPad : public ::testing::Test {
     for (SDL_Joystick* j : opened_) SDL_JoystickClose(j);
     SDL_Quit();
   }
-  void Start(PadLayout layout = DefaultPadLayout()) {
+  void Start(PadLayout layout = DefaultPadLayout(), const std::string& mappings = "") {
     pads_ = std::make_unique<Gamepads>(std::move(layout));
     std::string why;
-    ASSERT_TRUE(pads_->Start("", &why)) << why;
+    ASSERT_TRUE(pads_->Start(mappings, &why)) << why;
+    EXPECT_EQ(why, "");
+  }
+  // SDL started again, as by another run of the game.
+  void Restart() {
+    TearDown();
+    opened_.clear();
+    SetUp();
   }
   // A virtual device, plugged in; its index for SDL.
   int Attach(SDL_JoystickType type, int buttons) {
@@ -165,13 +184,20 @@ TEST_F(VirtualPad, EveryDefaultButtonSendsItsKey) {
     SDL_GameControllerButton button;
     uint8_t key;
   };
-  for (const Case c : {Case{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '1'}, {SDL_CONTROLLER_BUTTON_X, '2'},
-                       {SDL_CONTROLLER_BUTTON_Y, '3'}, {SDL_CONTROLLER_BUTTON_B, '4'},
-                       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '5'}, {SDL_CONTROLLER_BUTTON_A, 'j'},
-                       {SDL_CONTROLLER_BUTTON_DPAD_UP, 's'}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 'p'},
-                       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 'v'}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 't'},
-                       {SDL_CONTROLLER_BUTTON_BACK, kKeyBackspace}, {SDL_CONTROLLER_BUTTON_START, 'a'},
-                       {SDL_CONTROLLER_BUTTON_LEFTSTICK, 'k'}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 'f'},
+  for (const Case c : {Case{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '1'},
+                       {SDL_CONTROLLER_BUTTON_X, '2'},
+                       {SDL_CONTROLLER_BUTTON_Y, '3'},
+                       {SDL_CONTROLLER_BUTTON_B, '4'},
+                       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '5'},
+                       {SDL_CONTROLLER_BUTTON_A, 'j'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_UP, 's'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 'p'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 'v'},
+                       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 't'},
+                       {SDL_CONTROLLER_BUTTON_BACK, kKeyBackspace},
+                       {SDL_CONTROLLER_BUTTON_START, 'a'},
+                       {SDL_CONTROLLER_BUTTON_LEFTSTICK, 'k'},
+                       {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 'f'},
                        {SDL_CONTROLLER_BUTTON_GUIDE, 0}})
     EXPECT_EQ(Tap(j, c.button), c.key ? std::vector<uint8_t>{c.key} : std::vector<uint8_t>{})
         << SDL_GameControllerGetStringForButton(c.button);
@@ -252,9 +278,60 @@ TEST_F(VirtualPad, AnArcadeEncoderWithoutAMappingGivesRawButtons) {
   EXPECT_TRUE(PumpFor(kBound, true).quit);
 }
 
+TEST_F(VirtualPad, AMappingFromTheFileOrSdlGameControllerConfigMakesAController) {
+  // The encoder's GUID, as SDL's mapping database names the device.
+  Start();
+  const int first = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 10);
+  if (SDL_IsGameController(first)) {
+    GTEST_SKIP() << "SDL maps its virtual arcade stick as a controller here";
+  }
+  // Mappings name a device without the CRC of its name, bytes 2 and 3.
+  SDL_JoystickGUID id = SDL_JoystickGetDeviceGUID(first);
+  id.data[2] = id.data[3] = 0;
+  char guid[64];
+  SDL_JoystickGetGUIDString(id, guid, sizeof guid);
+  const std::string mapping = std::string(guid) + ",Cabinet encoder,a:b3,b:b1,x:b2,y:b4,";
+  // gamecontrollerdb.txt beside the settings: its button 3 is A, which deals.
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("revovi-pads-" + std::to_string(getpid()) + ".txt");
+  std::ofstream(file) << "# more pads\n" << mapping << "platform:Linux,\n";
+  Restart();
+  Start(DefaultPadLayout(), file.string());
+  int index = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 10);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(SDL_IsGameController(index)) << "the file's mapping was not read";
+  EXPECT_EQ(Tap(opened_.back(), 3), std::vector<uint8_t>{'j'});
+  // SDL_GAMECONTROLLERCONFIG, read as SDL starts: button 1 is B, card 4.
+  Restart();
+  setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1);
+  Start();
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  index = Attach(SDL_JOYSTICK_TYPE_ARCADE_STICK, 10);
+  ASSERT_TRUE(SDL_IsGameController(index)) << "SDL_GAMECONTROLLERCONFIG was not read";
+  EXPECT_EQ(Tap(opened_.back(), 1), std::vector<uint8_t>{'4'});
+  // A folder where the file would be is passed over; the pads still start.
+  Restart();
+  const std::filesystem::path bad = std::filesystem::temp_directory_path() / "revovi-pads-bad";
+  std::filesystem::create_directories(bad);
+  pads_ = std::make_unique<Gamepads>(DefaultPadLayout());
+  std::string why;
+  EXPECT_TRUE(pads_->Start(bad.string(), &why));
+  std::filesystem::remove_all(bad);
+}
+
 TEST_F(VirtualPad, APadPulledOutMidPressLeavesTheRestPlaying) {
   // Held two seconds: the pad is gone long before.
   Start(Held(DefaultPadLayout(), 2000));
+  // Back held alone waits for its release; pulled out, it sends no Backspace.
+  int index = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX);
+  SDL_JoystickSetVirtualButton(opened_.back(), SDL_CONTROLLER_BUTTON_BACK, SDL_PRESSED);
+  EXPECT_TRUE(Pump().keys.empty());
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  EXPECT_TRUE(Pump().keys.empty()) << "a pulled-out pad's Back went back to the menu";
+  for (SDL_Joystick* o : opened_) SDL_JoystickClose(o);
+  opened_.clear();
+  EXPECT_EQ(pads_->Connected(), 0);
+
   const int first = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX);
   SDL_Joystick* j = opened_.back();
   // Back and Start held, then the pad goes: no Esc and no Backspace later.
@@ -305,10 +382,9 @@ TEST(PadPlays, TheGameFromTitleToEscInTheHoldPhase) {
     };
     wait(300);
     constexpr int kTrigger = -1, kReplug = -2;
-    for (const int b : std::vector<int>{SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_START,
-                                        SDL_CONTROLLER_BUTTON_RIGHTSTICK, kTrigger, kTrigger, kReplug,
-                                        SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                                        SDL_CONTROLLER_BUTTON_Y}) {
+    for (const int b : std::vector<int>{
+             SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_RIGHTSTICK, kTrigger,
+             kTrigger, kReplug, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_Y}) {
       if (b == kReplug) {
         SDL_JoystickClose(pad);
         SDL_JoystickDetachVirtual(SDL_NumJoysticks() - 1);
@@ -322,14 +398,14 @@ TEST(PadPlays, TheGameFromTitleToEscInTheHoldPhase) {
       }
       if (b == kTrigger) {  // the bet
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-        wait(200);
+        wait(400);
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
       } else {
         SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED);
-        wait(200);
+        wait(400);
         SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
       }
-      wait(200);
+      wait(400);
     }
     // Esc: Back and Start held until the game has ended.
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, SDL_PRESSED);

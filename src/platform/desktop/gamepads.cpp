@@ -157,10 +157,12 @@ PadOutput Gamepads::Handle(const SDL_Event& event) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (controllers_.count(event.cbutton.which)) {
+      if (auto it = controllers_.find(event.cbutton.which); it != controllers_.end()) {
         const PadInput in{PadInput::Kind::Button, event.cbutton.button};
         if (event.type == SDL_CONTROLLERBUTTONDOWN)
           Press(in, event.cbutton.which, out);
+        else if (!SDL_GameControllerGetAttached(it->second))
+          ReleaseAll(it->first);  // SDL lets go of a pulled-out pad's buttons: not the player
         else
           Release(in, event.cbutton.which, out);
       }
@@ -173,7 +175,9 @@ PadOutput Gamepads::Handle(const SDL_Event& event) {
       const PadInput in{PadInput::Kind::Trigger, axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1};
       const auto key = std::make_pair(event.caxis.which, in.index);
       const bool down = triggersDown_.count(key) > 0;
-      if (!down && event.caxis.value >= kTriggerDown) {
+      if (!SDL_GameControllerGetAttached(controllers_[event.caxis.which])) {
+        ReleaseAll(event.caxis.which);
+      } else if (!down && event.caxis.value >= kTriggerDown) {
         triggersDown_.insert(key);
         Press(in, event.caxis.which, out);
       } else if (down && event.caxis.value < kTriggerUp) {
@@ -184,10 +188,12 @@ PadOutput Gamepads::Handle(const SDL_Event& event) {
     }
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-      if (joysticks_.count(event.jbutton.which)) {
+      if (auto it = joysticks_.find(event.jbutton.which); it != joysticks_.end()) {
         const PadInput in{PadInput::Kind::Raw, event.jbutton.button};
         if (event.type == SDL_JOYBUTTONDOWN)
           Press(in, event.jbutton.which, out);
+        else if (!SDL_JoystickGetAttached(it->second))
+          ReleaseAll(it->first);
         else
           Release(in, event.jbutton.which, out);
       }
@@ -201,8 +207,7 @@ PadOutput Gamepads::Handle(const SDL_Event& event) {
         timing_ = nullptr;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return out;
 }

@@ -11,6 +11,7 @@ namespace revovi {
 namespace {
 
 // SDL's names of a game controller's buttons, in its numbering.
+// clang-format off
 constexpr std::array<const char*, 21> kButtonNames = {
     "a",          "b",          "x",           "y",             "back",   "guide",   "start",
     "leftstick",  "rightstick", "leftshoulder", "rightshoulder", "dpup",   "dpdown",  "dpleft",
@@ -20,6 +21,7 @@ constexpr int kMaxRawButton = 127;
 
 enum Button { A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder, DpUp, DpDown,
               DpLeft, DpRight };
+// clang-format on
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -46,10 +48,8 @@ std::string PadInputName(PadInput input) {
       if (input.index >= 0 && input.index < static_cast<int>(kTriggerNames.size()))
         return kTriggerNames[static_cast<std::size_t>(input.index)];
       break;
-    case PadInput::Kind::Raw:
-      return std::to_string(input.index);
-    case PadInput::Kind::Key:
-      return "key " + std::to_string(input.index);
+    case PadInput::Kind::Raw: return std::to_string(input.index);
+    case PadInput::Kind::Key: return "key " + std::to_string(input.index);
   }
   return "?";
 }
@@ -107,6 +107,7 @@ PadLayout DefaultPadLayout() {
   PadLayout l;
   // The cards from left to right across the pad: left shoulder, the three
   // outer face buttons, right shoulder; the bottom face button deals.
+  // clang-format off
   l.bindings = {
       Single(Pad(LeftShoulder), "hold1"), Single(Pad(X), "hold2"),       Single(Pad(Y), "hold3"),
       Single(Pad(B), "hold4"),            Single(Pad(RightShoulder), "hold5"), Single(Pad(A), "deal"),
@@ -115,6 +116,7 @@ PadLayout DefaultPadLayout() {
       Single({PadInput::Kind::Trigger, 0}, "boss"), Single(Pad(Back), "back"), Single(Pad(Start), "play"),
       Single(Pad(LeftStick), "yes"),      Single(Pad(RightStick), "mk100"),
   };
+  // clang-format on
   l.bindings.push_back(PadBinding{{Pad(Back), Pad(Start)}, kKeyEsc, kComboHoldMs, "esc"});
   return l;
 }
@@ -169,12 +171,10 @@ bool ApplyPadSetting(PadLayout& layout, std::string_view action, std::string_vie
   }
   // Esc never comes from a single press.
   std::vector<PadBinding> added;
-  if (!ParseBindings(action, a->key, a->key == kKeyEsc ? kComboHoldMs : 0, value, added, error, keyName))
-    return false;
+  if (!ParseBindings(action, a->key, a->key == kKeyEsc ? kComboHoldMs : 0, value, added, error, keyName)) return false;
   auto& bs = layout.bindings;
   if (replace)
-    bs.erase(std::remove_if(bs.begin(), bs.end(), [&](const PadBinding& b) { return b.action == action; }),
-             bs.end());
+    bs.erase(std::remove_if(bs.begin(), bs.end(), [&](const PadBinding& b) { return b.action == action; }), bs.end());
   // An input given a new key sends only that.
   for (const PadBinding& n : added) {
     if (n.inputs.size() != 1) continue;

@@ -34,8 +34,8 @@ std::optional<PadInput> ParsePadInput(std::string_view name);
 // sends its key once all of them have been held for holdMs).
 struct PadBinding {
   std::vector<PadInput> inputs;
-  uint8_t key = 0;    // the machine's key byte; 0 ends the program (a cabinet's quit)
-  int holdMs = 0;     // 0: sent at the press
+  uint8_t key = 0;     // the machine's key byte; 0 ends the program (a cabinet's quit)
+  int holdMs = 0;      // 0: sent at the press
   std::string action;  // the settings name, "deal"
 };
 
