@@ -1,6 +1,6 @@
 # make play: install what is missing, build, start the game in a window.
 # make test: the same set-up, then every test (also under ASan/UBSan, the
-#            decoder's fuzzer and, where Chromium is there, the browser test),
+#            fuzzers (pictures, record, settings) and, where Chromium is there, the browser test),
 #            the Debian package and its arm64 cross build under qemu-user.
 
 BUILD      ?= build
@@ -188,8 +188,8 @@ web-test:
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
 	export $(WEB_TEST_ENV); \
 	  node web/test/browser_test.mjs; keys=$$?; node web/test/touch_test.mjs; touch=$$?; \
-	  node web/test/coach_test.mjs; coach=$$?; \
-	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0
+	  node web/test/coach_test.mjs; coach=$$?; node web/test/review_test.mjs; review=$$?; \
+	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$review -eq 0
 
 web-bench: web
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)

@@ -174,6 +174,58 @@ TEST(AnalyzeSimulate, AgreesWithTheExactReturnWithinItsInterval) {
   }
 }
 
+// The card at bet 1 and, with the joker, bet 4 with the double-up: the full
+// card within 0.001 of the best holds and twelve rules within 0.005, the
+// best holds' figure that of rtp; simulate --strategy holds by the card
+// through the real game, and its interval holds the card's exact return.
+TEST(AnalyzeStrategy, TheCardComesCloseToTheBestHoldsAndPlaysAsItSays) {
+  const struct {
+    const char* play;
+    uint32_t seed;
+  } cases[] = {{"--bet 1 --double none", 3}, {"--bet 4 --double best", 5}};
+  namespace fs = std::filesystem;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.play);
+    const Result rtp = RunTool(std::string("rtp ") + c.play + " --json");
+    ASSERT_EQ(rtp.exitCode, 0) << rtp.err;
+    const double optimal = nlohmann::json::parse(rtp.out)["return"];
+    for (const char* size : {"", " --max-rules 12"}) {
+      const Result card = RunTool(std::string("strategy ") + c.play + size + " --json");
+      ASSERT_EQ(card.exitCode, 0) << card.err;
+      const auto j = nlohmann::json::parse(card.out);
+      EXPECT_NEAR(j["optimal"].get<double>(), optimal, 1e-12);
+      const double gap = optimal - j["return"].get<double>();
+      EXPECT_GE(gap, 0);
+      EXPECT_LT(gap, *size ? 0.005 : 0.001);
+      if (*size) EXPECT_LE(j["rules"].size(), 12u);
+      double share = 0;
+      for (const auto& r : j["rules"]) {
+        EXPECT_TRUE(r["rule"].is_string() && !r["rule"].get<std::string>().empty());
+        share += r["holds"].get<double>();
+      }
+      EXPECT_NEAR(share, 1, 1e-9) << "every deal meets one rule";
+      if (!*size) continue;
+      const fs::path file = fs::path(::testing::TempDir()) / ("revovi-card-" + std::to_string(getpid()) + ".json");
+      std::ofstream(file, std::ios::binary) << card.out;
+      const Result sim = RunTool(std::string("simulate ") + c.play + " --hands 20000 --threads 2 --json --seed " +
+                                 std::to_string(c.seed) + " --strategy '" + file.string() + "'");
+      ASSERT_EQ(sim.exitCode, 0) << sim.err;
+      const auto s = nlohmann::json::parse(sim.out);
+      EXPECT_DOUBLE_EQ(s["exact_return"].get<double>(), j["return"].get<double>());
+      EXPECT_LE(s["ci95"][0].get<double>(), j["return"].get<double>());
+      EXPECT_GE(s["ci95"][1].get<double>(), j["return"].get<double>());
+      // Another bet's card is refused.
+      const Result other = RunTool("simulate --bet 2 --double none --hands 10 --strategy '" + file.string() + "'");
+      EXPECT_EQ(other.exitCode, 2);
+      EXPECT_NE(other.err.find("give the same --bet and --double"), std::string::npos) << other.err;
+      fs::remove(file);
+    }
+  }
+  const Result missing = RunTool("simulate --bet 1 --double none --hands 10 --strategy /nonexistent/card.json");
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("cannot read /nonexistent/card.json"), std::string::npos) << missing.err;
+}
+
 TEST(Analyze, UsageAndUnknownCommands) {
   const struct {
     const char* args;

@@ -23,6 +23,7 @@
 #include "coach/coach.h"
 #include "coach/companion.h"
 #include "coach/double_up.h"
+#include "coach/exact_ranker.h"
 #include "coach/record.h"
 #include "coach/review.h"
 #include "payout/evaluator.h"
@@ -409,7 +410,8 @@ std::string Output(const std::string& command, int* status) {
 
 // A session at bets 1 and 5, with a joker dealt, many holds and some
 // double-ups: the coach's best hold and its value are those of
-// revovi-analyze best, hand by hand.
+// revovi-analyze best, hand by hand, with the double-up's best play once the
+// player has taken a win on to the double-up.
 TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
   std::string keys = "xaf";
   for (const char* hold : {"1", "24", "135"}) keys += std::string("j") + hold + "jtsss";
@@ -433,7 +435,8 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
   ASSERT_GE(hands.size(), 10u);
   ASSERT_GE(bests.size(), hands.size());
   std::set<int> bets;
-  bool joker = false;
+  bool joker = false, doubled = false;
+  std::set<bool> doubleModes;
   for (std::size_t i = 0; i < hands.size(); ++i) {
     HandLog hand;
     std::string error;
@@ -444,9 +447,11 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
       joker |= c.rank == kJokerRank;
     }
     bets.insert(hand.bet);
-    const std::string json = Output(bin + "/revovi-analyze best --json --double none --bet " +
-                                        std::to_string(hand.bet) + cards,
+    doubleModes.insert(doubled);
+    const std::string json = Output(bin + "/revovi-analyze best --json --double " + (doubled ? "best" : "none") +
+                                        " --bet " + std::to_string(hand.bet) + cards,
                                     &status);
+    doubled |= !hand.doubles.empty();
     ASSERT_EQ(status, 0) << cards;
     const auto best = nlohmann::json::parse(json).at("holds").at(0);
     std::string positions;
@@ -457,6 +462,7 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
   }
   EXPECT_EQ(bets, (std::set<int>{1, 5}));
   EXPECT_TRUE(joker) << "the session should have a dealt joker";
+  EXPECT_EQ(doubleModes, (std::set<bool>{false, true})) << "the session should double up in its first half";
 }
 
 TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
@@ -482,12 +488,56 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
             std::string::npos);
   EXPECT_NE(r.report.find("The best hold was played in 1 of 2 hands; the others cost 9.500000 mk in all:\n"
                           "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 (1.000000 mk), best 1 2 3 4 5 "
-                          "(10.500000 mk): cost 9.500000 mk\n"),
+                          "(10.500000 mk, pair): cost 9.500000 mk\n"),
             std::string::npos)
       << r.report;
   EXPECT_EQ(r.report.find("line 1:"), std::string::npos) << "the best hold is no miss";
   EXPECT_NE(r.report.find("  full house                         1        20        40\n"), std::string::npos)
       << r.report;
+}
+
+// The review teaches: the misses grouped by the card's rule of the best
+// hold, their costs adding up to the hold cost, and every double-up decision
+// valued exactly: a high call where low was better, a doubled win collected
+// where doubling again was worth more (bet 3); at bet 2 collecting is as
+// good as doubling, and no miss.
+TEST(Review, MissesByRuleAndTheDoubleUpAtTheirExactCost) {
+  const auto hand = [](int bet, const std::string& doubles) {
+    return R"({"time":"t","bet":)" + std::to_string(bet) +
+           R"(,"dealt":["7s","7h","7c","2d","Kd"],"held":[1,2,3],"final":["7s","7h","7c","4c","9d"],"class":1,)" +
+           R"("pay":)" + std::to_string(PayAmount(static_cast<uint8_t>(bet), 1)) + R"(,"doubles":[)" + doubles +
+           R"(],"credits":10,"winnings":0})";
+  };
+  const int stake = PayAmount(3, 1);
+  std::istringstream in(hand(3, R"({"call":"s","card":"9h","won":true})") + "\n" + hand(2, "") + "\n" +
+                        hand(3, R"({"call":"p","card":"9h","won":false})") + "\n");
+  FakeRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  ASSERT_EQ(r.hands, 3) << r.errors;
+  // The fake's best is all five held (10.5 mk): three of a kind made; the
+  // three held are worth 3 mk.
+  ASSERT_EQ(r.byRule.size(), 1u);
+  EXPECT_EQ(r.byRule[0].rule, "three of a kind or two pairs");
+  EXPECT_EQ(r.byRule[0].times, 3);
+  EXPECT_DOUBLE_EQ(r.byRule[0].cost, 3 * 7.5);
+  EXPECT_DOUBLE_EQ(r.holdCost, r.byRule[0].cost);
+
+  const DoubleUpValues first = DoubleUpValuesAt(stake, 3), second = DoubleUpValuesAt(2 * stake, 3);
+  EXPECT_EQ(r.doubleDecisions, 4);  // 6 called high, 12 collected; 6 collected at bet 2; 6 called low
+  EXPECT_EQ(r.doubleMisses, 2);
+  EXPECT_NEAR(r.doubleCost, (first.Best() - first.high) + (second.Best() - second.collect), 1e-12);
+  EXPECT_GT(r.doubleCost, 0.5);
+  EXPECT_NE(r.report.find("a stake of 6 mk: called high"), std::string::npos) << r.report;
+  EXPECT_NE(r.report.find("a stake of 12 mk: collected"), std::string::npos) << r.report;
+
+  const nlohmann::ordered_json j = ReviewJson(r);
+  EXPECT_EQ(j["hands"], 3);
+  double byRule = 0;
+  for (const auto& rule : j["by_rule"]) byRule += rule["cost"].get<double>();
+  EXPECT_NEAR(byRule, j["hold_cost"].get<double>(), 1e-12);
+  EXPECT_EQ(j["double_up"]["decisions"], 4);
+  EXPECT_DOUBLE_EQ(j["double_up"]["cost"].get<double>(), r.doubleCost);
+  EXPECT_EQ(j["double"], "best");
 }
 
 TEST(Record, MalformedLinesSayWhatIsWrong) {
@@ -781,6 +831,102 @@ TEST(CoachPanel, TellsTheCostOfTheHoldAndTheBestCall) {
   view.values = DoubleUpValuesAt(20, 3);
   EXPECT_NE(text().find("Pieni           21,22 mk  paras"), std::string::npos) << text();
   EXPECT_NE(text().find("Voitonmaksu     20,00 mk\n"), std::string::npos) << text();
+}
+
+// Dealt four of a kind at bets 1 and 2, holding the four is worth as much
+// as holding all five: the engine's sums differ in their last bits, and both
+// holds are the best, in the panel, the tally and the review.
+TEST(CoachPanel, HoldsOfEqualValueAreAllBest) {
+  auto ranker = MakeExactRanker();
+  const auto card = [](const char* text) { return *ParseCard(text); };
+  struct Case {
+    int bet;
+    Deal deal;
+    uint8_t four;  // the four of a kind's positions
+  };
+  const Case cases[] = {
+      {1, {card("7h"), card("7d"), card("7s"), card("7c"), card("2h")}, 0b01111},
+      {2, {card("2h"), card("7d"), card("7s"), card("7c"), card("7h")}, 0b11110},
+      {2, {card("7h"), card("2d"), card("7s"), card("7c"), card("7d")}, 0b11101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bet " + std::to_string(c.bet) + ", four at " + HoldPositions(c.four));
+    SessionTally tally;
+    CoachView view;
+    view.bet = c.bet;
+    view.ranking = ranker->Rank(c.deal, c.bet, false);
+    view.tally = &tally;
+    view.drawn = true;
+    for (const uint8_t held : {c.four, uint8_t{0b11111}}) {
+      view.held = held;
+      const Panel panel = PanelText(view);
+      const auto said = std::find_if(panel.lines.begin(), panel.lines.end(),
+                                     [](const PanelLine& l) { return l.text.find("Pid") == 0; });
+      ASSERT_NE(said, panel.lines.end());
+      EXPECT_EQ(said->text, "Pidit parhaan.");
+      EXPECT_EQ(said->style, PanelStyle::kBest);
+      const auto mine = std::find_if(view.ranking.begin(), view.ranking.end(),
+                                     [&](const HoldValue& h) { return h.held == held; });
+      EXPECT_TRUE(IsBest(mine->value, view.ranking.front().value));
+    }
+    // The review of the hand held four: no miss.
+    std::string line = R"({"time":"t","bet":B,"dealt":[D],"held":[H],"final":[F],"class":5,"pay":P,)"
+                       R"("doubles":[],"credits":10,"winnings":0})";
+    std::string dealt, held, drawn;
+    for (int p = 0; p < 5; ++p) {
+      dealt += (p ? "," : "") + ("\"" + CardText(c.deal[p]) + "\"");
+      drawn += (p ? "," : "") + ("\"" + (c.four >> p & 1 ? CardText(c.deal[p]) : std::string("9c")) + "\"");
+      if (c.four >> p & 1) held += (held.empty() ? "" : ",") + std::to_string(p + 1);
+    }
+    line.replace(line.find('B'), 1, std::to_string(c.bet));
+    line.replace(line.find("D]"), 1, dealt);
+    line.replace(line.find("H]"), 1, held);
+    line.replace(line.find("F]"), 1, drawn);
+    line.replace(line.find('P'), 1, std::to_string(15 * c.bet));
+    std::istringstream in(line + "\n");
+    const ReviewResult r = ReviewRecord(in, *ranker);
+    EXPECT_EQ(r.hands, 1) << r.errors;
+    EXPECT_NE(r.report.find("The best hold was played in 1 of 1 hands."), std::string::npos) << r.report;
+  }
+}
+
+// The coach's "kone" figure never holds the game up: the first ask of a
+// bet's return starts it beside the game; returns from the build's data are
+// there at once, with and without the double-up.
+TEST(CoachPanel, TheMachinesReturnIsWorkedOutBesideTheGame) {
+  auto computed = MakeExactRanker();
+  EXPECT_FALSE(computed->ReturnIfReady(3, false).has_value());
+  const double exact = computed->Return(3, false);  // waits for the one under way
+  EXPECT_NEAR(exact, 0.9075783, 1e-6);
+  EXPECT_EQ(computed->ReturnIfReady(3, false), exact);
+
+  auto shipped = MakeExactRanker(std::string(REVOVI_BINARY_DIR) + "/coach-data/returns.json");
+  for (int bet = 1; bet <= 5; ++bet)
+    for (const bool doubleUp : {false, true}) EXPECT_TRUE(shipped->ReturnIfReady(bet, doubleUp).has_value());
+  EXPECT_EQ(*shipped->ReturnIfReady(3, false), exact);
+  EXPECT_GT(*shipped->ReturnIfReady(3, true), exact + 0.01) << "doubling at best is worth more from bet 3";
+
+  // The panel: "..." until it is there, and the double-up named once the
+  // player has taken a win on to it.
+  SessionTally tally;
+  HandLog hand;
+  hand.bet = 3;
+  tally.AddHand(hand);
+  CoachView view;
+  view.tally = &tally;
+  auto returnLine = [&] {
+    for (const PanelLine& line : PanelText(view).lines)
+      if (line.text.find("Palautus") == 0) return line.text;
+    return std::string();
+  };
+  EXPECT_EQ(returnLine(), "Palautus 0,0 %, kone ...");
+  view.exactReturn = tally.ExactReturnIfReady(*shipped, tally.DoublesUp());
+  EXPECT_EQ(returnLine(), "Palautus 0,0 %, kone 90,8 %");
+  hand.doubles.push_back({'p', Card{3, 1}, true});
+  tally.AddHand(hand);
+  view.exactReturn = tally.ExactReturnIfReady(*shipped, tally.DoublesUp());
+  EXPECT_EQ(returnLine(), "Palautus 0,0 %, kone " + FinnishDecimal(100 * *shipped->ReturnIfReady(3, true), 1) +
+                              " % tuplaten");
 }
 
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {

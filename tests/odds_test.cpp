@@ -12,6 +12,7 @@
 
 #include "machine/cards.h"
 #include "odds/odds.h"
+#include "odds/strategy.h"
 #include "payout/evaluator.h"
 
 namespace revovi::odds {
@@ -200,6 +201,62 @@ TEST(OddsDeals, TheChancesOfAllOrderedDealsAddUpToOne) {
   }
 }
 
+// Every ordered deal of a small deck (and every deal with the joker, at the
+// bets that bring it) with its chance.
+void ForEveryDeal(const Deck& deck, const Play& play, const std::function<void(const Deal&, double)>& visit) {
+  const double dealJoker = JokerAtBet(play.bet) ? kDealJoker : 0;
+  Deal d;
+  std::array<int, 5> cards{};
+  const auto dealt = [&](int k, int x) {
+    return !deck.Has(x) || std::find(cards.begin(), cards.begin() + k, x) != cards.begin() + k;
+  };
+  std::function<void(int, double, double)> deal = [&](int k, double chance, double inPlay) {
+    if (k == 5) {
+      for (int p = 0; p < 5; ++p) d.cards[p] = static_cast<uint8_t>(cards[p]);
+      d.joker = 0;
+      visit(d, (1 - dealJoker) * chance);
+      return;
+    }
+    for (int x = 0; x < 52; ++x) {
+      if (dealt(k, x)) continue;
+      cards[k] = x;
+      deal(k + 1, chance * NextRoll(deck, x, inPlay), inPlay + Weight(x));
+    }
+  };
+  deal(0, 1, 0);
+  // With the joker: four cards seen and the joker at position j, the deal's
+  // chance gathered over every card it may hide, rolled in its turn.
+  const auto chanceHiding = [&](int j) {
+    Sum chance;
+    for (int h = 0; h < 52; ++h) {
+      if (dealt(4, h)) continue;
+      double run = 1, inPlay = 0;
+      for (int p = 0, seen = 0; p < 5; ++p) {
+        const int x = p + 1 == j ? h : cards[seen++];
+        run *= NextRoll(deck, x, inPlay);
+        inPlay += Weight(x);
+      }
+      chance += run;
+    }
+    return static_cast<double>(chance);
+  };
+  std::function<void(int, int)> jokerDeal = [&](int j, int k) {
+    if (k == 4) {
+      for (int p = 0, seen = 0; p < 5; ++p) d.cards[p] = static_cast<uint8_t>(p + 1 == j ? 0 : cards[seen++]);
+      d.joker = j;
+      visit(d, dealJoker / 5 * chanceHiding(j));
+      return;
+    }
+    for (int x = 0; x < 52; ++x) {
+      if (dealt(k, x)) continue;
+      cards[k] = x;
+      jokerDeal(j, k + 1);
+    }
+  };
+  if (dealJoker > 0)
+    for (int j = 1; j <= 5; ++j) jokerDeal(j, 0);
+}
+
 // The return of a small deck, suit classes and layouts and all, against the
 // sum over every ordered deal (and every deal with the joker) of its best
 // hold's worth.
@@ -218,66 +275,83 @@ TEST(OddsReturns, SuitClassesAndLayoutsGiveTheSumOverEveryOrderedDeal) {
     double classes = 0;
     for (double x : r.classes) classes += x;
     EXPECT_NEAR(classes, 1, 1e-12);
-
-    const Deck& deck = *c.deck;
-    const double dealJoker = JokerAtBet(c.play.bet) ? kDealJoker : 0;
     Sum pay, all;
-    Deal d;
-    std::array<int, 5> cards{};
-    const auto dealt = [&](int k, int x) {
-      return !deck.Has(x) || std::find(cards.begin(), cards.begin() + k, x) != cards.begin() + k;
-    };
-    std::function<void(int, double, double)> deal = [&](int k, double chance, double inPlay) {
-      if (k == 5) {
-        for (int p = 0; p < 5; ++p) d.cards[p] = static_cast<uint8_t>(cards[p]);
-        d.joker = 0;
-        pay += (1 - dealJoker) * chance * odds.BestHold(d, c.play).value;
-        all += (1 - dealJoker) * chance;
-        return;
-      }
-      for (int x = 0; x < 52; ++x) {
-        if (dealt(k, x)) continue;
-        cards[k] = x;
-        deal(k + 1, chance * NextRoll(deck, x, inPlay), inPlay + Weight(x));
-      }
-    };
-    deal(0, 1, 0);
-    // With the joker: four cards seen and the joker at position j, the deal's
-    // chance gathered over every card it may hide, rolled in its turn.
-    const auto chanceHiding = [&](int j) {
-      Sum chance;
-      for (int h = 0; h < 52; ++h) {
-        if (dealt(4, h)) continue;
-        double run = 1, inPlay = 0;
-        for (int p = 0, seen = 0; p < 5; ++p) {
-          const int x = p + 1 == j ? h : cards[seen++];
-          run *= NextRoll(deck, x, inPlay);
-          inPlay += Weight(x);
-        }
-        chance += run;
-      }
-      return static_cast<double>(chance);
-    };
-    std::function<void(int, int)> jokerDeal = [&](int j, int k) {
-      if (k == 4) {
-        for (int p = 0, seen = 0; p < 5; ++p) d.cards[p] = static_cast<uint8_t>(p + 1 == j ? 0 : cards[seen++]);
-        d.joker = j;
-        const double share = dealJoker / 5 * chanceHiding(j);
-        pay += share * odds.BestHold(d, c.play).value;
-        all += share;
-        return;
-      }
-      for (int x = 0; x < 52; ++x) {
-        if (dealt(k, x)) continue;
-        cards[k] = x;
-        jokerDeal(j, k + 1);
-      }
-    };
-    if (dealJoker > 0)
-      for (int j = 1; j <= 5; ++j) jokerDeal(j, 0);
+    ForEveryDeal(*c.deck, c.play, [&](const Deal& d, double chance) {
+      pay += chance * odds.BestHold(d, c.play).value;
+      all += chance;
+    });
     EXPECT_NEAR(all, 1, 1e-12);
     EXPECT_NEAR(r.pay, pay, 1e-12 * pay);
   }
+}
+
+// A strategy card's exact return is what holding by it gives, deal by
+// deal, over every ordered deal of a small deck: the card's sums over deal
+// classes and PlayByCard choose the same holds. A card never beats the best
+// holds, and the best holds are the engine's return.
+TEST(OddsStrategy, TheCardsReturnIsTheSumOverEveryDealHeldByIt) {
+  const Play plays[] = {{1, false}, {3, true}};
+  const Odds odds(kTwoSuits);
+  for (const Play& play : plays) {
+    for (const int maxRules : {0, 6}) {
+      SCOPED_TRACE("bet " + std::to_string(play.bet) + ", at most " + std::to_string(maxRules) + " rules");
+      const StrategyCard card = MakeStrategyCard(odds, play, maxRules, 2);
+      ASSERT_FALSE(card.rules.empty());
+      if (maxRules) EXPECT_LE(card.rules.size(), static_cast<std::size_t>(maxRules));
+      std::vector<std::vector<Pattern>> rules;
+      for (const Rule& r : card.rules) rules.push_back(r.patterns);
+      Sum pay;
+      std::vector<double> share(rules.size(), 0.0);
+      ForEveryDeal(kTwoSuits, play, [&](const Deal& d, double chance) {
+        const CardChoice choice = PlayByCard(rules, d);
+        ASSERT_GE(choice.rule, 0) << "every deal meets a rule";
+        for (const HoldValue& h : odds.RankHolds(d, play))
+          if (h.held == choice.held) pay += chance * h.value;
+        share[static_cast<std::size_t>(choice.rule)] += chance;
+      });
+      EXPECT_NEAR(card.cardReturn, pay / play.bet, 1e-11);
+      for (std::size_t r = 0; r < rules.size(); ++r) EXPECT_NEAR(card.rules[r].share, share[r], 1e-11) << r;
+      EXPECT_LE(card.cardReturn, card.optimal + 1e-12);
+      EXPECT_NEAR(card.optimal, odds.Returns({play}, 2)[0].perBet, 1e-12);
+    }
+  }
+}
+
+// Patterns read as people read them, and their codes read back.
+TEST(OddsStrategy, PatternsByName) {
+  const auto c = [](const char* text) {
+    const Card card = *ParseCard(text);
+    return static_cast<uint8_t>(CardIndex(card.suit, card.rank));
+  };
+  struct Case {
+    std::array<uint8_t, 5> cards;
+    int count;
+    unsigned held;
+    const char* english;
+  };
+  const Case cases[] = {
+      {{c("As"), c("Ah"), c("7c"), c("7d"), c("Kd")}, 5, 0b00011, "pair of aces"},
+      {{c("As"), c("Ah"), c("7c"), c("7d"), c("Kd")}, 5, 0b01111, "two pairs, one of aces"},
+      {{c("7s"), c("7h"), c("Ac"), c("2d"), c("Kd")}, 5, 0b00111, "pair + 1 kicker (an ace)"},
+      {{c("2h"), c("5h"), c("9h"), c("Kh"), c("Kd")}, 5, 0b01111, "4 suited"},
+      {{c("9h"), c("10s"), c("Jh"), c("Qc"), c("2d")}, 5, 0b01111, "4 unsuited, 2 ways to a straight"},
+      {{c("Jh"), c("Qs"), c("Kh"), c("Ac"), c("2d")}, 5, 0b01111, "4 unsuited, 1 way to a straight (1 ace)"},
+      {{c("2h"), c("3h"), c("4h"), c("5h"), c("6h")}, 5, 0b11111, "made straight flush"},
+      {{c("Ah"), c("Kh"), c("Qh"), c("Jh"), c("10h")}, 5, 0b11111, "made flush"},  // 10-A of one suit
+      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b10011, "joker + pair"},
+      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b10000, "joker alone"},
+      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b00100, "ace alone"},
+      {{c("7s"), c("7h"), c("7c"), c("2d"), 0}, 4, 0b10111, "joker + three of a kind"},
+      {{c("7s"), c("7h"), c("7c"), c("2d"), 0}, 4, 0b11111, "made four of a kind"},
+  };
+  for (const Case& k : cases) {
+    const Pattern p = Describe(k.cards.data(), k.count, k.held);
+    EXPECT_EQ(p.English(), k.english) << p.Code();
+    EXPECT_EQ(Pattern::FromCode(p.Code()), p) << p.Code();
+  }
+  for (const char* bad : {"", "r2 j0 g2 a0 s0 w0", "r9 j0 g2 a0 s0 w0 m0", "r2 j0 g2x a0 s0 w0 m0",
+                          "r2 j0 g2 a0 s0 w0 m0 extra"})
+    EXPECT_FALSE(Pattern::FromCode(bad).has_value()) << bad;
 }
 
 // The double-up played out on the machine's random numbers: the call taken

@@ -28,8 +28,9 @@ Command AddRtp(CLI::App& app);       // rtp.cpp
 Command AddBest(CLI::App& app);      // best.cpp
 Command AddSimulate(CLI::App& app);  // simulate.cpp
 Command AddReview(CLI::App& app);    // review.cpp
+Command AddStrategy(CLI::App& app);  // strategy.cpp
 
-inline constexpr AddCommand kCommands[] = {AddClassify, AddHands, AddRtp, AddBest, AddSimulate, AddReview};
+inline constexpr AddCommand kCommands[] = {AddClassify, AddHands, AddRtp, AddBest, AddSimulate, AddReview, AddStrategy};
 
 // The last lines of every help.
 inline constexpr const char* kExitCodesText =

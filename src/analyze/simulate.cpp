@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "analyze/play.h"
 #include "analyze/progress.h"
 #include "analyze/simulation.h"
+#include "coach/strategy_card.h"
 
 namespace revovi::analyze {
 
@@ -21,12 +24,38 @@ struct SimulateOptions {
   uint64_t hands = 0;
   uint32_t seed = 1;
   int threads = 1;
+  std::string strategy;  // a card of revovi-analyze strategy --json to hold by
 };
+
+// The card in the file, for the options' play; nothing after a message.
+std::optional<odds::StrategyCard> ReadCard(const std::string& path, const odds::Play& play) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    UsageError("simulate", "cannot read " + path);
+    return std::nullopt;
+  }
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  std::string error;
+  auto card = j.is_discarded() ? std::nullopt : CardFromJson(j, &error);
+  if (!card) {
+    UsageError("simulate", path + ": " + (j.is_discarded() ? std::string("not JSON") : error));
+    return std::nullopt;
+  }
+  if (card->play.bet != play.bet || card->play.doubleUp != play.doubleUp) {
+    UsageError("simulate", path + " is the card of bet " + std::to_string(card->play.bet) + ", double-up " +
+                               DoubleName(card->play) + ": give the same --bet and --double");
+    return std::nullopt;
+  }
+  return card;
+}
 
 int Simulate(const SimulateOptions& options) {
   const auto plays = ParsePlays("simulate", options.play, false);
   if (!plays) return kExitUsage;
   const odds::Play play = plays->front();
+  std::optional<odds::StrategyCard> card;
+  if (!options.strategy.empty() && !(card = ReadCard(options.strategy, play))) return kExitUsage;
+  const auto rules = card ? CardPatterns(*card) : std::vector<std::vector<odds::Pattern>>{};
   const odds::Odds engine;
   const int threads = static_cast<int>(std::min<uint64_t>(options.threads, options.hands));
 
@@ -49,7 +78,7 @@ int Simulate(const SimulateOptions& options) {
             for (const auto& d : done) all += d;
             progress.Show(static_cast<double>(all) / static_cast<double>(options.hands));
           }
-        });
+        }, card ? &rules : nullptr);
       });
     }
   }
@@ -59,6 +88,8 @@ int Simulate(const SimulateOptions& options) {
   for (const Tally& t : tallies) total.Add(t);
 
   const odds::Return exact = engine.Returns({play}, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))[0];
+  // Held by a card, the hands are measured against the card's exact return.
+  const double expected = card ? card->cardReturn : exact.perBet;
   const double n = static_cast<double>(total.hands);
   const double mean = total.pay / n;
   const double variance = std::max(0.0, total.paySquares / n - mean * mean) * n / std::max(1.0, n - 1);
@@ -75,11 +106,12 @@ int Simulate(const SimulateOptions& options) {
                                   {"hands", total.hands},
                                   {"return", ret},
                                   {"ci95", {lo, hi}},
-                                  {"exact_return", exact.perBet},
+                                  {"exact_return", expected},
                                   {"classes", classes},
                                   {"deal_jokers", {{"count", total.dealJokers}, {"exact", exact.dealJoker}}},
                                   {"draw_jokers", {{"count", total.drawJokers}, {"exact", exact.drawJoker}}},
                                   {"seed", options.seed},
+                                  {"strategy", card ? nlohmann::ordered_json(options.strategy) : nlohmann::ordered_json()},
                                   {"threads", threads},
                                   {"seconds", seconds},
                                   {"hands_per_second", perSecond}};
@@ -90,10 +122,13 @@ int Simulate(const SimulateOptions& options) {
   std::snprintf(line, sizeof line, "%llu hands at bet %d, double-up %s, through the game on the headless platform\n",
                 static_cast<unsigned long long>(total.hands), play.bet, DoubleName(play));
   text += line;
+  if (card) text += "held by the strategy card " + options.strategy + "\n";
   std::snprintf(line, sizeof line, "return %.6f per markka bet, 95 %% interval %.6f .. %.6f; exact %.6f (%s)\n", ret,
-                lo, hi, exact.perBet, exact.perBet >= lo && exact.perBet <= hi ? "inside" : "outside");
+                lo, hi, expected, expected >= lo && expected <= hi ? "inside" : "outside");
   text += line;
-  text += "\n final hand                        count      share        exact\n";
+  if (card) text += Format("the best hold of every deal would return %.6f\n", exact.perBet);
+  text += card ? "\n final hand                        count      share   best holds\n"
+              : "\n final hand                        count      share        exact\n";
   for (int c = odds::kClasses - 1; c >= 0; --c) {
     if (c == 7 && !odds::JokerAtBet(play.bet)) continue;
     std::snprintf(line, sizeof line, "  %-30s %9llu   %.6f   %.6f\n", ClassName(c),
@@ -125,6 +160,7 @@ Command AddSimulate(CLI::App& app) {
       ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 40));
   sub->add_option("--seed", options->seed, "seed of the machine's clock (default 1)");
   sub->add_option("--threads", options->threads, "machines played side by side (default 1)")->check(CLI::Range(1, 256));
+  sub->add_option("--strategy", options->strategy, "hold as this card says (revovi-analyze strategy --json)");
   return {sub, [options] { return Simulate(*options); }};
 }
 

@@ -26,8 +26,9 @@ namespace {
 // none is queued, the player looks at the table and types.
 class PlayerPlatform : public HeadlessPlatform {
  public:
-  PlayerPlatform(uint32_t seed, const odds::Odds& odds, const odds::Play& play)
-      : HeadlessPlatform(seed), odds_(odds), play_(play), thinking_(seed) {
+  PlayerPlatform(uint32_t seed, const odds::Odds& odds, const odds::Play& play,
+                 const std::vector<std::vector<odds::Pattern>>* card)
+      : HeadlessPlatform(seed), odds_(odds), play_(play), card_(card), thinking_(seed) {
     const bool low = odds::LowCallWins(play.bet) >= odds::HighCallWins(play.bet);
     call_ = low ? 'p' : 's';
   }
@@ -54,9 +55,9 @@ class PlayerPlatform : public HeadlessPlatform {
       case Phase::kHold: {
         const odds::Deal deal = odds::DealOf(DealtCards(s));
         if (deal.joker) dealJoker_ = true;
-        const odds::HoldValue best = odds_.BestHold(deal, play_);
+        const uint8_t held = card_ ? odds::PlayByCard(*card_, deal).held : odds_.BestHold(deal, play_).held;
         for (int p = 1; p <= 5; ++p)
-          if (best.held >> (p - 1) & 1) PushKey(static_cast<uint8_t>('0' + p));
+          if (held >> (p - 1) & 1) PushKey(static_cast<uint8_t>('0' + p));
         PushKey('j');
         phase_ = Phase::kOffer;
         return;
@@ -85,6 +86,7 @@ class PlayerPlatform : public HeadlessPlatform {
   enum class Phase { kHold, kOffer, kCall, kDone };
   const odds::Odds& odds_;
   odds::Play play_;
+  const std::vector<std::vector<odds::Pattern>>* card_;
   const GameState* state_ = nullptr;
   Phase phase_ = Phase::kDone;
   uint8_t call_ = 'p';
@@ -99,8 +101,9 @@ constexpr int16_t kRefillBelow = 1000, kRefill = 10000, kBankAbove = 20000;
 }  // namespace
 
 Tally PlayHands(const odds::Odds& odds, const odds::Play& play, uint64_t hands, uint32_t seed,
-                const std::function<void(uint64_t)>& progress) {
-  PlayerPlatform platform(seed, odds, play);
+                const std::function<void(uint64_t)>& progress,
+                const std::vector<std::vector<odds::Pattern>>* card) {
+  PlayerPlatform platform(seed, odds, play, card);
   Machine m(platform);
   GameState& s = m.state;
   platform.Watch(s);

@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "odds/odds.h"
+#include "odds/strategy.h"
 
 namespace revovi::analyze {
 
@@ -23,7 +25,9 @@ struct Tally {
 
 // Plays `hands` hands at the play's bet; `seed` sets the machine's clock.
 // `progress` (optional) is called now and then with the hands done so far.
+// With `card`, the player holds as the strategy card says instead.
 Tally PlayHands(const odds::Odds& odds, const odds::Play& play, uint64_t hands, uint32_t seed,
-                const std::function<void(uint64_t)>& progress = {});
+                const std::function<void(uint64_t)>& progress = {},
+                const std::vector<std::vector<odds::Pattern>>* card = nullptr);
 
 }  // namespace revovi::analyze

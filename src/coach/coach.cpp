@@ -61,9 +61,9 @@ Panel PanelText(const CoachView& v) {
     for (std::size_t i = 1; i < 3 && i < v.ranking.size(); ++i)
       add(Padded(i == 1 ? "Seuraavat" : "", 14) + HoldPattern(v.ranking[i].held) + "  " + Mk(v.ranking[i].value));
     if (v.drawn && mine) {
-      const double cost = best.value - mine->value;
-      add(mine == &best || cost <= 0.0 ? "Pidit parhaan." : "Pitosi maksoi " + Mk(cost) + ".",
-          mine == &best ? PanelStyle::kBest : PanelStyle::kMine);
+      const bool wasBest = IsBest(mine->value, best.value);
+      add(wasBest ? "Pidit parhaan." : "Pitosi maksoi " + Mk(best.value - mine->value) + ".",
+          wasBest ? PanelStyle::kBest : PanelStyle::kMine);
     } else {
       add("");
     }
@@ -75,8 +75,8 @@ Panel PanelText(const CoachView& v) {
     add(Padded("Pieni voittaa", 16) + FinnishDecimal(100.0 * v.chances.low, 2) + " %");
     const double best = v.values.Best();
     auto choice = [&](const char* name, double value) {
-      add(Padded(name, 16) + Mk(value, 2) + (value == best ? "  paras" : ""),
-          value == best ? PanelStyle::kBest : PanelStyle::kPlain);
+      const bool isBest = IsBest(value, best);
+      add(Padded(name, 16) + Mk(value, 2) + (isBest ? "  paras" : ""), isBest ? PanelStyle::kBest : PanelStyle::kPlain);
     };
     choice("Voitonmaksu", v.values.collect);
     choice("Suuri", v.values.high);
@@ -92,8 +92,9 @@ Panel PanelText(const CoachView& v) {
     add("ISTUNTO", PanelStyle::kHeading);
     add("Käsiä " + std::to_string(t.hands) + ", syötetty " + std::to_string(t.inserted) + " mk");
     add("Panokset " + std::to_string(t.staked) + " mk, maksettu " + std::to_string(t.paid) + " mk");
-    add("Palautus " + FinnishDecimal(100.0 * t.Return(), 1) + " %, kone " + FinnishDecimal(100.0 * v.exactReturn, 1) +
-        " %");
+    add("Palautus " + FinnishDecimal(100.0 * t.Return(), 1) + " %, kone " +
+        (v.exactReturn ? FinnishDecimal(100.0 * *v.exactReturn, 1) + " %" : std::string("...")) +
+        (t.DoublesUp() ? " tuplaten" : ""));
     add("Suurin voitto " + std::to_string(t.biggestWin) + " mk");
     if (t.coachedHands > 0)
       add("Parhaat pidot " + std::to_string(t.bestHolds) + "/" + std::to_string(t.coachedHands) + ", " +
@@ -110,7 +111,9 @@ Coach::Coach(HoldRanker& ranker, Platform& platform, Trace* trace, const Session
 void Coach::HoldPhaseStarts(const GameState& s) {
   const auto start = std::chrono::steady_clock::now();
   view_.bet = s.Bet;
-  view_.ranking = ranker_.Rank(DealtCards(s), s.Bet, false);
+  // The holds are valued as the player plays the double-up.
+  const bool doublesUp = view_.tally->DoublesUp();
+  view_.ranking = ranker_.Rank(DealtCards(s), s.Bet, doublesUp);
   view_.held = HeldMask(s);
   view_.drawn = false;
   view_.stake.reset();
@@ -121,6 +124,7 @@ void Coach::HoldPhaseStarts(const GameState& s) {
     trace_->Coach(platform_.NowMs(), "best " + HoldPositions(view_.ranking.front().held) + " " + value);
   }
   rankingMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ranker_.ReturnIfReady(s.Bet, doublesUp);  // under way before the hand ends
   Show();
 }
 
@@ -161,12 +165,10 @@ void Coach::DoubleUpCalled(const GameState&, bool won) {
   Show();
 }
 
-void Coach::HandEnded(const GameState&) {
-  view_.exactReturn = view_.tally->ExactReturn(ranker_, false);
-  Show();
-}
+void Coach::HandEnded(const GameState&) { Show(); }
 
 void Coach::Show() {
+  if (view_.tally->hands > 0) view_.exactReturn = view_.tally->ExactReturnIfReady(ranker_, view_.tally->DoublesUp());
   platform_.ShowPanel(PanelText(view_));
 }
 

@@ -30,7 +30,9 @@ struct CoachView {
   DoubleUpValues values;
   std::optional<bool> lastCall;    // the last call's result, in this hand
   const SessionTally* tally = nullptr;
-  double exactReturn = 0.0;        // the machine's, for the bets staked
+  // The machine's, for the bets staked and the player's way with the
+  // double-up; nothing while it is being worked out.
+  std::optional<double> exactReturn;
 };
 
 Panel PanelText(const CoachView& view);

@@ -73,7 +73,7 @@ void Companion::CardsDrawn(const GameState& s) {
   // A coach shown after the deal has no ranking of this hand to count.
   if (coach_ && !coach_->View().ranking.empty()) {
     const double chosen = coach_->ChosenValue(), best = coach_->BestValue();
-    tally_.AddCoached(chosen, best, chosen >= best);
+    tally_.AddCoached(chosen, best, IsBest(chosen, best));
   }
   if (coach_) coach_->CardsDrawn(s);
 }

@@ -1,6 +1,9 @@
 #include "coach/exact_ranker.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -15,17 +18,26 @@ namespace {
 
 using Key = std::pair<int, bool>;  // bet, with the double-up
 
+// The file holds one JSON list of returns or several one after another
+// (without and with the double-up).
 std::map<Key, double> ReadReturns(const std::string& path) {
   std::map<Key, double> out;
   if (path.empty()) return out;
   std::ifstream in(path, std::ios::binary);
   if (!in) return out;
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_array()) return out;
-  for (const nlohmann::json& r : j) {
-    if (!r.is_object() || !r.contains("bet") || !r.contains("double") || !r.contains("return")) continue;
-    if (!r["bet"].is_number_integer() || !r["double"].is_string() || !r["return"].is_number()) continue;
-    out[{r["bet"].get<int>(), r["double"].get<std::string>() == "best"}] = r["return"].get<double>();
+  try {
+    while (in >> std::ws && in.peek() != std::char_traits<char>::eof()) {
+      nlohmann::json j;
+      in >> j;
+      if (!j.is_array()) return out;
+      for (const nlohmann::json& r : j) {
+        if (!r.is_object() || !r.contains("bet") || !r.contains("double") || !r.contains("return")) continue;
+        if (!r["bet"].is_number_integer() || !r["double"].is_string() || !r["return"].is_number()) continue;
+        out[{r["bet"].get<int>(), r["double"].get<std::string>() == "best"}] = r["return"].get<double>();
+      }
+    }
+  } catch (const nlohmann::json::exception&) {
+    // What was read stays; the rest is computed when asked for.
   }
   return out;
 }
@@ -42,15 +54,56 @@ class ExactRanker : public HoldRanker {
   double Return(int bet, bool doubleUp) override {
     const Key key{bet, doubleUp};
     if (auto it = returns_.find(key); it != returns_.end()) return it->second;
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const double value = engine_.Returns({{bet, doubleUp}}, threads).front().perBet;
-    returns_.emplace(key, value);
-    return value;
+    if (auto it = pending_.find(key); it != pending_.end()) {
+      const double value = it->second.get();
+      pending_.erase(it);
+      return returns_.emplace(key, value).first->second;
+    }
+    return returns_.emplace(key, Compute(key, Cores())).first->second;
+  }
+
+  std::optional<std::array<double, 8>> Classes(int bet, bool doubleUp) override {
+    const Key key{bet, doubleUp};
+    auto it = classes_.find(key);
+    if (it == classes_.end()) {
+      const odds::Return r = engine_.Returns({{bet, doubleUp}}, Cores()).front();
+      returns_.emplace(key, r.perBet);
+      it = classes_.emplace(key, r.classes).first;
+    }
+    return it->second;
+  }
+
+  std::optional<double> ReturnIfReady(int bet, bool doubleUp) override {
+    const Key key{bet, doubleUp};
+    if (auto it = returns_.find(key); it != returns_.end()) return it->second;
+#ifdef __EMSCRIPTEN__
+    // One thread: the page has the returns from its data; any other is
+    // computed here.
+    return Return(bet, doubleUp);
+#else
+    auto it = pending_.find(key);
+    if (it == pending_.end()) {
+      // Beside the game, on every core but the game's.
+      it = pending_.emplace(key, std::async(std::launch::async, [this, key] {
+                                   return Compute(key, std::max(1, Cores() - 1));
+                                 })).first;
+      return std::nullopt;
+    }
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    return Return(bet, doubleUp);
+#endif
   }
 
  private:
-  odds::Odds engine_;
+  static int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+  double Compute(Key key, int threads) const {
+    return engine_.Returns({{key.first, key.second}}, threads).front().perBet;
+  }
+
+  const odds::Odds engine_;
   std::map<Key, double> returns_;
+  std::map<Key, std::array<double, 8>> classes_;
+  std::map<Key, std::future<double>> pending_;  // declared last: waited for first when the ranker goes
 };
 
 }  // namespace

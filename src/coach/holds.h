@@ -2,8 +2,11 @@
 // ranked by expected pay, and the machine's return with the best holds.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "machine/cards.h"
@@ -14,6 +17,15 @@ namespace revovi {
 // A hold and its worth: the odds engine's own.
 using odds::HoldValue;
 
+// Values that differ only by the rounding of their sums are the same value:
+// four of a kind held with or without the fifth card comes out 30 and
+// 29.999999999999996, and both holds are the best.
+inline bool SameValue(double a, double b) {
+  return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+// A hold (or a call) worth `value` is as good as the best, worth `best`.
+inline bool IsBest(double value, double best) { return value >= best || SameValue(value, best); }
+
 class HoldRanker {
  public:
   virtual ~HoldRanker() = default;
@@ -22,6 +34,12 @@ class HoldRanker {
   virtual std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) = 0;
   // The expected return per markka bet with the best hold of every deal.
   virtual double Return(int bet, bool doubleUp) = 0;
+  // The same when it is at hand; otherwise nothing, and it is worked out
+  // beside the game for a later ask. The game never waits for it.
+  virtual std::optional<double> ReturnIfReady(int bet, bool doubleUp) { return Return(bet, doubleUp); }
+  // The chance of each final class (0 no win .. 7) with the best holds;
+  // nothing where the ranker has none.
+  virtual std::optional<std::array<double, 8>> Classes(int, bool) { return std::nullopt; }
 };
 
 }  // namespace revovi

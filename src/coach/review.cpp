@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cstdarg>
 #include <cstdio>
 #include <stdexcept>
@@ -9,6 +10,9 @@
 #include "coach/card_text.h"
 #include "coach/record.h"
 #include "coach/session.h"
+#include "coach/double_up.h"
+#include "money/paytable.h"
+#include "odds/strategy.h"
 
 namespace revovi {
 
@@ -47,17 +51,12 @@ std::string Positions(uint8_t mask) {
 
 ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
   ReviewResult r;
-  SessionTally tally;
-  std::string misses;
-  int best = 0;
-  double bestValue = 0.0, chosenValue = 0.0;
-  std::array<int, 8> classHands{};
-  std::array<long, 8> classPay{}, classPaid{};
+  std::vector<std::pair<int, HandLog>> read;  // line number, hand
   std::string line;
   for (int number = 1;; ++number) {
-    const LineRead read = ReadRecordLine(in, line);
-    if (read == LineRead::kEnd) break;
-    if (read == LineRead::kTooLong) {
+    const LineRead got = ReadRecordLine(in, line);
+    if (got == LineRead::kEnd) break;
+    if (got == LineRead::kTooLong) {
       r.errors += Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n",
                          number, kMaxRecordLineBytes);
       ++r.badLines;
@@ -70,9 +69,21 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
       ++r.badLines;
       continue;
     }
+    r.doublesUp |= !hand.doubles.empty();
+    read.emplace_back(number, hand);
+  }
+  // The holds are valued as the player plays the double-up: with its best
+  // play once a win of the record went on to it.
+  SessionTally tally;
+  std::string misses, doubleMisses;
+  double bestValue = 0.0, chosenValue = 0.0;
+  std::array<long, 8> classPay{}, classPaid{};
+  std::map<std::string, RuleCost> rules;
+  std::map<int, std::pair<double, double>> betMoments;  // bet -> expected pay, variance
+  for (const auto& [number, hand] : read) {
     std::vector<HoldValue> ranking;
     try {
-      ranking = ranker.Rank(hand.dealt, hand.bet, false);
+      ranking = ranker.Rank(hand.dealt, hand.bet, r.doublesUp);
     } catch (const std::invalid_argument& e) {  // the engine's refusal of a deal it cannot value
       r.errors += Format("error: line %d: %s\n", number, e.what());
       ++r.badLines;
@@ -88,44 +99,134 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
     }
     ++r.hands;
     tally.AddHand(hand);
-    bestValue += ranking.front().value;
+    const HoldValue& best = ranking.front();
+    bestValue += best.value;
     chosenValue += mine->value;
-    if (mine->value >= ranking.front().value) {
-      ++best;
+    if (IsBest(mine->value, best.value)) {
+      ++r.bestHolds;
     } else {
-      misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk): cost %.6f mk\n", number,
-                       hand.bet, Cards(hand.dealt).c_str(), Positions(hand.held).c_str(), mine->value,
-                       Positions(ranking.front().held).c_str(), ranking.front().value,
-                       ranking.front().value - mine->value);
+      const double cost = best.value - mine->value;
+      const std::string rule = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held);
+      RuleCost& rc = rules[rule];
+      rc.rule = rule;
+      ++rc.times;
+      rc.cost += cost;
+      r.holdCost += cost;
+      misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk, %s): cost %.6f mk\n",
+                       number, hand.bet, Cards(hand.dealt).c_str(), Positions(hand.held).c_str(), mine->value,
+                       Positions(best.held).c_str(), best.value, rule.c_str(), cost);
     }
-    ++classHands[static_cast<std::size_t>(hand.handClass)];
+    // The double-up: every offer of a stake up to the limit is a choice
+    // (collect, or call high or low), valued with the best play after it.
+    if (hand.pay > 0) {
+      int stake = hand.pay;
+      std::size_t call = 0;
+      while (stake > 0 && stake <= odds::kDoublingLimit) {
+        const DoubleUpValues v = DoubleUpValuesAt(stake, hand.bet);
+        const bool calls = call < hand.doubles.size();
+        const double chosen = !calls ? v.collect : hand.doubles[call].call == 's' ? v.high : v.low;
+        ++r.doubleDecisions;
+        if (!IsBest(chosen, v.Best())) {
+          ++r.doubleMisses;
+          r.doubleCost += v.Best() - chosen;
+          doubleMisses += Format("  line %d: bet %d, a stake of %d mk: %s (%.4f mk), best %s (%.4f mk): cost %.4f mk\n",
+                                 number, hand.bet, stake,
+                                 !calls ? "collected" : hand.doubles[call].call == 's' ? "called high" : "called low",
+                                 chosen, v.Best() == v.collect ? "collect" : v.Best() == v.low ? "call low" : "call high",
+                                 v.Best(), v.Best() - chosen);
+        }
+        if (!calls) break;
+        stake = hand.doubles[call].won ? 2 * stake : 0;
+        ++call;
+      }
+    }
+    ++r.classHands[static_cast<std::size_t>(hand.handClass)];
     classPay[static_cast<std::size_t>(hand.handClass)] += hand.pay;
     classPaid[static_cast<std::size_t>(hand.handClass)] += hand.Paid();
+    auto moments = betMoments.find(hand.bet);
+    if (moments == betMoments.end()) {
+      // The spread of one hand's pay, every win collected, from the class
+      // chances of the best holds.
+      double mean = ranker.Return(hand.bet, r.doublesUp) * hand.bet, square = 0;
+      if (const auto classes = ranker.Classes(hand.bet, false)) {
+        double plain = 0;
+        for (int c = 0; c < 8; ++c) {
+          const double pay = PayAmount(static_cast<uint8_t>(hand.bet), static_cast<uint8_t>(c));
+          plain += (*classes)[static_cast<std::size_t>(c)] * pay;
+          square += (*classes)[static_cast<std::size_t>(c)] * pay * pay;
+        }
+        square -= plain * plain;
+      }
+      moments = betMoments.emplace(hand.bet, std::make_pair(mean, square)).first;
+    }
+    r.handsPlayed.push_back({hand.bet, hand.Paid(), moments->second.first, moments->second.second});
   }
+  for (auto& [name, rc] : rules) r.byRule.push_back(rc);
+  std::stable_sort(r.byRule.begin(), r.byRule.end(),
+                   [](const RuleCost& a, const RuleCost& b) { return a.cost > b.cost; });
   if (r.hands == 0) {
     r.report = "No hands in the record.\n";
     return r;
   }
+  r.staked = tally.staked;
+  r.paid = tally.paid;
+  r.exactReturn = tally.ExactReturn(ranker, r.doublesUp);
+  for (const ReviewedHand& h : r.handsPlayed)
+    if (const auto classes = ranker.Classes(h.bet, r.doublesUp))
+      for (std::size_t c = 0; c < 8; ++c) r.exactClasses[c] += (*classes)[c] / r.hands;
+
   std::string& out = r.report;
   out += Format("Session: %d hands, %ld mk bet, %ld mk paid: return %.4f per markka bet.\n", r.hands, tally.staked,
                 tally.paid, tally.Return());
   out += Format("The machine's exact return for these bets, with the best holds and no double-up: %.4f.\n",
                 tally.ExactReturn(ranker, false));
+  if (r.doublesUp)
+    out += Format("With the double-up's best play, as this session doubled up: %.4f (holds valued the same way).\n",
+                  r.exactReturn);
   out += Format("The best holds of these deals were worth %.4f per markka bet; the holds played %.4f.\n",
                 bestValue / static_cast<double>(tally.staked), chosenValue / static_cast<double>(tally.staked));
-  out += Format("\nThe best hold was played in %d of %d hands", best, r.hands);
+  out += Format("\nThe best hold was played in %d of %d hands", r.bestHolds, r.hands);
   if (misses.empty()) {
     out += ".\n";
   } else {
-    out += Format("; the others cost %.6f mk in all:\n", bestValue - chosenValue);
+    out += Format("; the others cost %.6f mk in all:\n", r.holdCost);
     out += misses;
+    out += "\nThe misses by the rule of the strategy card the best hold follows:\n"
+           "  rule                                          times    cost mk\n";
+    for (const RuleCost& rc : r.byRule) out += Format("  %-45s %5d %10.6f\n", rc.rule.c_str(), rc.times, rc.cost);
+  }
+  out += Format("\nThe double-up: %d decisions, ", r.doubleDecisions);
+  if (doubleMisses.empty()) {
+    out += "all of them the best play.\n";
+  } else {
+    out += Format("%d not the best play, costing %.4f mk in all:\n", r.doubleMisses, r.doubleCost);
+    out += doubleMisses;
   }
   out += "\nBy final class (won: the pay table's amount; paid: after the double-up):\n"
          "  class                          hands    won mk   paid mk\n";
   for (std::size_t c = 0; c < 8; ++c)
-    if (classHands[c])
-      out += Format("  %-30s %5d %9ld %9ld\n", kClassNames[c], classHands[c], classPay[c], classPaid[c]);
+    if (r.classHands[c])
+      out += Format("  %-30s %5d %9ld %9ld\n", kClassNames[c], r.classHands[c], classPay[c], classPaid[c]);
   return r;
+}
+
+nlohmann::ordered_json ReviewJson(const ReviewResult& r) {
+  nlohmann::ordered_json rules = nlohmann::ordered_json::array();
+  for (const RuleCost& rc : r.byRule) rules.push_back({{"rule", rc.rule}, {"times", rc.times}, {"cost", rc.cost}});
+  nlohmann::ordered_json classes = nlohmann::ordered_json::object();
+  for (std::size_t c = 0; c < 8; ++c) classes[kClassNames[c]] = {{"hands", r.classHands[c]}, {"exact", r.exactClasses[c]}};
+  return {{"hands", r.hands},
+          {"hold_cost", r.holdCost},
+          {"best_holds", r.bestHolds},
+          {"by_rule", rules},
+          {"double_up", {{"decisions", r.doubleDecisions}, {"misses", r.doubleMisses}, {"cost", r.doubleCost}}},
+          {"staked", r.staked},
+          {"paid", r.paid},
+          {"return", r.staked ? static_cast<double>(r.paid) / static_cast<double>(r.staked) : 0.0},
+          {"exact_return", r.exactReturn},
+          {"double", r.doublesUp ? "best" : "none"},
+          {"classes", classes},
+          {"bad_lines", r.badLines}};
 }
 
 }  // namespace revovi

@@ -14,6 +14,7 @@ void SessionTally::AddHand(const HandLog& hand) {
   const int won = hand.Paid();
   paid += won;
   biggestWin = std::max(biggestWin, won);
+  doubledHands += hand.doubles.empty() ? 0 : 1;
 }
 
 void SessionTally::AddCoached(double chosen, double best, bool wasBest) {
@@ -31,6 +32,23 @@ double SessionTally::ExactReturn(HoldRanker& ranker, bool doubleUp) const {
   for (int bet = 1; bet <= 5; ++bet)
     if (stakedAtBet[static_cast<std::size_t>(bet)])
       sum += static_cast<double>(stakedAtBet[static_cast<std::size_t>(bet)]) * ranker.Return(bet, doubleUp);
+  return sum / static_cast<double>(staked);
+}
+
+std::optional<double> SessionTally::ExactReturnIfReady(HoldRanker& ranker, bool doubleUp) const {
+  if (!staked) return 0.0;
+  double sum = 0.0;
+  bool ready = true;
+  for (int bet = 1; bet <= 5; ++bet) {
+    if (!stakedAtBet[static_cast<std::size_t>(bet)]) continue;
+    // Every bet is asked, so that all of them are under way at once.
+    const std::optional<double> r = ranker.ReturnIfReady(bet, doubleUp);
+    if (r)
+      sum += static_cast<double>(stakedAtBet[static_cast<std::size_t>(bet)]) * *r;
+    else
+      ready = false;
+  }
+  if (!ready) return std::nullopt;
   return sum / static_cast<double>(staked);
 }
 

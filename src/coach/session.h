@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct SessionTally {
   int bestHolds = 0;
   double chosenValue = 0.0;
   double bestValue = 0.0;
+  int doubledHands = 0;  // hands whose win went on to the double-up
 
   void Inserted(int amount) { inserted += amount; }
   void AddHand(const HandLog& hand);
@@ -33,6 +35,12 @@ struct SessionTally {
   double Return() const;
   // The machine's return for the bets staked, with the best holds.
   double ExactReturn(HoldRanker& ranker, bool doubleUp) const;
+  // The same, or nothing while a bet's return is still being worked out.
+  std::optional<double> ExactReturnIfReady(HoldRanker& ranker, bool doubleUp) const;
+  // How the player plays the double-up, as far as the session shows: once a
+  // win has gone on to it, the machine is measured with its best play;
+  // until then with every win collected.
+  bool DoublesUp() const { return doubledHands > 0; }
 };
 
 // Finnish lines (UTF-8) for the end of the session.

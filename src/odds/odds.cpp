@@ -443,6 +443,80 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
   return returns;
 }
 
+std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ties& ties) const {
+  const std::vector<SuitClass> fives = SuitClasses(deck(), 5);
+  const std::vector<SuitClass> fours = JokerAtBet(play.bet) ? SuitClasses(deck(), 4) : std::vector<SuitClass>{};
+  std::vector<DealClass> out(fives.size() + fours.size());
+  std::array<double, kClasses> pay{};
+  for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
+  const auto work = [&](std::size_t job) {
+    const bool dealtJoker = job >= fives.size();
+    const SuitClass& sc = dealtJoker ? fours[job - fives.size()] : fives[job];
+    const int cards = dealtJoker ? 4 : 5;
+    unsigned aceItems = 0;
+    for (int i = 0; i < cards; ++i)
+      if (IsAce(sc.cards[i])) aceItems |= 1u << i;
+    const int aces = std::popcount(aceItems);
+    Completions c;
+    counts_.Complete({sc.cards.data(), static_cast<std::size_t>(cards)}, c);
+    const Worth worth(Worth::Weigh(c, pay), cards, sc.cards.data(), Draw(deckAces_ - aces, deckOthers_ - (cards - aces)),
+                      JokerAtBet(play.bet) ? kDrawJoker : 0);
+    const double dealShare = !JokerAtBet(play.bet) ? 1 : dealtJoker ? kDealJoker : 1 - kDealJoker;
+    std::array<std::array<double, 32>, 32> value{};
+    for (unsigned k = 1; k < 32; ++k)
+      for (unsigned held = 1; held < 32; ++held)
+        if (std::popcount(held) == std::popcount(k)) value[k][held] = worth.Value(k, held);
+    DealClass& d = out[job];
+    d.cards = sc.cards;
+    d.count = cards;
+    Sum chance, best;
+    std::array<Sum, 32> sums;
+    std::vector<std::vector<uint8_t>> sets;
+    if (ties) sets = ties(sc.cards.data(), cards);
+    std::vector<Sum> setSums(sets.size());
+    for (int l = 0; l < 120; ++l) {
+      const auto& at = kLayouts.positions[l];
+      double lc;
+      if (!dealtJoker) {
+        lc = sc.sets * deal_.OfAcesAt(at[aceItems]);
+      } else {
+        const double hiddenAces = deckAces_ - aces, hiddenOthers = deckOthers_ - (4 - aces);
+        lc = sc.sets / 5 *
+             (hiddenAces * deal_.OfAcesAt(at[aceItems] | at[16]) + hiddenOthers * deal_.OfAcesAt(at[aceItems]));
+      }
+      lc *= dealShare;
+      chance.Add(lc);
+      double top = 0;
+      for (unsigned k = 1; k < 32; ++k) {
+        const double v = value[k][at[k]];
+        sums[k].Add(lc * v);
+        top = std::max(top, v);
+      }
+      best.Add(lc * top);
+      for (std::size_t t = 0; t < sets.size(); ++t) {
+        uint8_t first = sets[t].front();
+        for (uint8_t k : sets[t])
+          if (at[k] < at[first]) first = k;
+        setSums[t].Add(lc * value[first][at[first]]);
+      }
+    }
+    d.chance = chance.Value();
+    d.best = best.Value();
+    for (unsigned k = 1; k < 32; ++k) d.held[k] = sums[k].Value();
+    for (std::size_t t = 0; t < sets.size(); ++t) d.held[sets[t].front()] = setSums[t].Value();
+  };
+  threads = std::max(1, threads);
+  std::atomic<std::size_t> next{0};
+  const auto run = [&] {
+    for (std::size_t j; (j = next.fetch_add(1)) < out.size();) work(j);
+  };
+  std::vector<std::thread> pool;
+  for (int id = 1; id < threads; ++id) pool.emplace_back(run);
+  run();
+  for (auto& th : pool) th.join();
+  return out;
+}
+
 Deal DealOf(const revovi::Deal& cards) {
   Deal d;
   for (int p = 0; p < 5; ++p) {

@@ -60,6 +60,20 @@ struct Return {
   double allChances = 0;                  // the chances of every deal, added up: 1
 };
 
+// The deals that differ only by a change of suits and by the order of their
+// cards on the positions, as one: its cards (five, or four beside a dealt
+// joker), their chance, and for each set of them held (bit i for cards[i],
+// bit 4 the joker beside four cards) the expected pay times the chance,
+// added up over the orders, each order holding the set at its own
+// positions. `best` adds up the best hold of each order the same way.
+struct DealClass {
+  std::array<uint8_t, 5> cards{};
+  int count = 5;
+  double chance = 0;
+  std::array<double, 32> held{};
+  double best = 0;
+};
+
 class Odds {
  public:
   explicit Odds(const Deck& deck = {});
@@ -81,6 +95,14 @@ class Odds {
   // A bet outside 1..5 throws BadDeal.
   std::vector<Return> Returns(const std::vector<Play>& plays, int threads,
                               const std::function<void(double)>& progress = {}) const;
+
+  // Every deal class of a way of playing; the pays, added up, make the
+  // return of Returns. `ties` (optional) names, for a class's cards, sets of
+  // holds (as in DealClass::held) among which the player takes the one at
+  // the earliest positions (the smallest position mask): held[] of each
+  // set's first member then adds up that choice, order by order.
+  using Ties = std::function<std::vector<std::vector<uint8_t>>(const uint8_t* cards, int count)>;
+  std::vector<DealClass> DealClasses(const Play& play, int threads, const Ties& ties = {}) const;
 
   // What the final class pays, as the player plays it.
   double PayValue(const Play& play, int handClass) const;

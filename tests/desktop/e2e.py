@@ -872,8 +872,12 @@ def check_cabinet(revovi, top):
             try:
                 got = settled_size(game, (1000, 800))
                 check(got == (1000, 800), "%s: the cabinet's window is %dx%d, not the screen" % (run, *got))
-                time.sleep(0.3)
-                w, h, rgb = game.capture()
+                deadline = time.time() + 15
+                while True:  # the first picture, however late
+                    w, h, rgb = game.capture()
+                    if colours_in((w, h, rgb)) > 8 or time.time() > deadline:
+                        break
+                    time.sleep(0.2)
 
                 def dark(x0, y0, x1, y1):
                     return all(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] == b"\0\0\0"
@@ -902,12 +906,15 @@ def check_cabinet(revovi, top):
                 send_delete_window(display.name, game.window)
                 time.sleep(0.5)
                 check(game.process.poll() is None, "Esc or the close button ended the cabinet")
-                game.key("j", "1", "2", "3", "4", "5", "j")
-                time.sleep(3)
-                game.key("v")
-                time.sleep(2)
-                with open(record) as f:
-                    hand = f.read()
+                # 'v' waits in the key buffer: it collects a win, and the table passes it over.
+                game.key("j", "1", "2", "3", "4", "5", "j", "v")
+                deadline = time.time() + 30
+                hand = ""
+                while "credits" not in hand and time.time() < deadline:
+                    time.sleep(0.2)
+                    if os.path.exists(record):
+                        with open(record) as f:
+                            hand = f.read()
                 check('"bet":1' in hand and '"credits":19' in hand, "the coin key did not insert 20 mk: " + hand)
                 quit_cabinet(game)
                 check(settings_file(config).count("cabinet") >= 1 and "fullscreen = yes" not in settings_file(config),

@@ -1,0 +1,60 @@
+#include "coach/strategy_card.h"
+
+namespace revovi {
+
+nlohmann::ordered_json CardToJson(const odds::StrategyCard& card) {
+  nlohmann::ordered_json rules = nlohmann::ordered_json::array();
+  for (const odds::Rule& r : card.rules) {
+    nlohmann::ordered_json patterns = nlohmann::ordered_json::array();
+    for (const odds::Pattern& p : r.patterns) patterns.push_back(p.Code());
+    rules.push_back({{"rule", r.english}, {"holds", r.share}, {"pay", r.pay}, {"patterns", patterns}, {"fi", r.finnish}});
+  }
+  return {{"bet", card.play.bet},
+          {"double", card.play.doubleUp ? "best" : "none"},
+          {"rules", rules},
+          {"return", card.cardReturn},
+          {"optimal", card.optimal}};
+}
+
+std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& j, std::string* error) {
+  const auto fail = [&](const std::string& what) {
+    *error = what;
+    return std::nullopt;
+  };
+  if (!j.is_object()) return fail("not a card: a JSON object was expected");
+  if (!j.contains("bet") || !j["bet"].is_number_integer() || j["bet"].get<int>() < 1 || j["bet"].get<int>() > 5)
+    return fail("\"bet\" must be a whole number from 1 to 5");
+  if (!j.contains("double") || !j["double"].is_string() ||
+      (j["double"] != "none" && j["double"] != "best"))
+    return fail("\"double\" must be \"none\" or \"best\"");
+  if (!j.contains("rules") || !j["rules"].is_array() || j["rules"].empty()) return fail("\"rules\" must be a list of rules");
+  odds::StrategyCard card;
+  card.play = {j["bet"].get<int>(), j["double"] == "best"};
+  if (j.contains("return") && j["return"].is_number()) card.cardReturn = j["return"].get<double>();
+  if (j.contains("optimal") && j["optimal"].is_number()) card.optimal = j["optimal"].get<double>();
+  for (std::size_t i = 0; i < j["rules"].size(); ++i) {
+    const nlohmann::json& r = j["rules"][i];
+    const std::string where = "rule " + std::to_string(i + 1) + ": ";
+    if (!r.is_object() || !r.contains("patterns") || !r["patterns"].is_array() || r["patterns"].empty())
+      return fail(where + "\"patterns\" must be a list of pattern codes");
+    odds::Rule rule;
+    for (const nlohmann::json& code : r["patterns"]) {
+      const auto p = code.is_string() ? odds::Pattern::FromCode(code.get<std::string>()) : std::nullopt;
+      if (!p) return fail(where + "\"" + (code.is_string() ? code.get<std::string>() : code.dump()) + "\" is no pattern");
+      rule.patterns.push_back(*p);
+    }
+    rule.english = r.contains("rule") && r["rule"].is_string() ? r["rule"].get<std::string>() : rule.patterns[0].English();
+    rule.finnish = r.contains("fi") && r["fi"].is_string() ? r["fi"].get<std::string>() : rule.patterns[0].Finnish();
+    if (r.contains("holds") && r["holds"].is_number()) rule.share = r["holds"].get<double>();
+    card.rules.push_back(std::move(rule));
+  }
+  return card;
+}
+
+std::vector<std::vector<odds::Pattern>> CardPatterns(const odds::StrategyCard& card) {
+  std::vector<std::vector<odds::Pattern>> out;
+  for (const odds::Rule& r : card.rules) out.push_back(r.patterns);
+  return out;
+}
+
+}  // namespace revovi

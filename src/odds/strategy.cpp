@@ -1,0 +1,630 @@
+#include "odds/strategy.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace revovi::odds {
+
+namespace {
+
+// The straights by rank mask (bit r - 1): A-5 up to 9-K, and 10-J-Q-K-A.
+constexpr std::array<unsigned, 10> kStraights = {0x1F, 0x3E, 0x7C, 0xF8, 0x1F0, 0x3E0, 0x7C0, 0xF80, 0x1F00, 0x1E01};
+
+const char* const kMadeEnglish[] = {"",           "made three of a kind or two pairs", "made straight", "made flush",
+                                    "made full house", "made four of a kind", "made straight flush",
+                                    "made five of a kind"};
+const char* const kMadeFinnish[] = {"",         "valmis kolmoset tai kaksi paria", "valmis suora", "valmis väri",
+                                    "valmis täyskäsi", "valmiit neloset", "valmis värisuora", "valmiit vitoset"};
+
+// Among holds of one pattern: higher ranks first (the ace high), then fewer
+// thrown-away cards of the held cards' suits, then the earlier items.
+struct Preference {
+  std::array<int, 5> ranks{};  // held real ranks, highest first
+  int suitMates = 0;           // thrown-away cards sharing a held card's suit (fewer is better)
+  bool Beats(const Preference& other) const {
+    if (ranks != other.ranks) return ranks > other.ranks;
+    return suitMates < other.suitMates;
+  }
+};
+
+Preference PreferenceOf(const uint8_t* cards, int count, unsigned held) {
+  Preference p;
+  int n = 0;
+  unsigned suits = 0;
+  for (int i = 0; i < count; ++i)
+    if (held >> i & 1) {
+      p.ranks[static_cast<std::size_t>(n++)] = IsAce(cards[i]) ? 14 : RankOf(cards[i]);
+      suits |= 1u << SuitOf(cards[i]);
+    }
+  std::sort(p.ranks.begin(), p.ranks.end(), std::greater<>());
+  for (int i = 0; i < count; ++i)
+    if (!(held >> i & 1) && (suits >> SuitOf(cards[i]) & 1)) ++p.suitMates;
+  return p;
+}
+
+// For each pattern present in a deal, the holds of it the card may play:
+// those of the best preference, of which the player takes the one at the
+// earliest positions (the first item set here: items lie in position order).
+struct Choice {
+  Pattern pattern;
+  std::vector<uint8_t> held;
+  Preference preference;
+};
+std::vector<Choice> Choices(const uint8_t* cards, int count) {
+  std::vector<Choice> out;
+  for (unsigned k = 1; k < 32; ++k) {
+    const Pattern p = Describe(cards, count, k);
+    const Preference pref = PreferenceOf(cards, count, k);
+    auto it = std::find_if(out.begin(), out.end(), [&](const Choice& c) { return c.pattern == p; });
+    if (it == out.end()) {
+      out.push_back({p, {static_cast<uint8_t>(k)}, pref});
+    } else if (pref.Beats(it->preference)) {
+      it->held = {static_cast<uint8_t>(k)};
+      it->preference = pref;
+    } else if (!it->preference.Beats(pref)) {
+      it->held.push_back(static_cast<uint8_t>(k));
+    }
+  }
+  return out;
+}
+
+// The deals, grouped by the patterns they offer: what each pattern's hold
+// pays there, added up over the group.
+struct Group {
+  std::vector<int> ids;       // patterns present
+  std::vector<double> pays;   // by ids' index
+  double chance = 0;
+  double best = 0;
+};
+
+struct Problem {
+  std::vector<Pattern> patterns;
+  std::vector<Group> groups;
+  std::vector<std::vector<int>> groupsOf;  // by pattern
+  double best = 0;
+};
+
+Problem Gather(const std::vector<DealClass>& classes) {
+  Problem pr;
+  std::map<Pattern, int> ids;
+  std::map<std::vector<int>, int> groupOf;
+  for (const DealClass& d : classes) {
+    std::vector<Choice> choices = Choices(d.cards.data(), d.count);
+    std::vector<std::pair<int, double>> entries;
+    for (const Choice& c : choices) {
+      auto [it, added] = ids.emplace(c.pattern, static_cast<int>(pr.patterns.size()));
+      if (added) pr.patterns.push_back(c.pattern);
+      entries.emplace_back(it->second, d.held[c.held.front()]);
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<int> key;
+    for (const auto& e : entries) key.push_back(e.first);
+    auto [g, added] = groupOf.emplace(key, static_cast<int>(pr.groups.size()));
+    if (added) {
+      pr.groups.emplace_back();
+      pr.groups.back().ids = key;
+      pr.groups.back().pays.assign(key.size(), 0.0);
+    }
+    Group& group = pr.groups[static_cast<std::size_t>(g->second)];
+    for (std::size_t i = 0; i < entries.size(); ++i) group.pays[i] += entries[i].second;
+    group.chance += d.chance;
+    group.best += d.best;
+    pr.best += d.best;
+  }
+  pr.groupsOf.resize(pr.patterns.size());
+  for (std::size_t g = 0; g < pr.groups.size(); ++g)
+    for (int id : pr.groups[g].ids) pr.groupsOf[static_cast<std::size_t>(id)].push_back(static_cast<int>(g));
+  return pr;
+}
+
+constexpr int kAbsent = 1 << 30;
+
+// A card as an order of patterns: rank[id], kAbsent when left out.
+struct Order {
+  std::vector<int> rank;
+  int size = 0;
+
+  static Order Of(const std::vector<int>& ids, std::size_t patterns) {
+    Order o;
+    o.rank.assign(patterns, kAbsent);
+    for (int id : ids) o.rank[static_cast<std::size_t>(id)] = o.size++;
+    return o;
+  }
+  std::vector<int> Ids() const {
+    std::vector<int> ids(static_cast<std::size_t>(size));
+    for (std::size_t id = 0; id < rank.size(); ++id)
+      if (rank[id] != kAbsent) ids[static_cast<std::size_t>(rank[id])] = static_cast<int>(id);
+    return ids;
+  }
+};
+
+// The index (into g.ids) of the group's first pattern on the card, leaving
+// out `skip`; -1 when none.
+int First(const Group& g, const Order& o, int skip = -1) {
+  int at = -1, best = kAbsent;
+  for (std::size_t i = 0; i < g.ids.size(); ++i) {
+    const int r = o.rank[static_cast<std::size_t>(g.ids[i])];
+    if (g.ids[i] != skip && r < best) best = r, at = static_cast<int>(i);
+  }
+  return at;
+}
+
+double Pay(const Problem& pr, const Order& o) {
+  double sum = 0;
+  for (const Group& g : pr.groups) {
+    const int f = First(g, o);
+    if (f >= 0) sum += g.pays[static_cast<std::size_t>(f)];
+  }
+  return sum;
+}
+
+// Start: take next the pattern that loses least against the best pattern
+// still to be placed, over the deals no rule has taken yet.
+Order Greedy(const Problem& pr, const std::vector<int>& allowed) {
+  const std::size_t n = pr.patterns.size();
+  std::vector<char> placed(n, 1), open(pr.groups.size(), 1);
+  for (int id : allowed) placed[static_cast<std::size_t>(id)] = 0;
+  std::vector<int> order;
+  for (std::size_t step = 0; step < allowed.size(); ++step) {
+    std::vector<double> loss(n, 0.0), gain(n, 0.0);
+    for (std::size_t gi = 0; gi < pr.groups.size(); ++gi) {
+      if (!open[gi]) continue;
+      const Group& g = pr.groups[gi];
+      double top = -1;
+      for (std::size_t i = 0; i < g.ids.size(); ++i)
+        if (!placed[static_cast<std::size_t>(g.ids[i])]) top = std::max(top, g.pays[i]);
+      for (std::size_t i = 0; i < g.ids.size(); ++i) {
+        const auto id = static_cast<std::size_t>(g.ids[i]);
+        if (placed[id]) continue;
+        loss[id] += top - g.pays[i];
+        gain[id] += g.pays[i];
+      }
+    }
+    int pick = -1;
+    for (int id : allowed) {
+      const auto i = static_cast<std::size_t>(id);
+      if (placed[i]) continue;
+      if (pick < 0 || loss[i] < loss[static_cast<std::size_t>(pick)] - 1e-15 ||
+          (loss[i] <= loss[static_cast<std::size_t>(pick)] + 1e-15 && gain[i] > gain[static_cast<std::size_t>(pick)]))
+        pick = id;
+    }
+    placed[static_cast<std::size_t>(pick)] = 1;
+    order.push_back(pick);
+    for (int gi : pr.groupsOf[static_cast<std::size_t>(pick)]) open[static_cast<std::size_t>(gi)] = 0;
+  }
+  return Order::Of(order, n);
+}
+
+// Moves each pattern to the place on the card where the card pays most,
+// until no move gains.
+void Improve(const Problem& pr, Order& o) {
+  for (int pass = 0; pass < 50; ++pass) {
+    bool moved = false;
+    for (int k : o.Ids()) {
+      const int at = o.rank[static_cast<std::size_t>(k)];
+      // Places 0..size-1 of the card without k; k before place p.
+      const int places = o.size;
+      std::vector<double> step(static_cast<std::size_t>(places) + 1, 0.0);
+      bool needed = false;
+      for (int gi : pr.groupsOf[static_cast<std::size_t>(k)]) {
+        const Group& g = pr.groups[static_cast<std::size_t>(gi)];
+        const int f = First(g, o, k);
+        const int ki = static_cast<int>(std::find(g.ids.begin(), g.ids.end(), k) - g.ids.begin());
+        if (f < 0) {
+          needed = true;  // k is the only rule for these deals: anywhere is the same
+          continue;
+        }
+        int fr = o.rank[static_cast<std::size_t>(g.ids[static_cast<std::size_t>(f)])];
+        if (fr > at) --fr;  // its place without k
+        // k at a place p <= fr takes the group.
+        step[static_cast<std::size_t>(fr)] += g.pays[static_cast<std::size_t>(ki)] - g.pays[static_cast<std::size_t>(f)];
+      }
+      (void)needed;
+      // gain(p) = sum of step[q] for q >= p.
+      std::vector<double> gain(static_cast<std::size_t>(places), 0.0);
+      double run = 0;
+      for (int p = places - 1; p >= 0; --p) {
+        run += step[static_cast<std::size_t>(p)];
+        gain[static_cast<std::size_t>(p)] = run;
+      }
+      int bestP = at;
+      for (int p = 0; p < places; ++p)
+        if (gain[static_cast<std::size_t>(p)] > gain[static_cast<std::size_t>(bestP)] + 1e-13) bestP = p;
+      if (bestP == at) continue;
+      std::vector<int> ids = o.Ids();
+      ids.erase(ids.begin() + at);
+      ids.insert(ids.begin() + bestP, k);
+      o = Order::Of(ids, pr.patterns.size());
+      moved = true;
+    }
+    if (!moved) return;
+  }
+}
+
+// Patterns no deal reaches leave the card.
+void Prune(const Problem& pr, Order& o) {
+  std::vector<char> used(pr.patterns.size(), 0);
+  for (const Group& g : pr.groups) {
+    const int f = First(g, o);
+    if (f >= 0) used[static_cast<std::size_t>(g.ids[static_cast<std::size_t>(f)])] = 1;
+  }
+  std::vector<int> ids;
+  for (int id : o.Ids())
+    if (used[static_cast<std::size_t>(id)]) ids.push_back(id);
+  o = Order::Of(ids, pr.patterns.size());
+}
+
+// Leaves out, one at a time, the rule that costs least to leave out, while
+// every deal still meets a rule, down to `keep` rules.
+void Shorten(const Problem& pr, Order& o, int keep) {
+  while (o.size > keep) {
+    std::vector<double> cost(pr.patterns.size(), 0.0);
+    std::vector<char> needed(pr.patterns.size(), 0);
+    for (const Group& g : pr.groups) {
+      const int f = First(g, o);
+      const int k = g.ids[static_cast<std::size_t>(f)];
+      const int s = First(g, o, k);
+      if (s < 0)
+        needed[static_cast<std::size_t>(k)] = 1;
+      else
+        cost[static_cast<std::size_t>(k)] += g.pays[static_cast<std::size_t>(f)] - g.pays[static_cast<std::size_t>(s)];
+    }
+    int drop = -1;
+    for (int id : o.Ids())
+      if (!needed[static_cast<std::size_t>(id)] &&
+          (drop < 0 || cost[static_cast<std::size_t>(id)] < cost[static_cast<std::size_t>(drop)]))
+        drop = id;
+    if (drop < 0) return;
+    std::vector<int> ids = o.Ids();
+    ids.erase(std::find(ids.begin(), ids.end(), drop));
+    o = Order::Of(ids, pr.patterns.size());
+    Improve(pr, o);
+  }
+  // Then trade a rule on the card for one left out while that gains.
+  const auto covers = [&](const Order& card) {
+    for (const Group& g : pr.groups)
+      if (First(g, card) < 0) return false;
+    return true;
+  };
+  double pay = Pay(pr, o);
+  for (bool traded = true; traded;) {
+    traded = false;
+    for (int in : o.Ids()) {
+      for (std::size_t out = 0; out < pr.patterns.size() && !traded; ++out) {
+        if (o.rank[out] != kAbsent) continue;
+        std::vector<int> ids = o.Ids();
+        *std::find(ids.begin(), ids.end(), in) = static_cast<int>(out);
+        Order trial = Order::Of(ids, pr.patterns.size());
+        if (!covers(trial)) continue;
+        Improve(pr, trial);
+        const double p = Pay(pr, trial);
+        if (p > pay + 1e-12) o = trial, pay = p, traded = true;
+      }
+      if (traded) break;
+    }
+  }
+}
+
+// The families of patterns a short card's rules are made of.
+struct Family {
+  std::string key, english, finnish;
+};
+
+Family FamilyOf(const Pattern& p) {
+  const int n = p.real + (p.joker ? 1 : 0);
+  if (p.made >= 2) return {"made", "four of a kind, or straight or better made", "neloset tai suora tai parempi"};
+  const Family winning{"win", "three of a kind or two pairs", "kolmoset tai kaksi paria"};
+  if (p.made == 1) return winning;
+  const int first = p.groups.empty() ? 0 : p.groups[0] - '0';
+  const int kind = first + (p.joker ? 1 : 0);
+  if (first >= 1 && kind >= 4) return {"made", "four of a kind, or straight or better made", "neloset tai suora tai parempi"};
+  if ((first >= 1 && kind == 3) || p.groups.rfind("2+2", 0) == 0) return winning;
+  if (first == 2) {
+    if (p.aces >= 2) return {"acepair", "pair of aces", "ässäpari"};
+    return {"pair", "pair", "pari"};
+  }
+  if (p.real == 0 || (n == 1 && p.aces)) return {"ace", "the joker or an ace alone", "jokeri tai ässä yksin"};
+  if (n == 1) return {"one", "one card", "yksi kortti"};
+  const std::string count = std::to_string(n);
+  if (p.suited && p.ways) return {count + "sf", count + " to a straight flush", count + " värisuoraan"};
+  if (p.suited) return {count + "f", count + " to a flush", count + " väriin"};
+  if (p.ways && n == 4)
+    return p.ways > 1 ? Family{"4so", "4 to an open straight", "4 avoimeen suoraan"}
+                      : Family{"4si", "4 to an inside straight", "4 sisäsuoraan"};
+  if (p.ways) return {count + "s", count + " to a straight", count + " suoraan"};
+  return {count + "x", count + " cards, no draw", count + " korttia"};
+}
+
+std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+}  // namespace
+
+Pattern Describe(const uint8_t* cards, int count, unsigned held) {
+  Pattern p;
+  p.joker = count == 4 && (held & 16);
+  std::array<int, 14> perRank{};
+  unsigned ranks = 0, suits = 0;
+  std::array<uint8_t, 5> hand{};
+  for (int i = 0; i < count; ++i)
+    if (held >> i & 1) {
+      hand[static_cast<std::size_t>(p.real)] = cards[i];
+      ++p.real;
+      ++perRank[static_cast<std::size_t>(RankOf(cards[i]))];
+      ranks |= 1u << (RankOf(cards[i]) - 1);
+      suits |= 1u << SuitOf(cards[i]);
+      p.aces += IsAce(cards[i]);
+    }
+  if (p.real + (p.joker ? 1 : 0) == 5) {
+    const int made = HandCounts::Classify({hand.data(), static_cast<std::size_t>(p.real)}, p.joker);
+    if (made > 0) {
+      Pattern m;
+      m.made = made;
+      return m;
+    }
+  }
+  std::vector<int> counts;
+  for (int r = 1; r <= 13; ++r)
+    if (perRank[static_cast<std::size_t>(r)]) counts.push_back(perRank[static_cast<std::size_t>(r)]);
+  std::sort(counts.begin(), counts.end(), std::greater<>());
+  for (std::size_t i = 0; i < counts.size(); ++i) p.groups += (i ? "+" : "") + std::to_string(counts[i]);
+  const bool distinct = static_cast<int>(counts.size()) == p.real;
+  if (distinct && p.real >= 2 && std::popcount(suits) == 1) p.suited = true;
+  if (distinct && p.real >= 1)
+    for (unsigned s : kStraights) p.ways += (ranks & ~s) == 0;
+  return p;
+}
+
+std::string Pattern::Code() const {
+  char text[96];
+  std::snprintf(text, sizeof text, "r%d j%d g%s a%d s%d w%d m%d", real, joker ? 1 : 0, groups.empty() ? "-" : groups.c_str(),
+                aces, suited ? 1 : 0, ways, made);
+  return text;
+}
+
+std::optional<Pattern> Pattern::FromCode(const std::string& code) {
+  std::istringstream in(code);
+  std::string r, j, g, a, s, w, m, rest;
+  if (!(in >> r >> j >> g >> a >> s >> w >> m) || (in >> rest)) return std::nullopt;
+  auto number = [](const std::string& field, char tag, int most) -> std::optional<int> {
+    if (field.size() != 2 || field[0] != tag || field[1] < '0' || field[1] - '0' > most) return std::nullopt;
+    return field[1] - '0';
+  };
+  const auto nr = number(r, 'r', 5), nj = number(j, 'j', 1), na = number(a, 'a', 4), ns = number(s, 's', 1),
+             nw = number(w, 'w', 5), nm = number(m, 'm', 7);
+  if (!nr || !nj || !na || !ns || !nw || !nm || g.size() < 2 || g[0] != 'g') return std::nullopt;
+  Pattern p;
+  p.real = *nr;
+  p.joker = *nj == 1;
+  p.groups = g == "g-" ? "" : g.substr(1);
+  p.aces = *na;
+  p.suited = *ns == 1;
+  p.ways = *nw;
+  p.made = *nm;
+  for (char c : p.groups)
+    if (c != '+' && (c < '1' || c > '4')) return std::nullopt;
+  if (p.Code() != code) return std::nullopt;
+  return p;
+}
+
+std::string Pattern::English() const {
+  if (made) return kMadeEnglish[made];
+  std::string cards;
+  if (real == 0) return "joker alone";
+  const std::string acesText = aces ? " (" + Plural(aces, "ace", "aces") + ")" : "";
+  if (groups == "4") cards = aces ? "four aces" : "four of a kind";
+  else if (groups == "3") cards = aces == 3 ? "three aces" : "three of a kind";
+  else if (groups == "3+1") cards = std::string(aces == 3 ? "three aces" : "three of a kind") + " + " + (aces == 1 ? "an ace" : "a kicker");
+  else if (groups == "2+2") cards = aces ? "two pairs, one of aces" : "two pairs";
+  else if (groups == "3+2") cards = "full house";
+  else if (groups[0] == '2') {
+    const int kickers = real - 2;
+    const bool acePair = aces >= 2;
+    const int aceKickers = acePair ? aces - 2 : aces;
+    cards = acePair ? "pair of aces" : "pair";
+    if (kickers > 0) {
+      cards += " + " + Plural(kickers, "kicker", "kickers");
+      if (aceKickers) cards += aceKickers == kickers ? (kickers == 1 ? " (an ace)" : " (aces)") : " (" + Plural(aceKickers, "ace", "aces") + ")";
+    }
+  } else if (real == 1) {
+    cards = aces ? "ace alone" : "one card, " + Plural(ways, "way", "ways") + " to a straight";
+  } else {
+    cards = std::to_string(real) + (suited ? " suited" : " unsuited");
+    if (ways) cards += ", " + Plural(ways, "way", "ways") + " to a straight";
+    cards += acesText;
+  }
+  return joker ? "joker + " + cards : cards;
+}
+
+std::string Pattern::Finnish() const {
+  if (made) return kMadeFinnish[made];
+  if (real == 0) return "jokeri yksin";
+  std::string cards;
+  const std::string acesText = aces ? ", " + std::to_string(aces) + " ässä" + (aces == 1 ? "" : "ä") : "";
+  if (groups == "4") cards = aces ? "neljä ässää" : "neloset";
+  else if (groups == "3") cards = aces == 3 ? "kolme ässää" : "kolmoset";
+  else if (groups == "3+1") cards = std::string(aces == 3 ? "kolme ässää" : "kolmoset") + " + " + (aces == 1 ? "ässä" : "kortti");
+  else if (groups == "2+2") cards = aces ? "kaksi paria, toinen ässiä" : "kaksi paria";
+  else if (groups == "3+2") cards = "täyskäsi";
+  else if (groups[0] == '2') {
+    const int kickers = real - 2;
+    const bool acePair = aces >= 2;
+    const int aceKickers = acePair ? aces - 2 : aces;
+    cards = acePair ? "ässäpari" : "pari";
+    if (kickers > 0) {
+      cards += " + " + std::to_string(kickers) + " kortti" + (kickers == 1 ? "" : "a");
+      if (aceKickers) cards += " (" + std::to_string(aceKickers) + " ässä" + (aceKickers == 1 ? "" : "ä") + ")";
+    }
+  } else if (real == 1) {
+    cards = aces ? "ässä yksin" : "yksi kortti, " + std::to_string(ways) + " suoraa";
+  } else {
+    cards = std::to_string(real) + (suited ? " samaa maata" : " eri maata");
+    if (ways) cards += ", " + std::to_string(ways) + " suoraa";
+    cards += acesText;
+  }
+  return joker ? "jokeri + " + cards : cards;
+}
+
+namespace {
+
+std::vector<int> AllIds(const Problem& pr) {
+  std::vector<int> all(pr.patterns.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  return all;
+}
+
+// The same deals with families for patterns: each family's member first on
+// the full card stands for it.
+struct FamilyProblem {
+  Problem problem;  // its patterns hold the first member of each family
+  std::vector<Family> families;
+  std::vector<std::vector<int>> members;  // pattern ids, in the full card's order
+};
+
+FamilyProblem Families(const Problem& pr, const Order& full) {
+  FamilyProblem fp;
+  std::map<std::string, int> index;
+  std::vector<int> familyOf(pr.patterns.size());
+  for (std::size_t id = 0; id < pr.patterns.size(); ++id) {
+    const Family f = FamilyOf(pr.patterns[id]);
+    auto [it, added] = index.emplace(f.key, static_cast<int>(fp.families.size()));
+    if (added) {
+      fp.families.push_back(f);
+      fp.members.emplace_back();
+    }
+    familyOf[id] = it->second;
+    fp.members[static_cast<std::size_t>(it->second)].push_back(static_cast<int>(id));
+  }
+  for (auto& m : fp.members)
+    std::stable_sort(m.begin(), m.end(), [&](int a, int b) {
+      return full.rank[static_cast<std::size_t>(a)] < full.rank[static_cast<std::size_t>(b)];
+    });
+  std::vector<int> memberRank(pr.patterns.size());
+  for (const auto& m : fp.members)
+    for (std::size_t i = 0; i < m.size(); ++i) memberRank[static_cast<std::size_t>(m[i])] = static_cast<int>(i);
+  Problem& fpr = fp.problem;
+  for (const auto& m : fp.members) fpr.patterns.push_back(pr.patterns[static_cast<std::size_t>(m.front())]);
+  std::map<std::vector<int>, int> groupOf;
+  for (const Group& g : pr.groups) {
+    std::map<int, std::pair<int, double>> chosen;  // family -> (member rank, pay)
+    for (std::size_t i = 0; i < g.ids.size(); ++i) {
+      const auto id = static_cast<std::size_t>(g.ids[i]);
+      auto [it, added] = chosen.emplace(familyOf[id], std::make_pair(memberRank[id], g.pays[i]));
+      if (!added && memberRank[id] < it->second.first) it->second = {memberRank[id], g.pays[i]};
+    }
+    std::vector<int> key;
+    for (const auto& [f, c] : chosen) key.push_back(f);
+    auto [it, added] = groupOf.emplace(key, static_cast<int>(fpr.groups.size()));
+    if (added) {
+      fpr.groups.emplace_back();
+      fpr.groups.back().ids = key;
+      fpr.groups.back().pays.assign(key.size(), 0.0);
+    }
+    Group& fg = fpr.groups[static_cast<std::size_t>(it->second)];
+    std::size_t i = 0;
+    for (const auto& [f, c] : chosen) fg.pays[i++] += c.second;
+    fg.chance += g.chance;
+    fg.best += g.best;
+  }
+  fpr.best = pr.best;
+  fpr.groupsOf.resize(fpr.patterns.size());
+  for (std::size_t g = 0; g < fpr.groups.size(); ++g)
+    for (int id : fpr.groups[g].ids) fpr.groupsOf[static_cast<std::size_t>(id)].push_back(static_cast<int>(g));
+  return fp;
+}
+
+}  // namespace
+
+StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, int threads) {
+  const std::vector<DealClass> classes = odds.DealClasses(play, threads, [](const uint8_t* cards, int count) {
+    std::vector<std::vector<uint8_t>> sets;
+    for (const Choice& c : Choices(cards, count))
+      if (c.held.size() > 1) sets.push_back(c.held);
+    return sets;
+  });
+  const Problem full = Gather(classes);
+  Order o = Greedy(full, AllIds(full));
+  Improve(full, o);
+  Prune(full, o);
+
+  StrategyCard card;
+  card.play = play;
+  card.optimal = full.best / play.bet;
+  const Problem* pr = &full;
+  std::optional<FamilyProblem> fp;
+  if (maxRules > 0) {
+    fp = Families(full, o);
+    pr = &fp->problem;
+    o = Greedy(*pr, AllIds(*pr));
+    Improve(*pr, o);
+    Prune(*pr, o);
+    if (o.size > maxRules) Shorten(*pr, o, maxRules);
+    Prune(*pr, o);
+  }
+  std::vector<int> ids = o.Ids();
+  card.rules.resize(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    Rule& r = card.rules[i];
+    const auto id = static_cast<std::size_t>(ids[i]);
+    if (fp) {
+      for (int m : fp->members[id]) r.patterns.push_back(full.patterns[static_cast<std::size_t>(m)]);
+      r.english = fp->families[id].english;
+      r.finnish = fp->families[id].finnish;
+    } else {
+      r.patterns = {full.patterns[id]};
+      r.english = full.patterns[id].English();
+      r.finnish = full.patterns[id].Finnish();
+    }
+  }
+  double pay = 0;
+  for (const Group& g : pr->groups) {
+    const int f = First(g, o);
+    if (f < 0) continue;
+    Rule& r = card.rules[static_cast<std::size_t>(o.rank[static_cast<std::size_t>(g.ids[static_cast<std::size_t>(f)])])];
+    r.share += g.chance;
+    r.pay += g.pays[static_cast<std::size_t>(f)];
+    pay += g.pays[static_cast<std::size_t>(f)];
+  }
+  card.cardReturn = pay / play.bet;
+  return card;
+}
+
+std::string RuleOfHold(const Deal& deal, uint8_t held, bool finnish) {
+  std::array<uint8_t, 5> items{};
+  int count = 0;
+  unsigned k = 0;
+  for (int p = 0; p < 5; ++p)
+    if (p + 1 != deal.joker) {
+      if (held >> p & 1) k |= 1u << count;
+      items[static_cast<std::size_t>(count++)] = deal.cards[static_cast<std::size_t>(p)];
+    }
+  if (deal.joker && (held >> (deal.joker - 1) & 1)) k |= 16;
+  const Family f = FamilyOf(Describe(items.data(), count, k));
+  return finnish ? f.finnish : f.english;
+}
+
+CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Deal& deal) {
+  std::array<uint8_t, 5> items{};
+  std::array<int, 5> positionOf{};
+  int count = 0;
+  for (int p = 0; p < 5; ++p)
+    if (p + 1 != deal.joker) items[static_cast<std::size_t>(count)] = deal.cards[static_cast<std::size_t>(p)], positionOf[static_cast<std::size_t>(count++)] = p;
+  if (deal.joker) positionOf[4] = deal.joker - 1;
+  const std::vector<Choice> choices = Choices(items.data(), count);
+  CardChoice out;
+  for (std::size_t r = 0; r < rules.size(); ++r)
+    for (const Pattern& p : rules[r])
+      for (const Choice& c : choices)
+        if (c.pattern == p) {
+          out.rule = static_cast<int>(r);
+          for (int i = 0; i < 5; ++i)
+            if (c.held.front() >> i & 1) out.held |= static_cast<uint8_t>(1u << positionOf[static_cast<std::size_t>(i)]);
+          return out;
+        }
+  return out;
+}
+
+}  // namespace revovi::odds
