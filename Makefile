@@ -1,6 +1,6 @@
 # make play: install what is missing, build, start the game in a window.
 # make test: the same set-up, then every test (also under ASan/UBSan, the
-#            decoder's fuzzer and, where Chromium is there, the browser test),
+#            fuzzers (pictures, record, settings) and, where Chromium is there, the browser test),
 #            the Debian package and its arm64 cross build under qemu-user.
 
 BUILD      ?= build

@@ -323,12 +323,13 @@ TEST(Analyze, AnUnquotedJokerThatTheShellExpandedIsNamed) {
 // only.
 TEST(Analyze, EachHelpHasOneUsageLineAndItsOwnNotes) {
   const char* kNotes[] = {"classify reads one hand a line", "hands writes the 2,598,960", "Dealing is the machine's own",
-                          "A card is its rank", "review reads a session record"};
+                          "A card is its rank", "review reads a session record", "strategy ranks hold patterns"};
   const struct {
     const char* command;
     std::vector<int> notes;  // indexes into kNotes
   } cases[] = {
       {"", {}}, {"classify", {0}}, {"hands", {1}}, {"rtp", {2}}, {"best", {2, 3}}, {"simulate", {2}}, {"review", {4}},
+      {"strategy", {2, 5}},
   };
   for (const auto& c : cases) {
     const std::string command = c.command;
@@ -339,14 +340,14 @@ TEST(Analyze, EachHelpHasOneUsageLineAndItsOwnNotes) {
     int usages = 0;
     for (std::size_t at = 0; (at = r.out.find("sage:", at)) != std::string::npos; ++at) ++usages;
     EXPECT_EQ(usages, 1) << command << ":\n" << r.out;
-    for (int n = 0; n < 5; ++n) {
+    for (int n = 0; n < static_cast<int>(std::size(kNotes)); ++n) {
       const bool own = std::find(c.notes.begin(), c.notes.end(), n) != c.notes.end();
       EXPECT_EQ(r.out.find(kNotes[n]) != std::string::npos, own) << command << " and \"" << kNotes[n] << "\"";
     }
     EXPECT_NE(r.out.find("Exit codes:"), std::string::npos) << command;
   }
   // Where --double may be left out, the help says what it means then.
-  for (const char* command : {"rtp", "best"})
+  for (const char* command : {"rtp", "best", "strategy"})
     EXPECT_NE(RunTool(std::string(command) + " --help").out.find("(default: none)"), std::string::npos) << command;
 }
 

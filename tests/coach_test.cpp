@@ -26,6 +26,7 @@
 #include "coach/exact_ranker.h"
 #include "coach/record.h"
 #include "coach/review.h"
+#include "coach/strategy_card.h"
 #include "payout/evaluator.h"
 #include "money/paytable.h"
 #include "platform/keys.h"
@@ -831,6 +832,53 @@ TEST(CoachPanel, TellsTheCostOfTheHoldAndTheBestCall) {
   view.values = DoubleUpValuesAt(20, 3);
   EXPECT_NE(text().find("Pieni           21,22 mk  paras"), std::string::npos) << text();
   EXPECT_NE(text().find("Voitonmaksu     20,00 mk\n"), std::string::npos) << text();
+}
+
+// Before the draw the coach names the short card's rule of the best hold and
+// marks the selection: the best, close (within 1 % of the best's value) or
+// costly, with its cost, each in its colour. The rules are those of
+// revovi-analyze strategy --max-rules 12, in their order.
+TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
+  const odds::Odds engine;
+  for (const odds::Play play : {odds::Play{1, false}, odds::Play{3, false}, odds::Play{3, true}, odds::Play{4, true}}) {
+    const odds::StrategyCard card = odds::MakeStrategyCard(engine, play, 12, 4);
+    std::vector<std::string> rules;
+    for (const odds::Rule& r : card.rules) rules.push_back(r.finnish);
+    EXPECT_EQ(rules, ShortCardRules(play.bet, play.doubleUp)) << "bet " << play.bet << " " << play.doubleUp;
+  }
+  const auto card = [](const char* text) { return *ParseCard(text); };
+  const Deal deal = {card("7s"), card("7h"), card("Ac"), card("2d"), card("Kd")};
+  EXPECT_EQ(CardRuleLine(deal, 0b00111, 1, false), "Sääntö 4: pari");
+  EXPECT_EQ(CardRuleLine(deal, 0b00111, 3, false), "Sääntö 7: pari");
+  EXPECT_EQ(CardRuleLine(deal, 0b00100, 3, false), "Sääntö 10: jokeri tai ässä yksin");
+  EXPECT_EQ(CardRuleLine(deal, 0b11000, 3, false), "Sääntö: 2 väriin") << "a hold of no rule of the card";
+
+  SessionTally tally;
+  CoachView view;
+  view.bet = 1;
+  view.ranking = {{0b00011, 4.0}, {0b00001, 3.98}, {0b10000, 1.0}};
+  view.rule = "Sääntö 4: pari";
+  view.tally = &tally;
+  struct Case {
+    uint8_t held;
+    const char* verdict;
+    PanelStyle style;
+  };
+  const Case cases[] = {{0b00011, "Valintasi on paras.", PanelStyle::kBest},
+                        {0b00001, "Lähes paras, maksaa 0,020 mk.", PanelStyle::kClose},
+                        {0b10000, "Valinta maksaa 3,000 mk.", PanelStyle::kCostly}};
+  for (const Case& c : cases) {
+    view.held = c.held;
+    const Panel panel = PanelText(view);
+    ASSERT_GE(panel.lines.size(), 10u);
+    EXPECT_EQ(panel.lines[4].text, "Sääntö 4: pari");
+    EXPECT_EQ(panel.lines[5].style, c.style) << panel.lines[5].text;
+    EXPECT_EQ(panel.lines[6].style, c.style);
+    const auto verdict = std::find_if(panel.lines.begin(), panel.lines.end(),
+                                      [&](const PanelLine& l) { return l.text == c.verdict; });
+    ASSERT_NE(verdict, panel.lines.end()) << c.verdict;
+    EXPECT_EQ(verdict->style, c.style);
+  }
 }
 
 // Dealt four of a kind at bets 1 and 2, holding the four is worth as much

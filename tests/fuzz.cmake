@@ -4,7 +4,8 @@
 # review, and the settings reader.
 if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # The code under test is compiled in, so libFuzzer's main meets no gtest
-  # main and its coverage is seen; what lies below comes from the libraries.
+  # main and its coverage is seen; what else it calls comes from the
+  # libraries (the linker takes the compiled-in files' symbols first).
   function(revovi_fuzzer name)
     cmake_parse_arguments(F "" "SEEDS;EXTRA_SEEDS;SECONDS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.cpp ${F_SOURCES})
@@ -32,7 +33,7 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
                 SOURCES ${PROJECT_SOURCE_DIR}/src/coach/record.cpp ${PROJECT_SOURCE_DIR}/src/coach/review.cpp
                         ${PROJECT_SOURCE_DIR}/src/coach/session.cpp ${PROJECT_SOURCE_DIR}/src/coach/hand_log.cpp
                         ${PROJECT_SOURCE_DIR}/src/coach/card_text.cpp
-                LIBS revovi_odds nlohmann_json::nlohmann_json
+                LIBS revovi_coach nlohmann_json::nlohmann_json
                 SEEDS record_seeds SECONDS 30 MAX_LEN 4096)
   revovi_fuzzer(settings_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/app/settings.cpp LIBS revovi_platform
                 SEEDS settings_seeds SECONDS 30 MAX_LEN 4096)

@@ -30,7 +30,7 @@
   });
 
   // One line each, the style's digit first: 0 plain, 1 heading, 2 the best,
-  // 3 the player's own. Each heading begins a section (data-section: its
+  // 3 the player's own, 4 a selection close to the best, 5 a costly one. Each heading begins a section (data-section: its
   // heading's first word), which the layout keeps in view by the phase.
   function showPanel(text) {
     var lines = text.split('\n');

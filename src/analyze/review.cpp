@@ -62,8 +62,10 @@ exact return for the bets played, and the hands by final class. --json:
 "exact_return","double","classes","bad_lines"}; --html FILE: a page of its
 own with charts (money and return hand by hand against the exact expectation
 and its 95 % band, the cost by rule, the final hands against their shares). A line that
-is not a hand of the record gets "error: line N: WHAT" on standard error and
-the rest is still read.
+is not a hand of the record, or a hand the machine could not have played (a
+card twice, a joker below bet 3, a final hand, class, pay or double-up that
+does not follow from the deal), gets "error: line N: WHAT" on standard error
+and the rest is still read; a line over 64 KiB ends the reading.
 
 )") + kExitCodesText);
   return {sub, [options] { return Review(*options); }};

@@ -5,6 +5,7 @@
 
 #include "coach/card_text.h"
 #include "coach/hand_log.h"
+#include "coach/strategy_card.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 
@@ -54,18 +55,29 @@ Panel PanelText(const CoachView& v) {
     add(Padded("Paras pito", 14) + HoldPattern(best.held), PanelStyle::kBest);
     add(Padded("  arvo", 14) + Mk(best.value) + "  (" + FinnishDecimal(best.value / v.bet, 3) + "/mk)",
         PanelStyle::kBest);
+    if (!v.rule.empty()) add(v.rule, PanelStyle::kBest);
     const HoldValue* mine = Find(v.ranking, v.held);
-    add(Padded(v.drawn ? "Pitosi" : "Valintasi", 14) + (v.held ? HoldPattern(v.held) : "ei yhtään"),
-        PanelStyle::kMine);
-    add(Padded("  arvo", 14) + (mine ? Mk(mine->value) : "-"), PanelStyle::kMine);
-    for (std::size_t i = 1; i < 3 && i < v.ranking.size(); ++i)
+    // The selection against the best: the best (ties too), close (within 1 %
+    // of the best's value) or costly, in colour before the draw and after.
+    const bool isBest = mine && IsBest(mine->value, best.value);
+    const bool close = mine && !isBest && mine->value >= 0.99 * best.value;
+    const PanelStyle mark = !mine ? PanelStyle::kMine
+                            : isBest ? PanelStyle::kBest
+                            : close  ? PanelStyle::kClose
+                                     : PanelStyle::kCostly;
+    add(Padded(v.drawn ? "Pitosi" : "Valintasi", 14) + (v.held ? HoldPattern(v.held) : "ei yhtään"), mark);
+    add(Padded("  arvo", 14) + (mine ? Mk(mine->value) : "-"), mark);
+    for (std::size_t i = 1; i < (v.rule.empty() ? 3u : 2u) && i < v.ranking.size(); ++i)
       add(Padded(i == 1 ? "Seuraavat" : "", 14) + HoldPattern(v.ranking[i].held) + "  " + Mk(v.ranking[i].value));
-    if (v.drawn && mine) {
-      const bool wasBest = IsBest(mine->value, best.value);
-      add(wasBest ? "Pidit parhaan." : "Pitosi maksoi " + Mk(best.value - mine->value) + ".",
-          wasBest ? PanelStyle::kBest : PanelStyle::kMine);
-    } else {
+    if (!mine) {
       add("");
+    } else if (v.drawn) {
+      add(isBest ? "Pidit parhaan." : "Pitosi maksoi " + Mk(best.value - mine->value) + ".", mark);
+    } else {
+      add(isBest  ? "Valintasi on paras."
+          : close ? "Lähes paras, maksaa " + Mk(best.value - mine->value) + "."
+                  : "Valinta maksaa " + Mk(best.value - mine->value) + ".",
+          mark);
     }
   }
   add("");
@@ -114,6 +126,8 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   // The holds are valued as the player plays the double-up.
   const bool doublesUp = view_.tally->DoublesUp();
   view_.ranking = ranker_.Rank(DealtCards(s), s.Bet, doublesUp);
+  view_.rule = view_.ranking.empty() ? std::string()
+                                     : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp);
   view_.held = HeldMask(s);
   view_.drawn = false;
   view_.stake.reset();

@@ -23,6 +23,7 @@ class Trace;
 struct CoachView {
   int bet = 0;
   std::vector<HoldValue> ranking;  // best first; empty before the first hand
+  std::string rule;                // the short card's rule the best hold follows
   uint8_t held = 0;                // the player's selection
   bool drawn = false;              // the draw is done: `held` was the choice
   std::optional<int> stake;        // the double-up on offer

@@ -1,5 +1,7 @@
 #include "coach/strategy_card.h"
 
+#include <algorithm>
+
 namespace revovi {
 
 nlohmann::ordered_json CardToJson(const odds::StrategyCard& card) {
@@ -49,6 +51,28 @@ std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& j, std::str
     card.rules.push_back(std::move(rule));
   }
   return card;
+}
+
+const std::vector<std::string>& ShortCardRules(int bet, bool doubleUp) {
+  static const std::vector<std::string> kLowBets = {
+      "neloset tai suora tai parempi", "kolmoset tai kaksi paria", "4 värisuoraan", "pari", "ässäpari", "4 väriin",
+      "4 avoimeen suoraan", "jokeri tai ässä yksin", "3 värisuoraan", "4 sisäsuoraan", "3 väriin", "yksi kortti"};
+  static const std::vector<std::string> kJokerBets = {
+      "neloset tai suora tai parempi", "kolmoset tai kaksi paria", "4 värisuoraan", "ässäpari", "4 väriin",
+      "4 avoimeen suoraan", "pari", "3 värisuoraan", "4 sisäsuoraan", "jokeri tai ässä yksin", "3 väriin", "yksi kortti"};
+  static const std::vector<std::string> kHighBetsDoubling = {
+      "neloset tai suora tai parempi", "kolmoset tai kaksi paria", "4 värisuoraan", "ässäpari", "4 väriin", "pari",
+      "4 avoimeen suoraan", "3 värisuoraan", "4 sisäsuoraan", "jokeri tai ässä yksin", "3 väriin", "yksi kortti"};
+  if (bet <= 2) return kLowBets;
+  return doubleUp && bet >= 4 ? kHighBetsDoubling : kJokerBets;
+}
+
+std::string CardRuleLine(const Deal& dealt, uint8_t held, int bet, bool doubleUp) {
+  const std::string rule = odds::RuleOfHold(odds::DealOf(dealt), held, true);
+  const std::vector<std::string>& card = ShortCardRules(bet, doubleUp);
+  const auto at = std::find(card.begin(), card.end(), rule);
+  if (at == card.end()) return "Sääntö: " + rule;
+  return "Sääntö " + std::to_string(at - card.begin() + 1) + ": " + rule;
 }
 
 std::vector<std::vector<odds::Pattern>> CardPatterns(const odds::StrategyCard& card) {

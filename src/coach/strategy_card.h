@@ -15,6 +15,15 @@ namespace revovi {
 nlohmann::ordered_json CardToJson(const odds::StrategyCard& card);
 // Nothing, and *error saying what is wrong, when it is no card.
 std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& json, std::string* error);
+// The twelve-rule card's rules, in Finnish, as revovi-analyze strategy
+// --max-rules 12 makes them (bets 1 and 2 have one card whatever the
+// double-up; bets 3 to 5 one without it, and with its best play one for bet 3
+// and one for bets 4 and 5).
+const std::vector<std::string>& ShortCardRules(int bet, bool doubleUp);
+// The coach's line for the rule the hold `held` of a deal follows:
+// "Sääntö 4: pari"; without a number when the short card has none for it.
+std::string CardRuleLine(const Deal& dealt, uint8_t held, int bet, bool doubleUp);
+
 // The card's rules as PlayByCard takes them.
 std::vector<std::vector<odds::Pattern>> CardPatterns(const odds::StrategyCard& card);
 

@@ -8,7 +8,9 @@
 
 namespace revovi {
 
-enum class PanelStyle : uint8_t { kPlain, kHeading, kBest, kMine };
+// kClose and kCostly mark the player's selection: within 1 % of the best's
+// value, or further off.
+enum class PanelStyle : uint8_t { kPlain, kHeading, kBest, kMine, kClose, kCostly };
 
 struct PanelLine {
   std::string text;  // UTF-8, code page 437 characters only

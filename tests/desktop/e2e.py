@@ -95,11 +95,21 @@ class Game:
         self.env.setdefault("LSAN_OPTIONS", "print_suppressions=0:suppressions=" + os.path.join(HERE, "lsan.supp"))
         pictures = os.path.join(folder, "pictures")
         make_pictures.main_into(pictures)
-        self.out = open(os.path.join(folder, "stdout.txt"), "wb")
-        self.err = open(os.path.join(folder, "stderr.txt"), "wb")
-        self.process = subprocess.Popen([revovi, "--data", pictures, *args], cwd=folder, env=self.env,
-                                        stdout=self.out, stderr=self.err)
-        self.window = self.find_window()
+        # Under load the X server now and then refuses a connection, which is
+        # the harness's trouble, not the program's: start again, twice at most.
+        for attempt in range(3):
+            self.out = open(os.path.join(folder, "stdout.txt"), "wb")
+            self.err = open(os.path.join(folder, "stderr.txt"), "wb")
+            self.process = subprocess.Popen([revovi, "--data", pictures, *args], cwd=folder, env=self.env,
+                                            stdout=self.out, stderr=self.err)
+            try:
+                self.window = self.find_window()
+                return
+            except Failure as e:
+                self.close()
+                if "no display" not in str(e) or attempt == 2:
+                    raise
+                time.sleep(1)
 
     def xdotool(self, *args):
         return subprocess.run(["/usr/bin/xdotool", *args], env=self.env, capture_output=True, text=True,
@@ -545,18 +555,6 @@ class Load:
             p.wait()
 
 
-def start_under_load(display, revovi, folder):
-    """A game on the display; under load the X server now and then refuses
-    a connection, which is the harness's trouble, not an ending: try again."""
-    for attempt in range(3):
-        try:
-            return Game(display, revovi, folder)
-        except Failure as e:
-            if "no display" not in str(e) or attempt == 2:
-                raise
-            time.sleep(1)
-
-
 ESC_REPEATS = 30  # a fault of 1 run in 10 shows with 96% odds
 BROKEN_REPEATS = 10
 
@@ -574,7 +572,7 @@ def check_esc_under_load(revovi, folder):
         for i in range(ESC_REPEATS):
             run_folder = os.path.join(folder, "run%d" % i)
             os.makedirs(run_folder)
-            game = start_under_load(display, revovi, run_folder)
+            game = Game(display, revovi, run_folder)
             try:
                 to_table(game)
                 game.key("Escape")
@@ -668,8 +666,12 @@ def check_bad_picture(display, revovi, folder):
     with open(os.path.join(broken, "pok3.dat"), "r+b") as f:
         f.truncate(1000)
     for data, code in ((empty, 103), (broken, 100)):
-        run = subprocess.run([revovi, "--data", data], cwd=folder, env=env, capture_output=True, text=True,
-                             timeout=DEADLINE)
+        for attempt in range(3):  # a connection the X server refused under load: again
+            run = subprocess.run([revovi, "--data", data], cwd=folder, env=env, capture_output=True, text=True,
+                                 timeout=DEADLINE)
+            if "no display" not in run.stderr:
+                break
+            time.sleep(1)
         check(run.returncode == code, "a %s picture: exit code %d, not %d" % (os.path.basename(data), run.returncode,
                                                                             code))
         check("pok3.dat" in run.stderr, "the message does not name the file: " + run.stderr)

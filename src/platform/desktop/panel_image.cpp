@@ -18,6 +18,8 @@ uint32_t Colour(PanelStyle style) {
     case PanelStyle::kHeading: return 0xFFFF55;
     case PanelStyle::kBest: return 0x55FF55;
     case PanelStyle::kMine: return 0x55FFFF;
+    case PanelStyle::kClose: return 0xFFAA00;
+    case PanelStyle::kCostly: return 0xFF5555;
     case PanelStyle::kPlain: break;
   }
   return 0xAAAAAA;
