@@ -197,7 +197,9 @@ TEST(AnalyzeStrategy, TheCardComesCloseToTheBestHoldsAndPlaysAsItSays) {
       const double gap = optimal - j["return"].get<double>();
       EXPECT_GE(gap, 0);
       EXPECT_LT(gap, *size ? 0.005 : 0.001);
-      if (*size) EXPECT_LE(j["rules"].size(), 12u);
+      if (*size) {
+        EXPECT_LE(j["rules"].size(), 12u);
+      }
       double share = 0;
       for (const auto& r : j["rules"]) {
         EXPECT_TRUE(r["rule"].is_string() && !r["rule"].get<std::string>().empty());

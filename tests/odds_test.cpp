@@ -297,7 +297,9 @@ TEST(OddsStrategy, TheCardsReturnIsTheSumOverEveryDealHeldByIt) {
       SCOPED_TRACE("bet " + std::to_string(play.bet) + ", at most " + std::to_string(maxRules) + " rules");
       const StrategyCard card = MakeStrategyCard(odds, play, maxRules, 2);
       ASSERT_FALSE(card.rules.empty());
-      if (maxRules) EXPECT_LE(card.rules.size(), static_cast<std::size_t>(maxRules));
+      if (maxRules) {
+        EXPECT_LE(card.rules.size(), static_cast<std::size_t>(maxRules));
+      }
       std::vector<std::vector<Pattern>> rules;
       for (const Rule& r : card.rules) rules.push_back(r.patterns);
       Sum pay;
@@ -471,7 +473,9 @@ TEST(OddsCards, TheDealtJokerKeepsItsPosition) {
     const Deal d = DealOf(cards);
     EXPECT_EQ(d.joker, p);
     for (int q = 1; q <= 5; ++q)
-      if (q != p) EXPECT_EQ(d.cards[static_cast<std::size_t>(q - 1)], CardIndex(1, q)) << "joker at " << p;
+      if (q != p) {
+        EXPECT_EQ(d.cards[static_cast<std::size_t>(q - 1)], CardIndex(1, q)) << "joker at " << p;
+      }
   }
   // A byte that is no card stays outside the deck, for the engine to refuse.
   EXPECT_GE(DealOf({Card{14, 1}, Card{1, 1}, Card{2, 1}, Card{3, 1}, Card{4, 1}}).cards[0], 52);
