@@ -85,7 +85,7 @@ Outcome Play(uint32_t seed, std::string_view keyText, bool watched, const std::s
   std::optional<Coach> coach;
   Watcher watcher;
   if (watched) {
-    watcher = [&](Trace* trace) {
+    watcher = [&](Trace* trace, const Language&) {
       coach.emplace(ranker, platform, trace, companion.Tally());
       companion.SetCoach(&*coach);
       companion.SetHandSink([&](const HandLog& hand) {
@@ -303,7 +303,7 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
   watch.UseRanker(std::make_unique<FakeRanker>());
   watch.LetCoachSwitch();
   std::optional<SwitchingObserver> relay;
-  const int code = RunOnPlatform(platform, options, [&](Trace* trace) {
+  const int code = RunOnPlatform(platform, options, [&](Trace* trace, const Language&) {
     relay.emplace(watch, *watch.Attach(platform, trace));
     return &*relay;
   });
@@ -377,7 +377,7 @@ TEST(PageEvents, TheCoachBehindThePagesEventsSeesWhatTheMachinesOwnSees) {
   });
   Tee tee(direct.companion, relay);
   Options options;
-  RunOnPlatform(platform, options, [&](Trace*) { return &tee; });
+  RunOnPlatform(platform, options, [&](Trace*, const Language&) { return &tee; });
   ASSERT_GE(direct.lines.size(), 10u);
   EXPECT_GT(events, 60);
   EXPECT_EQ(relayed.lines, direct.lines);
@@ -395,6 +395,79 @@ TEST(PageEvents, TheCoachBehindThePagesEventsSeesWhatTheMachinesOwnSees) {
   EXPECT_EQ(s.ShownAmount, static_cast<int16_t>(kStateNumbers));
   EXPECT_FALSE(StateFromNumbers(row.data(), row.size() - 1, &s));
   EXPECT_FALSE(Deliver(direct.companion, 0, 0, s));
+}
+
+// The panel in English, on the path the program takes (the machine's
+// language handed to the companion): the same panels, line for line and
+// style for style, as the Finnish ones of the same session, each line within
+// the panel's 40 characters, and no Finnish word left but the card's rule.
+TEST(CoachPanel, InEnglishTheSameLinesInEnglishWithinThePanel) {
+  class Panels : public test::ScriptedPlatform {
+   public:
+    using test::ScriptedPlatform::ScriptedPlatform;
+    void ShowPanel(const Panel& panel) override { panels.push_back(panel.lines); }
+    std::vector<std::vector<PanelLine>> panels;
+  };
+  const Session mixed = Sessions().back();
+  std::vector<uint8_t> keys;
+  std::string error;
+  ASSERT_TRUE(ParseKeyText(mixed.keys, keys, &error, true)) << error;
+  auto play = [&](const std::string& language, std::vector<std::string>* text) {
+    Panels platform(mixed.seed, keys);
+    platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+    Companion watch;
+    watch.UseRanker(std::make_unique<FakeRanker>());
+    watch.ShowCoach(true);
+    Options options;
+    options.language = language;
+    RunOnPlatform(platform, options, [&](Trace* t, const Language& l) { return watch.Attach(platform, t, l); });
+    const TextScreen& screen = platform.Text();
+    for (int y = 0; y < screen.rows; ++y) {
+      std::string row;
+      for (int x = 0; x < TextScreen::kColumns; ++x) row += static_cast<char>(screen.At(x, y));
+      text->push_back(row);
+    }
+    return platform.panels;
+  };
+  std::vector<std::string> finnishText, englishText;
+  const auto finnish = play("fi", &finnishText);
+  const auto english = play("en", &englishText);
+  ASSERT_GT(finnish.size(), 40u);
+  ASSERT_EQ(english.size(), finnish.size());
+  auto columns = [](const std::string& utf8) {
+    return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < finnish.size(); ++i) {
+    ASSERT_EQ(english[i].size(), finnish[i].size()) << "panel " << i;
+    for (std::size_t k = 0; k < finnish[i].size(); ++k) {
+      const PanelLine& line = english[i][k];
+      SCOPED_TRACE("panel " + std::to_string(i) + " line " + std::to_string(k) + ": " + line.text);
+      EXPECT_EQ(line.style, finnish[i][k].style);
+      EXPECT_LE(columns(line.text), 40);
+      if (line.text.starts_with("Sääntö")) continue;  // the strategy card's rule is Finnish yet
+      for (const char* word : {"VALMENTAJA", "Paras", "arvo", "Valinta", "Pito", "Pidit", "Seuraavat", "yhtään",
+                               "maksaa", "TUPLAUS", "voittaa", "Voitonmaksu", "Suuri", "Pieni", "paras", "Arvasit",
+                               "ISTUNTO", "Käsiä", "Panokset", "Palautus", "tuplaten", "Suurin", "Parhaat"}) {
+        EXPECT_EQ(line.text.find(word), std::string::npos) << word;
+      }
+      seen.insert(line.text);
+    }
+  }
+  // The session reached every kind of line: the double-up and the session too.
+  for (const char* shown : {"COACH", "Best hold    ", "DOUBLE-UP, stake ", "S high wins     ", "SESSION",
+                            "Hands ", "Best holds "}) {
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const std::string& t) { return t.starts_with(shown); }))
+        << shown;
+  }
+  // The session's lines after the closing text.
+  auto has = [](const std::vector<std::string>& rows, const std::string& what) {
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(has(finnishText, "Pelattuja k"));
+  EXPECT_TRUE(has(englishText, "Hands played: "));
+  EXPECT_TRUE(has(englishText, "Best holds: "));
+  EXPECT_FALSE(has(englishText, "Pelattuja k"));
 }
 
 // The output of a command; the exit status in *status.

@@ -35,6 +35,12 @@ constexpr Place kPlaces[] = {
     {"closing.", 80, true},    // the text screen's row
     {"language", 24, false},   // the page's switch
     {"window.", 60, false},
+    // The coach's panel: 40 characters; the labels are padded to 14 and 16
+    // with a space after them.
+    {"coach.label.", 13, false},
+    {"coach.double-label.", 15, false},
+    {"coach.", 40, false},
+    {"session.", 80, true},  // after the closing text, on its screen
 };
 
 const Place* PlaceOf(std::string_view context) {

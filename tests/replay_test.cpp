@@ -116,32 +116,54 @@ TEST_P(Replay, WatchedByTheCoachTheMachineIsTheSame) {
 }
 
 // In English the play is the machine's own: the same keys, tones, pauses,
-// modes and exit, line for line; only the texts of the text screen differ,
-// and the closing text is English.
+// modes and exit, line for line, and with the coach the same coach lines;
+// only the texts of the text screen differ: the closing text and the
+// session's lines after it are English.
 TEST_P(Replay, InEnglishOnlyTheTextsDiffer) {
   const fs::path dir = GetParam();
   const fs::path out = fs::path(REVOVI_BINARY_DIR) / "replays" / dir.filename();
   fs::create_directories(out);
   const std::string seed = Trimmed(test::ReadFile(dir / "seed"));
-  const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless --lang en --data " +
-                              REVOVI_BINARY_DIR + "/data --seed " + (seed.empty() ? "0" : seed) + " --keys-file '" +
-                              (dir / "keys").string() + "' --trace '" + (out / "english.trace").string() + "'";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << command;
-  const std::vector<std::string> finnish = Lines(test::ReadFile(dir / "expected.trace"));
-  const std::vector<std::string> english = Lines(test::ReadFile(out / "english.trace"));
-  ASSERT_FALSE(finnish.empty());
-  ASSERT_EQ(english.size(), finnish.size()) << "see " << (out / "english.trace");
-  auto isText = [](const std::string& line) { return line.find(" text \"") != std::string::npos; };
-  for (std::size_t i = 0; i < finnish.size(); ++i) {
-    if (isText(finnish[i]))
-      EXPECT_TRUE(isText(english[i])) << "line " << i + 1 << ": " << english[i];
-    else
-      EXPECT_EQ(english[i], finnish[i]) << "line " << i + 1;
-  }
-  const std::string trace = test::ReadFile(out / "english.trace");
-  if (test::ReadFile(dir / "expected.trace").find("kiitos") != std::string::npos) {
-    EXPECT_NE(trace.find("thank you"), std::string::npos);
+  auto run = [&](const std::string& flags, const std::string& name) {
+    const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless " + flags + " --data " +
+                                REVOVI_BINARY_DIR + "/data --seed " + (seed.empty() ? "0" : seed) +
+                                " --keys-file '" + (dir / "keys").string() + "' --trace '" + (out / name).string() +
+                                "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << command;
+    return test::ReadFile(out / name);
+  };
+  struct Mode {
+    std::string flags;        // beside --lang en
+    std::string finnishName;  // the Finnish trace to match: the golden one, or run here
+    std::string englishName;
+  };
+  for (const Mode& mode : {Mode{"", "", "english.trace"}, Mode{"--coach", "coached-fi.trace", "coached-en.trace"}}) {
+    SCOPED_TRACE(mode.englishName);
+    const std::string finnishText =
+        mode.finnishName.empty() ? test::ReadFile(dir / "expected.trace") : run(mode.flags, mode.finnishName);
+    const std::string trace = run("--lang en " + mode.flags, mode.englishName);
+    const std::vector<std::string> finnish = Lines(finnishText);
+    const std::vector<std::string> english = Lines(trace);
+    ASSERT_FALSE(finnish.empty());
+    ASSERT_EQ(english.size(), finnish.size()) << "see " << (out / mode.englishName);
+    auto isText = [](const std::string& line) { return line.find(" text \"") != std::string::npos; };
+    for (std::size_t i = 0; i < finnish.size(); ++i) {
+      if (isText(finnish[i]))
+        EXPECT_TRUE(isText(english[i])) << "line " << i + 1 << ": " << english[i];
+      else
+        EXPECT_EQ(english[i], finnish[i]) << "line " << i + 1;
+    }
+    if (finnishText.find("kiitos") != std::string::npos) {
+      EXPECT_NE(trace.find("thank you"), std::string::npos);
+    }
+    // The session's lines, with the coach: English, none of them Finnish.
+    if (finnishText.find("Pelattuja k") != std::string::npos) {
+      EXPECT_NE(trace.find("Hands played: "), std::string::npos) << "see " << (out / mode.englishName);
+      for (const char* finnishWord : {"Pelattuja", "Rahaa", "Voittoja", "Parhaat", "parhaasta"}) {
+        EXPECT_EQ(trace.find(finnishWord), std::string::npos) << finnishWord;
+      }
+    }
   }
 }
 

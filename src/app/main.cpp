@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     platform.SetStopSignal(&signals.Caught());
     return signals.ExitCode(
-        finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t) { return watch.Attach(platform, t); })));
+        finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t, const revovi::Language& l) { return watch.Attach(platform, t, l); })));
   }
   const std::string settingsPath = revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   revovi::SettingsKeeper settings(settingsPath,
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   platform->SetStopSignal(&signals.Caught());
   signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
   const int code = signals.ExitCode(
-      finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t) { return watch.Attach(*platform, t); })));
+      finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t, const revovi::Language& l) { return watch.Attach(*platform, t, l); })));
   signals.OnSignal({});
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();

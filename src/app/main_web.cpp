@@ -25,7 +25,7 @@ int main() {
   revovi::EventRelay relay([](int kind, int arg, const revovi::StateRow& numbers) {
     revovi_web_event(kind, arg, numbers.data(), static_cast<int>(numbers.size()));
   });
-  const int code = revovi::RunOnPlatform(*platform, options, [&](revovi::Trace*) { return &relay; });
+  const int code = revovi::RunOnPlatform(*platform, options, [&](revovi::Trace*, const revovi::Language&) { return &relay; });
   platform->Finish(code);
   return code;
 }

@@ -68,7 +68,7 @@ int RunOnPlatform(Platform& platform, const Options& options, const Watcher& wat
   int code = 0;
   {
     Machine m(platform, Language::Of(options.language));
-    if (watcher) m.observer = watcher(options.tracePath.empty() ? nullptr : &trace);
+    if (watcher) m.observer = watcher(options.tracePath.empty() ? nullptr : &trace, m.language);
     try {
       code = RunMachine(m);
     } catch (const ProgramExit& e) {

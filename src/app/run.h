@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "machine/observer.h"
+#include "platform/language.h"
 #include "platform/platform.h"
 
 namespace revovi {
@@ -32,7 +33,7 @@ std::string WindowIconPath(const DataPlaces& places);
 
 // What watches the run for the player (the coach, the session record), made
 // once the trace is there (null when there is none); null: nothing watches.
-using Watcher = std::function<HandObserver*(Trace* trace)>;
+using Watcher = std::function<HandObserver*(Trace* trace, const Language& language)>;
 
 // Runs until the program ends; returns its exit code. Writes the trace and the
 // screenshot when asked; on a failure to write them returns 1.

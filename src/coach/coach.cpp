@@ -41,19 +41,23 @@ std::string HoldPattern(uint8_t mask) {
   return out;
 }
 
-Panel PanelText(const CoachView& v) {
+Panel PanelText(const CoachView& v, const Language& language) {
   Panel panel;
+  auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
+  static constexpr PlainTextId kValue = PlainText("coach.label.value", "  arvo");
+  static constexpr PlainTextId kRight = PlainText("coach.right", "Arvasit oikein.");
+  static constexpr PlainTextId kWrong = PlainText("coach.wrong", "Arvasit väärin.");
   auto add = [&](std::string text, PanelStyle style = PanelStyle::kPlain) {
     panel.lines.push_back({std::move(text), style});
   };
-  add("VALMENTAJA", PanelStyle::kHeading);
+  add(L(PlainText("coach.heading", "VALMENTAJA")), PanelStyle::kHeading);
   add("");
   if (v.ranking.empty()) {
-    add("Jaa kortit: paras pito näkyy tässä.");
+    add(L(PlainText("coach.deal-first", "Jaa kortit: paras pito näkyy tässä.")));
   } else {
     const HoldValue& best = v.ranking.front();
-    add(Padded("Paras pito", 14) + HoldPattern(best.held), PanelStyle::kBest);
-    add(Padded("  arvo", 14) + Mk(best.value) + "  (" + FinnishDecimal(best.value / v.bet, 3) + "/mk)",
+    add(Padded(L(PlainText("coach.label.best", "Paras pito")), 14) + HoldPattern(best.held), PanelStyle::kBest);
+    add(Padded(L(kValue), 14) + Mk(best.value) + "  (" + FinnishDecimal(best.value / v.bet, 3) + "/mk)",
         PanelStyle::kBest);
     if (!v.rule.empty()) add(v.rule, PanelStyle::kBest);
     const HoldValue* mine = Find(v.ranking, v.held);
@@ -65,58 +69,65 @@ Panel PanelText(const CoachView& v) {
                             : isBest ? PanelStyle::kBest
                             : close  ? PanelStyle::kClose
                                      : PanelStyle::kCostly;
-    add(Padded(v.drawn ? "Pitosi" : "Valintasi", 14) + (v.held ? HoldPattern(v.held) : "ei yhtään"), mark);
-    add(Padded("  arvo", 14) + (mine ? Mk(mine->value) : "-"), mark);
+    add(Padded(v.drawn ? L(PlainText("coach.label.held", "Pitosi")) : L(PlainText("coach.label.selection", "Valintasi")), 14) +
+            (v.held ? HoldPattern(v.held) : L(PlainText("coach.none", "ei yhtään"))), mark);
+    add(Padded(L(kValue), 14) + (mine ? Mk(mine->value) : "-"), mark);
     for (std::size_t i = 1; i < (v.rule.empty() ? 3u : 2u) && i < v.ranking.size(); ++i)
-      add(Padded(i == 1 ? "Seuraavat" : "", 14) + HoldPattern(v.ranking[i].held) + "  " + Mk(v.ranking[i].value));
+      add(Padded(i == 1 ? L(PlainText("coach.label.next", "Seuraavat")) : "", 14) + HoldPattern(v.ranking[i].held) + "  " + Mk(v.ranking[i].value));
     if (!mine) {
       add("");
     } else if (v.drawn) {
-      add(isBest ? "Pidit parhaan." : "Pitosi maksoi " + Mk(best.value - mine->value) + ".", mark);
+      add(isBest ? L(PlainText("coach.kept-best", "Pidit parhaan."))
+                 : Fill(L(PlainText("coach.hold-cost", "Pitosi maksoi {}.")), {Mk(best.value - mine->value)}),
+          mark);
     } else {
-      add(isBest  ? "Valintasi on paras."
-          : close ? "Lähes paras, maksaa " + Mk(best.value - mine->value) + "."
-                  : "Valinta maksaa " + Mk(best.value - mine->value) + ".",
+      const std::string cost = Mk(best.value - mine->value);
+      add(isBest  ? L(PlainText("coach.pick-best", "Valintasi on paras."))
+          : close ? Fill(L(PlainText("coach.pick-close", "Lähes paras, maksaa {}.")), {cost})
+                  : Fill(L(PlainText("coach.pick-cost", "Valinta maksaa {}.")), {cost}),
           mark);
     }
   }
   add("");
   if (v.stake) {
-    add("TUPLAUS, panos " + std::to_string(*v.stake) + " mk", PanelStyle::kHeading);
-    add(Padded("Suuri voittaa", 16) + FinnishDecimal(100.0 * v.chances.high, 2) + " %");
-    add(Padded("Pieni voittaa", 16) + FinnishDecimal(100.0 * v.chances.low, 2) + " %");
+    add(Fill(L(PlainText("coach.double-stake", "TUPLAUS, panos {} mk")), {std::to_string(*v.stake)}), PanelStyle::kHeading);
+    add(Padded(L(PlainText("coach.double-label.high-wins", "Suuri voittaa")), 16) + FinnishDecimal(100.0 * v.chances.high, 2) + " %");
+    add(Padded(L(PlainText("coach.double-label.low-wins", "Pieni voittaa")), 16) + FinnishDecimal(100.0 * v.chances.low, 2) + " %");
     const double best = v.values.Best();
-    auto choice = [&](const char* name, double value) {
+    auto choice = [&](std::string_view name, double value) {
       const bool isBest = IsBest(value, best);
-      add(Padded(name, 16) + Mk(value, 2) + (isBest ? "  paras" : ""), isBest ? PanelStyle::kBest : PanelStyle::kPlain);
+      add(Padded(std::string(name), 16) + Mk(value, 2) + (isBest ? L(PlainText("coach.best-mark", "  paras")) : ""), isBest ? PanelStyle::kBest : PanelStyle::kPlain);
     };
-    choice("Voitonmaksu", v.values.collect);
-    choice("Suuri", v.values.high);
-    choice("Pieni", v.values.low);
-    if (v.lastCall) add(*v.lastCall ? "Arvasit oikein." : "Arvasit väärin.");
+    choice(L(PlainText("coach.double-label.collect", "Voitonmaksu")), v.values.collect);
+    choice(L(PlainText("coach.double-label.high", "Suuri")), v.values.high);
+    choice(L(PlainText("coach.double-label.low", "Pieni")), v.values.low);
+    if (v.lastCall) add(L(*v.lastCall ? kRight : kWrong));
   } else if (v.lastCall) {
-    add("TUPLAUS", PanelStyle::kHeading);
-    add(*v.lastCall ? "Arvasit oikein." : "Arvasit väärin.");
+    add(L(PlainText("coach.double", "TUPLAUS")), PanelStyle::kHeading);
+    add(L(*v.lastCall ? kRight : kWrong));
   }
   if (v.tally && v.tally->hands > 0) {
     const SessionTally& t = *v.tally;
     while (panel.lines.size() < 17) add("");
-    add("ISTUNTO", PanelStyle::kHeading);
-    add("Käsiä " + std::to_string(t.hands) + ", syötetty " + std::to_string(t.inserted) + " mk");
-    add("Panokset " + std::to_string(t.staked) + " mk, maksettu " + std::to_string(t.paid) + " mk");
-    add("Palautus " + FinnishDecimal(100.0 * t.Return(), 1) + " %, kone " +
-        (v.exactReturn ? FinnishDecimal(100.0 * *v.exactReturn, 1) + " %" : std::string("...")) +
-        (t.DoublesUp() ? " tuplaten" : ""));
-    add("Suurin voitto " + std::to_string(t.biggestWin) + " mk");
+    add(L(PlainText("coach.session", "ISTUNTO")), PanelStyle::kHeading);
+    add(Fill(L(PlainText("coach.session-hands", "Käsiä {}, syötetty {} mk")), {std::to_string(t.hands), std::to_string(t.inserted)}));
+    add(Fill(L(PlainText("coach.session-stakes", "Panokset {} mk, maksettu {} mk")), {std::to_string(t.staked), std::to_string(t.paid)}));
+    add(Fill(L(PlainText("coach.session-return", "Palautus {} %, kone {}")),
+             {FinnishDecimal(100.0 * t.Return(), 1),
+              v.exactReturn ? FinnishDecimal(100.0 * *v.exactReturn, 1) + " %" : std::string("...")}) +
+        (t.DoublesUp() ? L(PlainText("coach.doubling", " tuplaten")) : ""));
+    add(Fill(L(PlainText("coach.session-biggest", "Suurin voitto {} mk")), {std::to_string(t.biggestWin)}));
     if (t.coachedHands > 0)
-      add("Parhaat pidot " + std::to_string(t.bestHolds) + "/" + std::to_string(t.coachedHands) + ", " +
-          FinnishDecimal(t.bestValue > 0 ? 100.0 * t.chosenValue / t.bestValue : 100.0, 1) + " % parhaasta");
+      add(Fill(L(PlainText("coach.session-best", "Parhaat pidot {}/{}, {} % parhaasta")),
+               {std::to_string(t.bestHolds), std::to_string(t.coachedHands),
+                FinnishDecimal(t.bestValue > 0 ? 100.0 * t.chosenValue / t.bestValue : 100.0, 1)}));
   }
   return panel;
 }
 
-Coach::Coach(HoldRanker& ranker, Platform& platform, Trace* trace, const SessionTally& tally)
-    : ranker_(ranker), platform_(platform), trace_(trace) {
+Coach::Coach(HoldRanker& ranker, Platform& platform, Trace* trace, const SessionTally& tally,
+             const Language& language)
+    : ranker_(ranker), platform_(platform), trace_(trace), language_(language) {
   view_.tally = &tally;
 }
 
@@ -183,7 +194,7 @@ void Coach::HandEnded(const GameState&) { Show(); }
 
 void Coach::Show() {
   if (view_.tally->hands > 0) view_.exactReturn = view_.tally->ExactReturnIfReady(ranker_, view_.tally->DoublesUp());
-  platform_.ShowPanel(PanelText(view_));
+  platform_.ShowPanel(PanelText(view_, language_));
 }
 
 }  // namespace revovi

@@ -36,7 +36,7 @@ struct CoachView {
   std::optional<double> exactReturn;
 };
 
-Panel PanelText(const CoachView& view);
+Panel PanelText(const CoachView& view, const Language& language = Language::Finnish());
 
 // "1 . . 4 5": the positions held, dots for the others.
 std::string HoldPattern(uint8_t mask);
@@ -44,7 +44,9 @@ std::string HoldPattern(uint8_t mask);
 class Coach : public HandObserver {
  public:
   // `trace` may be null; `tally` is the session the companion keeps.
-  Coach(HoldRanker& ranker, Platform& platform, Trace* trace, const SessionTally& tally);
+  // The panel speaks `language`.
+  Coach(HoldRanker& ranker, Platform& platform, Trace* trace, const SessionTally& tally,
+        const Language& language = Language::Finnish());
 
   void HoldPhaseStarts(const GameState& s) override;
   void HoldToggled(const GameState& s, int position) override;
@@ -68,6 +70,7 @@ class Coach : public HandObserver {
   HoldRanker& ranker_;
   Platform& platform_;
   Trace* trace_;
+  const Language& language_;
   CoachView view_;
   double rankingMs_ = 0.0;
 };

@@ -24,16 +24,17 @@ void Companion::ShowCoach(bool on) {
   if (on && !ranker_) ranker_ = MakeExactRanker();
   if (!platform_) return;
   if (on) {
-    ownCoach_.emplace(*ranker_, *platform_, trace_, tally_);
+    ownCoach_.emplace(*ranker_, *platform_, trace_, tally_, *language_);
     ownCoach_->Show();
   }
   coach_ = on ? &*ownCoach_ : nullptr;
 }
 
-HandObserver* Companion::Attach(Platform& platform, Trace* trace) {
+HandObserver* Companion::Attach(Platform& platform, Trace* trace, const Language& language) {
   if (!coachOn_ && !recording_ && !switchable_) return nullptr;
   platform_ = &platform;
   trace_ = trace;
+  language_ = &language;
   log_ = HandLogger{};
   tally_ = SessionTally{};
   coach_ = nullptr;
@@ -98,7 +99,7 @@ void Companion::HandEnded(const GameState& s) {
 
 void Companion::ClosingText(const GameState& s, Platform& platform) {
   if (!summary_ || !summary_()) return;
-  for (const std::string& line : SessionClosingLines(tally_, s.Credits, s.Winnings, coach_ != nullptr))
+  for (const std::string& line : SessionClosingLines(tally_, s.Credits, s.Winnings, coach_ != nullptr, *language_))
     platform.WriteLine(Utf8ToCp437(line));
 }
 

@@ -40,8 +40,9 @@ class Companion : public HandObserver {
   void ShowCoach(bool on);
 
   // The observer of a run on `platform`, the coach's lines going to `trace`
-  // (may be null); null when nothing was asked for. A new session each time.
-  HandObserver* Attach(Platform& platform, Trace* trace);
+  // (may be null), its panel and the session's lines in `language` (the
+  // machine's); null when nothing was asked for. A new session each time.
+  HandObserver* Attach(Platform& platform, Trace* trace, const Language& language = Language::Finnish());
 
   // A hand's line could not be written (said once on stderr).
   bool RecordFailed() const { return recordFailed_; }
@@ -78,6 +79,7 @@ class Companion : public HandObserver {
   bool switchable_ = false;
   Platform* platform_ = nullptr;  // while attached
   Trace* trace_ = nullptr;
+  const Language* language_ = &Language::Finnish();
   bool recording_ = false;
   RecordFile record_;
   std::function<void(const std::string&)> recordSink_;

@@ -61,17 +61,34 @@ std::string FinnishDecimal(double value, int decimals) {
   return out;
 }
 
-std::vector<std::string> SessionClosingLines(const SessionTally& t, int credits, int winnings, bool coached) {
+std::string Fill(std::string_view text, std::initializer_list<std::string> parts) {
+  std::string out;
+  auto part = parts.begin();
+  for (std::size_t at = 0;;) {
+    const std::size_t hole = text.find("{}", at);
+    if (hole == std::string_view::npos || part == parts.end()) {
+      out += text.substr(at);
+      return out;
+    }
+    out += text.substr(at, hole - at);
+    out += *part++;
+    at = hole + 2;
+  }
+}
+
+std::vector<std::string> SessionClosingLines(const SessionTally& t, int credits, int winnings, bool coached,
+                                             const Language& language) {
+  auto L = [&](const PlainTextId& id) { return language.Get(id); };
   std::vector<std::string> lines;
   lines.push_back("");
-  lines.push_back("Pelattuja käsiä: " + std::to_string(t.hands));
-  lines.push_back("Rahaa syötetty: " + std::to_string(t.inserted) + " mk");
-  lines.push_back("Voittoja jäljellä: " + std::to_string(winnings) + " mk, pelirahaa " + std::to_string(credits) +
-                  " mk");
+  lines.push_back(Fill(L(PlainText("session.hands", "Pelattuja käsiä: {}")), {std::to_string(t.hands)}));
+  lines.push_back(Fill(L(PlainText("session.inserted", "Rahaa syötetty: {} mk")), {std::to_string(t.inserted)}));
+  lines.push_back(Fill(L(PlainText("session.left", "Voittoja jäljellä: {} mk, pelirahaa {} mk")),
+                       {std::to_string(winnings), std::to_string(credits)}));
   if (coached && t.coachedHands > 0) {
     const double share = t.bestValue > 0 ? 100.0 * t.chosenValue / t.bestValue : 100.0;
-    lines.push_back("Parhaat pidot: " + std::to_string(t.bestHolds) + " / " + std::to_string(t.coachedHands) +
-                    ", pitojesi odotusarvo " + FinnishDecimal(share, 1) + " % parhaasta");
+    lines.push_back(Fill(L(PlainText("session.best-holds", "Parhaat pidot: {} / {}, pitojesi odotusarvo {} % parhaasta")),
+                         {std::to_string(t.bestHolds), std::to_string(t.coachedHands), FinnishDecimal(share, 1)}));
   }
   return lines;
 }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "coach/hand_log.h"
+#include "platform/language.h"
 
 namespace revovi {
 
@@ -43,8 +45,13 @@ struct SessionTally {
   bool DoublesUp() const { return doubledHands > 0; }
 };
 
-// Finnish lines (UTF-8) for the end of the session.
-std::vector<std::string> SessionClosingLines(const SessionTally& tally, int credits, int winnings, bool coached);
+// The lines (UTF-8) for the end of the session, in the machine's language.
+std::vector<std::string> SessionClosingLines(const SessionTally& tally, int credits, int winnings, bool coached,
+                                             const Language& language = Language::Finnish());
+
+// A catalogue's text with each "{}" replaced by the next of `parts`, in
+// order: a translation may put the numbers where its language wants them.
+std::string Fill(std::string_view text, std::initializer_list<std::string> parts);
 
 // A decimal with a comma, as Finnish writes it: FinnishDecimal(2.5, 2) = "2,50".
 std::string FinnishDecimal(double value, int decimals);
