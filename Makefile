@@ -25,7 +25,7 @@ DEB_DEPS  = debhelper fakeroot dpkg-dev
 # Build-Depends: the cross toolchain, the arm64 libraries and qemu-user, which
 # runs the build's own tools and the replays.
 CROSS_DEPS = crossbuild-essential-arm64 qemu-user-static libsdl2-dev:arm64 libx11-dev:arm64 libasound2-dev:arm64 \
-             libpng-dev:arm64
+             libpng-dev:arm64 libgettextpo-dev:arm64
 WEB_DEPS  = emscripten chromium
 
 .PHONY: play test build deps build-deps test-deps web serve-web bench desktop-bench clean goldens deb package-test \

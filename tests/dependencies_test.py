@@ -12,7 +12,9 @@ own build gets. The rule:
   2. every package dependencies.cmake names is in one of the Makefile's lists;
   3. every package dependencies.cmake names for the program itself (not
      marked "(make test)") is in Build-Depends, and every library (-dev)
-     package of Build-Depends is one dependencies.cmake names.
+     package of Build-Depends is one dependencies.cmake names;
+  4. every library of Build-Depends built per architecture (as dpkg has it
+     installed) has its arm64 copy in CROSS_DEPS, for make deb-arm64.
 
 The lists are compared as one union: which target installs what (play only
 what playing needs, cross builds their own architecture's packages) is the
@@ -21,12 +23,13 @@ same package. Run with the source tree as the argument; it also plants a
 slip in each of the three files and checks that it is found.
 """
 import re
+import subprocess
 import sys
 from pathlib import Path
 
 
-def makefile_packages(text):
-    """Every package of the Makefile's *_DEPS lists, $(VAR)s expanded."""
+def makefile_lists(text):
+    """Each of the Makefile's *_DEPS lists, $(VAR)s expanded, as written."""
     text = text.replace("\\\n", " ")
     variables = {}
     for line in text.splitlines():
@@ -48,7 +51,37 @@ def makefile_packages(text):
                 words.append(word)
         return words
 
-    return {bare(w) for name in variables if name.endswith("_DEPS") for w in expand(name)}
+    return {name: expand(name) for name in variables if name.endswith("_DEPS")}
+
+
+def makefile_packages(text):
+    """Every package of the Makefile's *_DEPS lists, without qualifiers."""
+    return {bare(w) for words in makefile_lists(text).values() for w in words}
+
+
+def installed_architecture(package):
+    """dpkg's Architecture of an installed package, or None."""
+    try:
+        out = subprocess.run(["dpkg-query", "-W", "-f=${Architecture}", package],
+                             capture_output=True, text=True, check=False)
+    except OSError:
+        return None
+    return out.stdout.strip() if out.returncode == 0 and out.stdout.strip() else None
+
+
+def cross_problems(makefile, control, architecture=installed_architecture):
+    """The arm64 cross build needs the arm64 copy of every library of
+    Build-Depends that is built per architecture (header-only packages are
+    Architecture: all and serve both); CROSS_DEPS must name each."""
+    cross = set(makefile_lists(makefile).get("CROSS_DEPS", []))
+    if not cross:
+        return []
+    out = []
+    for alternatives in build_depends(control):
+        for a in sorted(alternatives):
+            if a.endswith("-dev") and architecture(a) not in (None, "all") and a + ":arm64" not in cross:
+                out.append("Makefile: CROSS_DEPS leaves out %s:arm64, which the arm64 package's build needs" % a)
+    return out
 
 
 def bare(package):
@@ -129,7 +162,7 @@ def main():
     control = (root / "debian" / "control").read_text()
     cmake = (root / "cmake" / "dependencies.cmake").read_text()
     failed = False
-    for p in problems(makefile, control, cmake):
+    for p in problems(makefile, control, cmake) + cross_problems(makefile, control):
         print("FAILED:", p)
         failed = True
 
@@ -150,6 +183,9 @@ def main():
         if not problems(m, c, k):
             print("FAILED: %s is not found" % what)
             failed = True
+    if not cross_problems(makefile.replace("libpng-dev:arm64", ""), control, lambda package: "amd64"):
+        print("FAILED: a library's arm64 copy gone from CROSS_DEPS is not found")
+        failed = True
     if not failed:
         print("ok: %d packages listed, %d in Build-Depends, %d found by cmake"
               % (len(makefile_packages(makefile)), len(build_depends(control)), len(cmake_packages(cmake))))
