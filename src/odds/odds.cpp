@@ -108,6 +108,26 @@ std::vector<SuitClass> SuitClasses(const Deck& deck, int size) {
   return classes;
 }
 
+
+// A top-level job's suit class: five real cards, or four beside a dealt
+// joker (the jobs of the joker's classes follow those of the five).
+struct ClassJob {
+  bool dealtJoker;
+  const SuitClass& sc;
+  int cards;
+  unsigned aceItems;  // the class's aces by position
+};
+
+ClassJob ClassJobOf(std::size_t job, const std::vector<SuitClass>& fives, const std::vector<SuitClass>& fours) {
+  const bool dealtJoker = job >= fives.size();
+  const SuitClass& sc = dealtJoker ? fours[job - fives.size()] : fives[job];
+  const int cards = dealtJoker ? 4 : 5;
+  unsigned aceItems = 0;
+  for (int i = 0; i < cards; ++i)
+    if (IsAce(sc.cards[i])) aceItems |= 1u << i;
+  return {dealtJoker, sc, cards, aceItems};
+}
+
 }  // namespace
 
 // The worth of the holds of one deal for one way of playing, from the
@@ -323,12 +343,11 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
   // One suit class: every layout of its cards on the positions, the best
   // hold of each.
   const auto work = [&](std::size_t job, Tallies& tallies) {
-    const bool dealtJoker = job >= fives.size();
-    const SuitClass& sc = dealtJoker ? fours[job - fives.size()] : fives[job];
-    const int cards = dealtJoker ? 4 : 5;
-    unsigned aceItems = 0;
-    for (int i = 0; i < cards; ++i)
-      if (IsAce(sc.cards[i])) aceItems |= 1u << i;
+    const ClassJob j = ClassJobOf(job, fives, fours);
+    const bool dealtJoker = j.dealtJoker;
+    const SuitClass& sc = j.sc;
+    const int cards = j.cards;
+    const unsigned aceItems = j.aceItems;
     const int aces = std::popcount(aceItems);
     Completions c;
     counts_.Complete({sc.cards.data(), static_cast<std::size_t>(cards)}, c);
@@ -450,12 +469,11 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
   std::array<double, kClasses> pay{};
   for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
   const auto work = [&](std::size_t job) {
-    const bool dealtJoker = job >= fives.size();
-    const SuitClass& sc = dealtJoker ? fours[job - fives.size()] : fives[job];
-    const int cards = dealtJoker ? 4 : 5;
-    unsigned aceItems = 0;
-    for (int i = 0; i < cards; ++i)
-      if (IsAce(sc.cards[i])) aceItems |= 1u << i;
+    const ClassJob j = ClassJobOf(job, fives, fours);
+    const bool dealtJoker = j.dealtJoker;
+    const SuitClass& sc = j.sc;
+    const int cards = j.cards;
+    const unsigned aceItems = j.aceItems;
     const int aces = std::popcount(aceItems);
     Completions c;
     counts_.Complete({sc.cards.data(), static_cast<std::size_t>(cards)}, c);
