@@ -129,7 +129,7 @@ Panel PanelText(const CoachView& v, const Language& language) {
       const StatisticsSummary& e = *v.earlier;
       const long hands = e.hands + t.hands, staked = e.staked + t.staked, paid = e.paid + t.paid;
       const long judged = e.hands + t.coachedHands, best = e.bestHolds + t.bestHolds;
-      add(Fill(L(PlainText("coach.all-sessions", "Kaikki {} istuntoa: {} kättä")),
+      add(Fill(L(PlainText("coach.all-sessions", "Kaikki istunnot ({}): {} kättä")),
                {std::to_string(e.sessions + 1), std::to_string(hands)}));
       add(Fill(L(PlainText("coach.all-return", "Palautus {} %, parhaat pidot {} %")),
                {FinnishDecimal(staked ? 100.0 * static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),

@@ -222,7 +222,7 @@ std::vector<std::string> StatisticsClosingLines(const StatisticsSummary& session
       Fill(L(kRule), {costliest(session)})};
   if (!all) return lines;
   lines.push_back(
-      Fill(L(PlainText("session.statistics-all", "Kaikki {} istuntoa: {} kättä, palautus {} %, parhaat pidot {} %")),
+      Fill(L(PlainText("session.statistics-all", "Kaikki istunnot ({}): {} kättä, palautus {} %, parhaat pidot {} %")),
            {std::to_string(all->sessions), std::to_string(all->hands), percent(all->Return()),
             percent(all->BestShare())}));
   lines.push_back(Fill(L(kRule), {costliest(*all)}));
