@@ -78,7 +78,32 @@
   };
   window.addEventListener('resize', function () { Module.revoviFitCoach(); });
 
+  // The statistics (stats.js, loaded when first needed): the hands played
+  // with the coach shown are kept in the browser; "Tilastot" shows them.
+  var stats = null;
+  var statsButton = document.getElementById('stats-button');
+  var waiting = [];
+  function withStats(then) {
+    if (stats) return then(stats);
+    waiting.push(then);
+    if (waiting.length > 1) return;
+    var script = document.createElement('script');
+    script.src = 'stats.js';
+    script.onload = function () {
+      stats = Module.revoviStats(function () { if (!worker) start(); return worker; });
+      waiting.splice(0).forEach(function (f) { f(stats); });
+    };
+    script.onerror = function () { waiting = []; document.head.removeChild(script); };
+    document.head.appendChild(script);
+  }
+  try { statsButton.hidden = !localStorage.getItem('revovi-history'); } catch (e) { /* no storage */ }
+  statsButton.addEventListener('click', function () {
+    statsButton.blur();
+    withStats(function (s) { s.open(); });
+  });
+
   function record(line) {
+    if (on) withStats(function (s) { s.keep(line); });
     records.push(line);
     if (url) URL.revokeObjectURL(url);
     url = URL.createObjectURL(new Blob([records.join('\n') + '\n'], { type: 'application/x-ndjson' }));
@@ -106,6 +131,7 @@
         if (on) showPanel(m.panel);
       }
       if (m.record !== undefined) record(m.record);
+      if (m.review) withStats(function (s) { s.show(m.review); });
     };
     // Without a network the worker's program may be missing (it is not kept
     // for play offline): the switch goes back off and can be tried again.
@@ -119,6 +145,8 @@
       box.textContent = say.coachMissing;
     };
     worker.postMessage({ events: events });
+    statsButton.hidden = false;
+    withStats(function (s) { if (worker) worker.postMessage({ earlier: s.earlier() }); });
   }
 
   function set(value, remember) {

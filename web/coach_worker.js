@@ -1,10 +1,24 @@
 // The worker's side of the coach (the start of revovi-coach.js, which runs
 // in a Web Worker of the page): the page's messages in, the engine's calls.
 // {events: [[kind, arg, numbers, time], ...]} the machine's events, in order;
-// {coach: true|false} shows or hides the coach. Out: {panel, rankingMs},
-// {record}, and {ready} once the engine is there.
+// {coach: true|false} shows or hides the coach; {earlier: lines} the record
+// lines of the statistics' earlier visits, for the panel; {review: {all,
+// visit}} reviews kept record lines. Out: {panel, rankingMs}, {record},
+// {review: {html, all, session}} and {ready} once the engine is there.
 var revoviCoach = null;
 var revoviWaiting = [];
+
+// Texts of any length (the kept hands) in the program's heap, not on its
+// small stack, for the call.
+function revoviWithText(texts, call) {
+  var at = texts.map(function (text) {
+    var bytes = new TextEncoder().encode(text + '\0');
+    var p = _malloc(bytes.length);
+    HEAPU8.set(bytes, p);
+    return p;
+  });
+  try { call(at); } finally { at.forEach(function (p) { _free(p); }); }
+}
 
 function revoviTake(m) {
   (m.events || []).forEach(function (e) {
@@ -14,6 +28,14 @@ function revoviTake(m) {
           [revoviCoach, e[0], e[1], bytes, numbers.length, e[3]]);
   });
   if ('coach' in m) ccall('revovi_coach_show', null, ['number', 'number'], [revoviCoach, m.coach ? 1 : 0]);
+  if ('earlier' in m) revoviWithText([m.earlier], function (p) {
+    ccall('revovi_coach_earlier', null, ['number', 'number'], [revoviCoach, p[0]]);
+  });
+  if (m.review) {
+    revoviWithText([m.review.all, m.review.visit], function (p) {
+      ccall('revovi_coach_review', null, ['number', 'number', 'number'], [revoviCoach, p[0], p[1]]);
+    });
+  }
 }
 
 self.onmessage = function (e) {

@@ -31,9 +31,6 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
-constexpr const char* kClassNames[8] = {"no win",     "three of a kind or two pairs", "straight",       "flush",
-                                        "full house", "four of a kind",               "straight flush", "five of a kind"};
-
 std::string Cards(const Deal& cards) {
   std::string out;
   for (const Card& c : cards) out += (out.empty() ? "" : " ") + CardText(c);
