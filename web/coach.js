@@ -79,28 +79,23 @@
   window.addEventListener('resize', function () { Module.revoviFitCoach(); });
 
   // The statistics (stats.js, loaded when first needed): the hands played
-  // with the coach shown are kept in the browser; "Tilastot" shows them.
-  var stats = null;
-  var statsButton = document.getElementById('stats-button');
-  var waiting = [];
-  function withStats(then) {
-    if (stats) return then(stats);
-    waiting.push(then);
-    if (waiting.length > 1) return;
-    var script = document.createElement('script');
-    script.src = 'stats.js';
-    script.onload = function () {
-      stats = Module.revoviStats(function () { if (!worker) start(); return worker; });
-      waiting.splice(0).forEach(function (f) { f(stats); });
-    };
-    script.onerror = function () { waiting = []; document.head.removeChild(script); };
-    document.head.appendChild(script);
+  // with the coach shown kept in the browser, shown by "Tilastot".
+  var stats;
+  function withStats(f) {
+    stats = stats || new Promise(function (ok) {
+      var s = document.createElement('script');
+      s.src = 'stats.js';
+      s.onload = function () { ok(Module.revoviStats(function () { if (!worker) start(); return worker; })); };
+      document.head.appendChild(s);
+    });
+    stats.then(f);
   }
+  var statsButton = document.getElementById('stats-button');
   try { statsButton.hidden = !localStorage.getItem('revovi-history'); } catch (e) { /* no storage */ }
-  statsButton.addEventListener('click', function () {
+  statsButton.onclick = function () {
     statsButton.blur();
     withStats(function (s) { s.open(); });
-  });
+  };
 
   function record(line) {
     if (on) withStats(function (s) { s.keep(line); });
@@ -131,7 +126,6 @@
         if (on) showPanel(m.panel);
       }
       if (m.record !== undefined) record(m.record);
-      if (m.review) withStats(function (s) { s.show(m.review); });
     };
     // Without a network the worker's program may be missing (it is not kept
     // for play offline): the switch goes back off and can be tried again.
@@ -146,7 +140,8 @@
     };
     worker.postMessage({ events: events });
     statsButton.hidden = false;
-    withStats(function (s) { if (worker) worker.postMessage({ earlier: s.earlier() }); });
+    var w = worker;
+    withStats(function (s) { s.attach(w); });
   }
 
   function set(value, remember) {

@@ -209,9 +209,12 @@ Module.revoviStats = function (worker) {
 
   return {
     keep: keep,
-    show: show,
-    // The record lines of the earlier visits, for the coach's panel.
-    earlier: function () { return lines(load(), function (x) { return x.start !== visit; }); },
+    // A worker started: the earlier visits' hands for its panel, and its
+    // reviews to the view.
+    attach: function (w) {
+      w.addEventListener('message', function (e) { if (e.data.review) show(e.data.review); });
+      w.postMessage({ earlier: lines(load(), function (x) { return x.start !== visit; }) });
+    },
     open: function () {
       if (!view) build();
       view.hidden = false;
