@@ -314,7 +314,7 @@ TEST_F(Kept, InEnglish) {
   EXPECT_NE(ran.trace.find("text \"This session: 5 hands, return 120,0 %, best holds 0,0 %"), std::string::npos)
       << ran.trace;
   EXPECT_NE(ran.trace.find("text \"All sessions (2): 10 hands"), std::string::npos);
-  EXPECT_NE(ran.trace.find("text \"  costliest rule: three of a kind or two pairs ("), std::string::npos);
+  EXPECT_NE(ran.trace.find("text \"  costliest rule: 3 of a kind or two pairs ("), std::string::npos);
   EXPECT_EQ(ran.trace.find("istunto"), std::string::npos);
   std::istringstream in(ran.trace);
   for (std::string line; std::getline(in, line);) {

@@ -135,7 +135,7 @@ Panel PanelText(const CoachView& v, const Language& language) {
                {FinnishDecimal(staked ? 100.0 * static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),
                 FinnishDecimal(judged ? 100.0 * static_cast<double>(best) / static_cast<double>(judged) : 0.0, 1)}));
       if (!e.byRule.empty())
-        add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleName(e.byRule.front(), language)}));
+        add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(e.byRule.front(), language)}));
     }
   }
   return panel;
@@ -154,7 +154,8 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   const bool doublesUp = view_.tally->DoublesUp();
   view_.ranking = ranker_.Rank(DealtCards(s), s.Bet, doublesUp);
   view_.rule = view_.ranking.empty() ? std::string()
-                                     : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp);
+                                     : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp,
+                                                    language_);
   view_.held = HeldMask(s);
   view_.drawn = false;
   view_.stake.reset();

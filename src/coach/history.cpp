@@ -14,6 +14,7 @@
 
 #include "coach/record.h"
 #include "coach/session.h"
+#include "coach/strategy_card.h"
 #include "platform/whole_file.h"
 
 namespace revovi {
@@ -203,8 +204,8 @@ bool ClearHistory(const std::string& path, std::string* error) {
   return false;
 }
 
-const std::string& RuleName(const RuleCost& rule, const Language& language) {
-  return language.IsFinnish() && !rule.finnish.empty() ? rule.finnish : rule.rule;
+std::string RuleCostName(const RuleCost& rule, const Language& language) {
+  return rule.finnish.empty() ? rule.rule : RuleName(rule.finnish, language);
 }
 
 std::vector<std::string> StatisticsClosingLines(const StatisticsSummary& session, const StatisticsSummary* all,
@@ -213,7 +214,7 @@ std::vector<std::string> StatisticsClosingLines(const StatisticsSummary& session
   auto percent = [](double share) { return FinnishDecimal(100.0 * share, 1); };
   auto costliest = [&](const StatisticsSummary& s) {
     if (s.byRule.empty()) return L(PlainText("session.no-misses", "ei hukkia"));
-    return RuleName(s.byRule.front(), language) + " (" + FinnishDecimal(s.byRule.front().cost, 3) + " mk)";
+    return RuleCostName(s.byRule.front(), language) + " (" + FinnishDecimal(s.byRule.front().cost, 3) + " mk)";
   };
   static constexpr PlainTextId kRule = PlainText("session.statistics-rule", "  kallein sääntö: {}");
   std::vector<std::string> lines{

@@ -58,7 +58,8 @@ bool ClearHistory(const std::string& path, std::string* error);
 // history could not be kept).
 std::vector<std::string> StatisticsClosingLines(const StatisticsSummary& session, const StatisticsSummary* all,
                                                 const Language& language = Language::Finnish());
-// A rule's name in the language: Finnish, or English for any other.
-const std::string& RuleName(const RuleCost& rule, const Language& language);
+// A rule's name in the language, through the catalogues as the coach's
+// panel names it.
+std::string RuleCostName(const RuleCost& rule, const Language& language);
 
 }  // namespace revovi
