@@ -2,7 +2,10 @@
 // in a Web Worker of the page): the page's messages in, the engine's calls.
 // {events: [[kind, arg, numbers, time], ...]} the machine's events, in order;
 // {coach: true|false} shows or hides the coach. Out: {panel, rankingMs},
-// {record}, and {ready} once the engine is there.
+// {record}, and {ready} once the engine is there. revoviTimes: when this
+// script started, the runtime was ready and the engine made (the worker's
+// clock), for make web-bench.
+var revoviTimes = { script: performance.now() };
 var revoviCoach = null;
 var revoviWaiting = [];
 
@@ -22,7 +25,9 @@ self.onmessage = function (e) {
 };
 
 Module['onRuntimeInitialized'] = function () {
+  revoviTimes.runtime = performance.now();
   revoviCoach = ccall('revovi_coach_new', 'number', [], []);
+  revoviTimes.engine = performance.now();
   postMessage({ ready: true });
   revoviWaiting.splice(0).forEach(revoviTake);
 };
