@@ -5,6 +5,9 @@
 // lines of the statistics' earlier visits, for the panel; {review: {all,
 // visit}} reviews kept record lines. Out: {panel, rankingMs}, {record},
 // {review: {html, all, session}} and {ready} once the engine is there.
+// revoviTimes: when this script started, the runtime was ready and the
+// engine made (the worker's clock), for make web-bench.
+var revoviTimes = { script: performance.now() };
 var revoviCoach = null;
 var revoviWaiting = [];
 
@@ -44,7 +47,9 @@ self.onmessage = function (e) {
 };
 
 Module['onRuntimeInitialized'] = function () {
+  revoviTimes.runtime = performance.now();
   revoviCoach = ccall('revovi_coach_new', 'number', [], []);
+  revoviTimes.engine = performance.now();
   postMessage({ ready: true });
   revoviWaiting.splice(0).forEach(revoviTake);
 };

@@ -70,27 +70,33 @@ var Module = (function () {
   function hex(buffer) {
     return Array.from(new Uint8Array(buffer), function (b) { return b.toString(16).padStart(2, '0'); }).join('');
   }
+  // The program is fetched, its digest taken and compiled from the start,
+  // while revovi.js comes in and runs, not after. Failures wait as values
+  // until the runtime asks for the program.
+  var program = fetch('revovi.wasm').then(function (r) {
+    if (!r.ok) throw { notLoaded: true };
+    return r.arrayBuffer();
+  }, function () {
+    throw { notLoaded: true };
+  }).then(function (bytes) {
+    var subtle = self.crypto && self.crypto.subtle;
+    return Promise.all([
+      subtle ? subtle.digest('SHA-256', bytes).then(hex) : null,
+      WebAssembly.compile(bytes).catch(function (e) { return { damaged: e }; })
+    ]);
+  }).catch(function (e) { return [null, e]; });
   // The program for this script, and no other: its end carries the
   // program's digest, so a server half-way between two builds (the new
   // script, the old program) is told apart from a damaged file. Without
   // the browser's digests (a page not on https or localhost) it is only
   // compiled.
   function instantiate(imports, done) {
-    fetch('revovi.wasm').then(function (r) {
-      if (!r.ok) throw { notLoaded: true };
-      return r.arrayBuffer();
-    }, function () {
-      throw { notLoaded: true };
-    }).then(function (bytes) {
+    program.then(function (got) {
       var want = Module.revoviWasmDigest;
-      var subtle = self.crypto && self.crypto.subtle;
-      return (want && subtle ? subtle.digest('SHA-256', bytes).then(hex) : Promise.resolve(want)).then(function (got) {
-        if (got !== want) throw { mixed: true };
-        return WebAssembly.instantiate(bytes, imports);
-      });
-    }).then(function (r) {
-      done(r.instance, r.module);
-    }, function (e) {
+      if (want && got[0] !== null && got[0] !== want) throw { mixed: true };
+      if (!(got[1] instanceof WebAssembly.Module)) throw got[1].damaged || got[1];
+      return WebAssembly.instantiate(got[1], imports).then(function (instance) { done(instance, got[1]); });
+    }).catch(function (e) {
       console.error('revovi.wasm:', e);
       if (ended) return;
       if (e && e.notLoaded) notLoaded('revovi.wasm');
@@ -141,6 +147,15 @@ var Module = (function () {
   // The machine's events (what its observer sees), for the buttons and the
   // coach: each listener gets (kind, arg, numbers).
   var listeners = [];
+  // What waits until the machine's first picture is on the screen (the
+  // buttons, the service worker): the page does no more than it must before.
+  var afterFirst = [];
+  function firstPictureShown() {
+    var fns = afterFirst;
+    if (!fns) return;
+    afterFirst = null;
+    fns.forEach(function (fn) { fn(); });
+  }
 
   // After the end, the machine starts again from the title in the same page:
   // the coach's session and the record go on.
@@ -165,14 +180,25 @@ var Module = (function () {
     instantiateWasm: instantiate,
     revoviMuted: muted,
     onRevoviMuted: mutedNow,
+    revoviAfterFirstPicture: function (fn) {
+      if (afterFirst) afterFirst.push(fn);
+      else fn();
+    },
     onRevoviPresent: function (st) {
       textMode(st.textMode);
+      // Once the frame is painted: a task after the next animation frame.
+      if (afterFirst) requestAnimationFrame(function () { setTimeout(firstPictureShown, 0); });
       if (Module.revoviShowActs) Module.revoviShowActs();
     },
     print: function (text) { console.log(text); },
     printErr: function (text) {
       console.error(text);
       lastError = text;
+    },
+    // Once every file is in, the runtime starts the program at once rather
+    // than on a timer after a last status ("Running...").
+    monitorRunDependencies: function (left) {
+      if (left === 0) delete Module.setStatus;
     },
     // The loader's own progress ("Downloading data... (3/7)"), in Finnish;
     // once a message has stopped the page, it stays.
