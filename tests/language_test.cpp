@@ -41,6 +41,7 @@ constexpr Place kPlaces[] = {
     {"coach.double-label.", 15, false},
     {"coach.", 40, false},
     {"session.", 80, true},  // after the closing text, on its screen
+    {"page.", 200, false},   // the browser's page: its own lines wrap
 };
 
 const Place* PlaceOf(std::string_view context) {
