@@ -26,7 +26,7 @@ DEB_DEPS  = debhelper fakeroot dpkg-dev
 # runs the build's own tools and the replays.
 CROSS_DEPS = crossbuild-essential-arm64 qemu-user-static libsdl2-dev:arm64 libx11-dev:arm64 libasound2-dev:arm64 \
              libpng-dev:arm64 libgettextpo-dev:arm64
-WEB_DEPS  = emscripten chromium
+WEB_DEPS  = emscripten pngquant chromium
 
 .PHONY: play test build deps build-deps test-deps web serve-web bench desktop-bench clean goldens deb package-test \
         deb-arm64 test-arm64
@@ -172,7 +172,7 @@ WEB_TEST_ENV = REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspat
 .PHONY: web-test web-bench web-shots
 
 web: build
-	$(call install_missing,emscripten)
+	$(call install_missing,emscripten pngquant)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 	   -DREVOVI_DESKTOP=OFF \
 	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))

@@ -6,6 +6,13 @@ file(GLOB REVOVI_PO_FILES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/po/*.po")
 set(REVOVI_CATALOGUES_CPP "${PROJECT_BINARY_DIR}/po/catalogues.cpp")
 set(REVOVI_CATALOGUES_JS "${PROJECT_BINARY_DIR}/po/catalogues.js")
 file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/po")
+# The languages' codes, for what the build makes in each (the pictures).
+set(REVOVI_LANGUAGE_CODES "")
+foreach(po ${REVOVI_PO_FILES})
+  get_filename_component(code "${po}" NAME_WE)
+  list(APPEND REVOVI_LANGUAGE_CODES "${code}")
+endforeach()
+set_property(GLOBAL PROPERTY REVOVI_LANGUAGE_CODES "${REVOVI_LANGUAGE_CODES}")
 
 if(EMSCRIPTEN)
   # The page speaks Finnish only, for now: its program is built without the

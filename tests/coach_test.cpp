@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <random>
 #include <regex>
 #include <sstream>
 
@@ -445,8 +447,7 @@ TEST(CoachPanel, InEnglishTheSameLinesInEnglishWithinThePanel) {
       SCOPED_TRACE("panel " + std::to_string(i) + " line " + std::to_string(k) + ": " + line.text);
       EXPECT_EQ(line.style, finnish[i][k].style);
       EXPECT_LE(columns(line.text), 40);
-      if (line.text.starts_with("Sääntö")) continue;  // the strategy card's rule is Finnish yet
-      for (const char* word : {"VALMENTAJA", "Paras", "arvo", "Valinta", "Pito", "Pidit", "Seuraavat", "yhtään",
+      for (const char* word : {"VALMENTAJA", "Sääntö", "Paras", "arvo", "Valinta", "Pito", "Pidit", "Seuraavat", "yhtään",
                                "maksaa", "TUPLAUS", "voittaa", "Voitonmaksu", "Suuri", "Pieni", "paras", "Arvasit",
                                "ISTUNTO", "Käsiä", "Panokset", "Palautus", "tuplaten", "Suurin", "Parhaat"}) {
         EXPECT_EQ(line.text.find(word), std::string::npos) << word;
@@ -952,6 +953,45 @@ TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
     ASSERT_NE(verdict, panel.lines.end()) << c.verdict;
     EXPECT_EQ(verdict->style, c.style);
   }
+}
+
+// The card's rule in every language: each family of holds a rule names has
+// its name in every catalogue, and every line fits the panel's 40 columns,
+// over a spread of deals with and without the joker, every hold, every card.
+TEST(CoachPanel, TheCardsRuleInEveryLanguageFitsThePanel) {
+  std::vector<Card> pack;
+  for (uint8_t suit = 1; suit <= 4; ++suit)
+    for (uint8_t rank = 1; rank <= 13; ++rank) pack.push_back({rank, suit});
+  pack.push_back(kJoker);
+  std::mt19937 random(22);
+  std::set<std::string> families;
+  for (int n = 0; n < 3000; ++n) {
+    std::shuffle(pack.begin(), pack.end(), random);
+    const Deal deal = {pack[0], pack[1], pack[2], pack[3], pack[4]};
+    for (unsigned held = 0; held < 32; ++held) {
+      const std::string finnish = odds::RuleOfHold(odds::DealOf(deal), static_cast<uint8_t>(held), true);
+      families.insert(finnish);
+      for (const std::string& code : Language::Codes()) {
+        const Language& language = Language::Of(code);
+        if (!language.IsFinnish()) {
+          EXPECT_NE(RuleName(finnish, language), finnish) << code << ": no name for \"" << finnish << '"';
+        }
+        for (const auto& [bet, doubleUp] : {std::pair{1, false}, std::pair{3, false}, std::pair{4, true}}) {
+          const std::string line = CardRuleLine(deal, static_cast<uint8_t>(held), bet, doubleUp, language);
+          EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
+                    40)
+              << code << ": " << line;
+        }
+      }
+    }
+  }
+  EXPECT_GE(families.size(), 18u) << "the deals reach too few of the families";
+  const auto card = [](const char* text) { return *ParseCard(text); };
+  const Deal deal = {card("7s"), card("7h"), card("Ac"), card("2d"), card("Kd")};
+  const Language& en = Language::Of("en");
+  EXPECT_EQ(CardRuleLine(deal, 0b00111, 1, false, en), "Rule 4: pair");
+  EXPECT_EQ(CardRuleLine(deal, 0b00100, 3, false, en), "Rule 10: the joker or an ace alone");
+  EXPECT_EQ(CardRuleLine(deal, 0b11000, 3, false, en), "Rule: 2 to a flush");
 }
 
 // Dealt four of a kind at bets 1 and 2, holding the four is worth as much

@@ -56,6 +56,17 @@ TEST_F(DataFoldersTest, OrderAndEveryPlace) {
     Options o;
     o.dataDir = c.dataOption;
     EXPECT_EQ(DataFolders(o, {c.xdg, c.home, games}), c.want) << c.what;
+    // In English each place's en/ comes first, then the place itself; in
+    // Finnish, given or not, no other folder.
+    o.language = "fi";
+    EXPECT_EQ(DataFolders(o, {c.xdg, c.home, games}), c.want) << c.what;
+    o.language = "en";
+    std::vector<std::string> english;
+    for (const std::string& folder : c.want) {
+      english.push_back((fs::path(folder) / "en").string());
+      english.push_back(folder);
+    }
+    EXPECT_EQ(DataFolders(o, {c.xdg, c.home, games}), english) << c.what << ", in English";
   }
 }
 

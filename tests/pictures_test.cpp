@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/engine.h"
@@ -17,7 +18,10 @@
 #include "display/table_palette.h"
 #include "canvas.h"
 #include "pcx_writer.h"
+#include "pictures.h"
 #include "platform/headless.h"
+#include "platform/language.h"
+#include "platform/png_file.h"
 #include "platform/screen_image.h"
 
 namespace revovi {
@@ -118,9 +122,14 @@ PilImage ReadWithPil(const fs::path& file) {
 
 TEST(BuiltPictures, EachIsA320x200PcxTheGameAndPilReadAlike) {
   const bool pil = HavePil();
-  for (const char* name : kFiles) {
-    SCOPED_TRACE(name);
-    const fs::path path = kData / name;
+  // The Finnish set in data/, each other language's in data/CODE.
+  std::vector<fs::path> paths;
+  for (const std::string& code : Language::Codes())
+    for (const char* name : kFiles) paths.push_back((code == kFinnishCode ? kData : kData / code) / name);
+  for (const fs::path& path : paths) {
+    SCOPED_TRACE(path);
+    const fs::path folder = path.parent_path();
+    const std::string name = path.filename().string();
     ASSERT_TRUE(fs::exists(path)) << path << " was not built";
     const std::vector<uint8_t> f = ReadBytes(path);
     ASSERT_GT(f.size(), kPcxMinFileSize);
@@ -137,7 +146,7 @@ TEST(BuiltPictures, EachIsA320x200PcxTheGameAndPilReadAlike) {
     EXPECT_EQ(Word(f, 66), 320);
     EXPECT_EQ(f[f.size() - 769], 12);
 
-    const Loaded game = LoadWithGame(kData, name);
+    const Loaded game = LoadWithGame(folder, name);
     // The file's 8-bit palette is the 6-bit one scaled up, so the shift the
     // game makes gives the designed colours back.
     for (std::size_t i = 0; i < 768; ++i)
@@ -204,6 +213,118 @@ TEST_F(TablePicture, PlayAreaIsColour0WhereTheGameClears) {
   // The game clears (0,12)-(318,100), (0,20)-(318,150), (0,30)-(318,160) and
   // the message strip to 0 as it plays: the picture must look the same.
   EXPECT_EQ(Not(0, 0, 11, 318, 160), 0);
+}
+
+// ---- The pictures in every language -------------------------------------
+
+// The Finnish set and the set of every other language, as the maker draws
+// them.
+struct LanguageSets {
+  std::vector<pictures::Picture> finnish = pictures::MakeAll();
+  std::vector<std::pair<std::string, std::vector<pictures::Picture>>> others;
+  LanguageSets() {
+    for (const std::string& code : Language::Codes())
+      if (code != kFinnishCode) others.emplace_back(code, pictures::MakeAll(Language::Of(code)));
+  }
+};
+
+const LanguageSets& Sets() {
+  static const LanguageSets sets;
+  return sets;
+}
+
+bool InAny(const std::vector<pictures::TextBox>& boxes, int x, int y) {
+  return std::any_of(boxes.begin(), boxes.end(), [&](const pictures::TextBox& b) {
+    return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+  });
+}
+
+// The same layout in every language: a picture differs from its Finnish one
+// only where either drew a text, every text is on the screen, and the build
+// wrote that set into data/CODE.
+TEST(LanguagePictures, OnlyTheTextsDifferAndTheBuildWroteEachSet) {
+  const LanguageSets& sets = Sets();
+  ASSERT_FALSE(sets.others.empty()) << "no catalogue besides Finnish";
+  for (const auto& [code, set] : sets.others) {
+    ASSERT_EQ(set.size(), sets.finnish.size());
+    for (std::size_t i = 0; i < set.size(); ++i) {
+      const pictures::Picture &fi = sets.finnish[i], &other = set[i];
+      SCOPED_TRACE(code + "/" + other.fileName);
+      EXPECT_EQ(other.fileName, fi.fileName);
+      EXPECT_TRUE(other.palette == fi.palette);
+      for (const auto& b : other.texts) {
+        EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right < 320 && b.bottom < 200)
+            << "a text off the screen: " << b.left << "," << b.top << " to " << b.right << "," << b.bottom;
+      }
+      int outside = 0, inside = 0;
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+          const std::size_t at = static_cast<std::size_t>(y * 320 + x);
+          if (other.pixels[at] == fi.pixels[at]) continue;
+          if (InAny(fi.texts, x, y) || InAny(other.texts, x, y))
+            ++inside;
+          else if (outside++ == 0)
+            ADD_FAILURE() << "first difference outside the texts at " << x << "," << y;
+        }
+      EXPECT_EQ(outside, 0);
+      EXPECT_GT(inside, 0) << "the same picture as the Finnish one";
+      const std::vector<uint8_t> built = ReadBytes(kData / code / other.fileName);
+      EXPECT_TRUE(built == pictures::EncodePcx(320, 200, other.pixels, other.palette))
+          << kData / code / other.fileName << " is not this language's picture";
+    }
+  }
+  // Finnish stays in data/ itself.
+  for (const pictures::Picture& fi : sets.finnish) {
+    EXPECT_TRUE(ReadBytes(kData / fi.fileName) == pictures::EncodePcx(320, 200, fi.pixels, fi.palette)) << fi.fileName;
+  }
+}
+
+// The program itself with --lang: each screen a headless session shows in
+// English is the Finnish one but for the texts, and differs from it. A
+// program that kept showing the Finnish set fails here.
+TEST(LanguagePictures, TheHeadlessSessionShowsTheLanguagesSet) {
+  TempDir tmp;
+  const auto shot = [&](const std::string& keys, const std::string& flags, std::vector<uint8_t>& rgba) {
+    const fs::path png = tmp.path() / "shot.png";
+    const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless --data " + kData.string() +
+                                " " + flags + " --keys '" + keys + "' --screenshot " + png.string() + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(ReadRgbaPng(png.string(), w, h, rgba, &error)) << error;
+    ASSERT_EQ(w * h, 64000);
+  };
+  // The machine's own pay table names are drawn beside the table's picture.
+  const std::vector<pictures::TextBox> payTable = {{188, 15, 268, 100}};
+  static constexpr struct {
+    const char* keys;
+    std::size_t picture;  // in MakeAll's order
+  } kScreens[] = {{"", 0}, {"x", 1}, {"xb", 2}, {"xbx", 3}, {"xa", 4}, {"xac", 5}};
+  const LanguageSets& sets = Sets();
+  for (const auto& [code, set] : sets.others) {
+    for (const auto& s : kScreens) {
+      SCOPED_TRACE(code + " after '" + s.keys + "': " + set[s.picture].fileName);
+      std::vector<uint8_t> fi, other;
+      shot(s.keys, "", fi);
+      shot(s.keys, "--lang " + code, other);
+      if (HasFailure()) return;
+      std::vector<pictures::TextBox> texts = sets.finnish[s.picture].texts;
+      texts.insert(texts.end(), set[s.picture].texts.begin(), set[s.picture].texts.end());
+      if (s.picture == 5) texts.insert(texts.end(), payTable.begin(), payTable.end());
+      int outside = 0, inside = 0;
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+          const std::size_t at = static_cast<std::size_t>(y * 320 + x) * 4;
+          if (std::equal(fi.begin() + at, fi.begin() + at + 4, other.begin() + at)) continue;
+          if (InAny(texts, x, y))
+            ++inside;
+          else if (outside++ == 0)
+            ADD_FAILURE() << "first difference outside the texts at " << x << "," << y;
+        }
+      EXPECT_EQ(outside, 0);
+      EXPECT_GT(inside, 0) << "the screen is the Finnish one";
+    }
+  }
 }
 
 // ---- The large lettering ------------------------------------------------

@@ -24,7 +24,20 @@ DataPlaces DataPlacesOfThisProcess(const char* argv0) {
 
 std::vector<std::string> DataFolders(const Options& options, const DataPlaces& places) {
   namespace fs = std::filesystem;
-  if (!options.dataDir.empty()) return {options.dataDir};
+  const Language& language = Language::Of(options.language);
+  // In another language each place offers that language's pictures first,
+  // from its folder CODE, then the Finnish ones, so a picture the language
+  // has none of is still there.
+  const auto inLanguage = [&](std::vector<std::string> places) {
+    if (language.IsFinnish()) return places;
+    std::vector<std::string> folders;
+    for (const std::string& place : places) {
+      folders.push_back((fs::path(place) / std::string(language.code())).string());
+      folders.push_back(place);
+    }
+    return folders;
+  };
+  if (!options.dataDir.empty()) return inLanguage({options.dataDir});
   std::vector<std::string> folders{"."};
   if (!places.xdgDataHome.empty() && fs::path(places.xdgDataHome).is_absolute())
     folders.push_back((fs::path(places.xdgDataHome) / "revovi").string());
@@ -39,7 +52,7 @@ std::vector<std::string> DataFolders(const Options& options, const DataPlaces& p
     if (haveInstalled || !haveBuilt) folders.push_back(installed.string());
     if (haveBuilt) folders.push_back(built.string());
   }
-  return folders;
+  return inLanguage(folders);
 }
 
 std::string WindowIconPath(const DataPlaces& places) {

@@ -24,7 +24,8 @@ DataPlaces DataPlacesOfThisProcess(const char* argv0);
 // else the current directory (as the machine did), the player's own data
 // folder, the installed data folder relative to the executable and the
 // build's data folder beside it (each of these two only when it exists; the
-// installed one when neither does).
+// installed one when neither does). In a language other than Finnish each
+// folder's subfolder of that language's code comes before it (data/en, data).
 std::vector<std::string> DataFolders(const Options& options, const DataPlaces& places);
 
 // The window's icon: the installed one relative to the executable, else the

@@ -138,7 +138,8 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   const bool doublesUp = view_.tally->DoublesUp();
   view_.ranking = ranker_.Rank(DealtCards(s), s.Bet, doublesUp);
   view_.rule = view_.ranking.empty() ? std::string()
-                                     : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp);
+                                     : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp,
+                                                    language_);
   view_.held = HeldMask(s);
   view_.drawn = false;
   view_.stake.reset();

@@ -1,6 +1,9 @@
 #include "coach/strategy_card.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "coach/session.h"
 
 namespace revovi {
 
@@ -67,12 +70,40 @@ const std::vector<std::string>& ShortCardRules(int bet, bool doubleUp) {
   return doubleUp && bet >= 4 ? kHighBetsDoubling : kJokerBets;
 }
 
-std::string CardRuleLine(const Deal& dealt, uint8_t held, int bet, bool doubleUp) {
+std::string RuleName(const std::string& finnish, const Language& language) {
+  // Every family of holds a rule can name; "{}" stands for a count of cards.
+  static constexpr PlainTextId kNames[] = {
+      PlainText("coach.rule.made", "neloset tai suora tai parempi"),
+      PlainText("coach.rule.win", "kolmoset tai kaksi paria"),
+      PlainText("coach.rule.ace-pair", "ässäpari"),
+      PlainText("coach.rule.pair", "pari"),
+      PlainText("coach.rule.joker-or-ace", "jokeri tai ässä yksin"),
+      PlainText("coach.rule.one-card", "yksi kortti"),
+      PlainText("coach.rule.open-straight", "4 avoimeen suoraan"),
+      PlainText("coach.rule.inside-straight", "4 sisäsuoraan"),
+      PlainText("coach.rule.straight-flush", "{} värisuoraan"),
+      PlainText("coach.rule.flush", "{} väriin"),
+      PlainText("coach.rule.straight", "{} suoraan"),
+      PlainText("coach.rule.no-draw", "{} korttia"),
+  };
+  std::size_t digits = 0;
+  while (digits < finnish.size() && std::isdigit(static_cast<unsigned char>(finnish[digits]))) ++digits;
+  for (const PlainTextId& name : kNames) {
+    if (name.finnish == finnish) return std::string(language.Get(name));
+    if (digits > 0 && name.finnish.starts_with("{}") && name.finnish.substr(2) == std::string_view(finnish).substr(digits))
+      return Fill(language.Get(name), {finnish.substr(0, digits)});
+  }
+  return finnish;
+}
+
+std::string CardRuleLine(const Deal& dealt, uint8_t held, int bet, bool doubleUp, const Language& language) {
   const std::string rule = odds::RuleOfHold(odds::DealOf(dealt), held, true);
   const std::vector<std::string>& card = ShortCardRules(bet, doubleUp);
   const auto at = std::find(card.begin(), card.end(), rule);
-  if (at == card.end()) return "Sääntö: " + rule;
-  return "Sääntö " + std::to_string(at - card.begin() + 1) + ": " + rule;
+  const std::string name = RuleName(rule, language);
+  if (at == card.end()) return Fill(language.Get(PlainText("coach.rule-line.off-card", "Sääntö: {}")), {name});
+  return Fill(language.Get(PlainText("coach.rule-line", "Sääntö {}: {}")),
+              {std::to_string(at - card.begin() + 1), name});
 }
 
 std::vector<std::vector<odds::Pattern>> CardPatterns(const odds::StrategyCard& card) {

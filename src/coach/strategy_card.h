@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "odds/strategy.h"
+#include "platform/language.h"
 
 namespace revovi {
 
@@ -21,8 +22,13 @@ std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& json, std::
 // and one for bets 4 and 5).
 const std::vector<std::string>& ShortCardRules(int bet, bool doubleUp);
 // The coach's line for the rule the hold `held` of a deal follows:
-// "Sääntö 4: pari"; without a number when the short card has none for it.
-std::string CardRuleLine(const Deal& dealt, uint8_t held, int bet, bool doubleUp);
+// "Sääntö 4: pari" ("Rule 4: pair"); without a number when the short card
+// has none for it.
+std::string CardRuleLine(const Deal& dealt, uint8_t held, int bet, bool doubleUp,
+                         const Language& language = Language::Finnish());
+// A rule's name, as the short card gives it in Finnish, in `language`; the
+// Finnish name itself where the catalogues have none for it.
+std::string RuleName(const std::string& finnish, const Language& language);
 
 // The card's rules as PlayByCard takes them.
 std::vector<std::vector<odds::Pattern>> CardPatterns(const odds::StrategyCard& card);

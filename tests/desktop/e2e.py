@@ -807,9 +807,23 @@ def check_settings(display, revovi, top):
 
 
 def check_language(display, revovi, top):
-    """--lang en: the titles and the closing text in English, and the choice
-    remembered for the next run; --lang fi takes it back."""
+    """--lang en: the titles, the title picture and the closing text in
+    English, and the choice remembered for the next run; --lang fi takes it
+    back."""
     config = os.path.join(top, "config")
+    titles = {}
+
+    def title_picture(game, folder):
+        # The title picture once it stands still (the window may still be
+        # coming up).
+        def still():
+            first = game.capture()
+            time.sleep(0.2)
+            return first if game.capture() == first else None
+
+        shown = until(still)
+        check(shown, "%s: the title never stood still" % folder)
+        titles[folder] = shown
 
     def expect_title(game, want, where):
         deadline = time.time() + 3
@@ -817,9 +831,15 @@ def check_language(display, revovi, top):
             time.sleep(0.05)
         check(game.title() == want, "%s: the title is %r, not %r" % (where, game.title(), want))
 
+    def start_with_english(folder, args):
+        # The pictures' folder with an English set of its own colours in en/.
+        make_pictures.main_into(os.path.join(top, folder, "pictures", "en"), first=len(make_pictures.NAMES))
+        return start(display, revovi, os.path.join(top, folder), config, args)
+
     def run(folder, args, muted, closing):
-        game = start(display, revovi, os.path.join(top, folder), config, args)
+        game = start_with_english(folder, args)
         try:
+            title_picture(game, folder)
             to_table(game)
             game.key("F10")
             expect_title(game, muted, "%s, after F10" % folder)
@@ -829,8 +849,9 @@ def check_language(display, revovi, top):
         finally:
             game.close()
 
-    game = start(display, revovi, os.path.join(top, "1"), config, ["--lang", "en"])
+    game = start_with_english("1", ["--lang", "en"])
     try:
+        title_picture(game, "1")
         to_table(game)
         expect_title(game, "REVOVI", "at the table")
         game.key("minus")
@@ -844,6 +865,10 @@ def check_language(display, revovi, top):
     run("2", [], "REVOVI (sound off)", "thank you for playing")
     run("3", ["--lang", "fi"], "REVOVI (\u00e4\u00e4ni pois)", "kiitos pelist\u00e4")
     check("language = fi" in (settings_file(config) or ""), "--lang fi was not remembered: %r" % settings_file(config))
+    # The English title picture with --lang en and with the remembered
+    # choice, the machine's own with --lang fi.
+    check(titles["1"] == titles["2"], "the remembered English shows another title picture than --lang en")
+    check(titles["2"] != titles["3"], "the title picture is the same in English and in Finnish")
 
 
 def pointer_invisible(display_name):

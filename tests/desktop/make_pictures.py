@@ -24,11 +24,13 @@ def picture(index):
     return bytes(header) + bytes(data) + bytes([12]) + bytes(palette)
 
 
-def main_into(folder):
+def main_into(folder, first=0):
+    """The six into `folder`; `first` gives another set of colours (a
+    language's set in its own subfolder)."""
     os.makedirs(folder, exist_ok=True)
     for i, name in enumerate(NAMES):
         with open(os.path.join(folder, name), "wb") as f:
-            f.write(picture(i))
+            f.write(picture(first + i))
 
 
 def main():

@@ -83,6 +83,25 @@ if HOME="$tree/unpacked-home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$here/replay.sh" 
   ok "the unpacked package's revovi plays every replay with the package's own pictures"
 else bad "the unpacked package's replays"; fi
 
+# Both sets of pictures: the machine's Finnish ones, and the English ones in
+# en/, which the unpacked program shows with --lang en.
+games="$tree/usr/share/games/revovi"
+missing=""
+for name in pok3.dat menu.dat ohje.dat ohje2.dat raha.dat revovi2.dat; do
+  [ -f "$games/$name" ] || missing="$missing $name"
+  [ -f "$games/en/$name" ] || missing="$missing en/$name"
+done
+if [ -n "$missing" ]; then bad "pictures missing from /usr/share/games/revovi:$missing"
+else
+  for lang in fi en; do
+    (cd "$tree" && HOME="$tree/unpacked-home" XDG_DATA_HOME= "$tree/usr/games/revovi" --headless --lang $lang \
+       --keys x --screenshot "$tree/menu-$lang.png" >/dev/null) || true
+  done
+  if [ -s "$tree/menu-fi.png" ] && [ -s "$tree/menu-en.png" ] && ! cmp -s "$tree/menu-fi.png" "$tree/menu-en.png"; then
+    ok "both sets of pictures, Finnish and en/, the English menu shown with --lang en"
+  else bad "the unpacked program does not show the English menu with --lang en"; fi
+fi
+
 if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null 2>&1; then
   skip "install with apt, play, remove: needs root and apt-get"
 elif dpkg-query -W -f='${Status}' revovi 2>/dev/null | grep -q 'ok installed'; then

@@ -2,14 +2,10 @@
 
 namespace revovi::pictures {
 
-std::vector<Picture> MakeAll() {
+std::vector<Picture> MakeAll(const Language& language) {
   std::vector<Picture> all;
-  all.push_back(MakeTitle());
-  all.push_back(MakeMenu());
-  all.push_back(MakeHelp1());
-  all.push_back(MakeHelp2());
-  all.push_back(MakeMoney());
-  all.push_back(MakeTable());
+  for (Picture (*make)(const Language&) : {MakeTitle, MakeMenu, MakeHelp1, MakeHelp2, MakeMoney, MakeTable})
+    all.push_back(make(language));
   return all;
 }
 

@@ -248,7 +248,7 @@ void PaintLettering(Canvas& c, const Mask& m, int x, int y, const Lettering& s, 
 }  // namespace
 
 
-Canvas::Canvas() : engine_(platform_) {
+Canvas::Canvas(const Language& language) : language_(language), engine_(platform_) {
   engine_.EngineStartUp();
   engine_.SetVideoMode(kGraphicsMode);
 }
@@ -270,6 +270,7 @@ void Canvas::Box(int x1, int y1, int x2, int y2, uint8_t colour) {
 }
 
 void Canvas::Text(std::string_view cp437, int x, int y, uint8_t colour) {
+  if (!cp437.empty()) Mark(x, y, x + TextWidth(cp437) - 1, y + 7);
   engine_.DrawText(cp437, static_cast<int16_t>(x - 8), static_cast<int16_t>(y), colour);
 }
 
@@ -329,6 +330,12 @@ void Canvas::DrawLettering(std::string_view cp437, int x, int y, const Lettering
     cx += Advance(code, s) * s.scale + s.spacing;
   }
   PaintLettering(*this, m, x, y - room, s, room);
+  if (m.w > 0) {
+    const int around = s.outline >= 0 ? 1 : 0;
+    const int dx = s.shadow >= 0 ? s.shadowDx : 0, dy = s.shadow >= 0 ? s.shadowDy : 0;
+    Mark(x - around + std::min(dx, 0), y - room - around + std::min(dy, 0), x + m.w - 1 + around + std::max(dx, 0),
+         y - room + m.h - 1 + around + std::max(dy, 0));
+  }
 }
 
 void Canvas::DrawSuit(int suit, int x, int y, const Lettering& s) {

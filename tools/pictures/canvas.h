@@ -10,6 +10,7 @@
 
 #include "display/engine.h"
 #include "platform/headless.h"
+#include "platform/language.h"
 
 namespace revovi::pictures {
 
@@ -31,14 +32,27 @@ struct Lettering {
   bool narrowDigits = false;  // figures five pixels wide, set close
 };
 
+// Where a text went on a picture, corners included, shadow and outline with
+// it: the parts of a picture that a language may change.
+struct TextBox {
+  int left, top, right, bottom;
+  bool operator==(const TextBox&) const = default;
+};
+
 class Canvas {
  public:
-  Canvas();
+  explicit Canvas(const Language& language = Language::Finnish());
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   Engine& engine() { return engine_; }
+
+  // A text of the picture in the canvas's language, in code page 437.
+  std::string Say(const PlainTextId& id) const { return Utf8ToCp437(language_.Get(id)); }
+  const Language& language() const { return language_; }
+  // Every box that text or lettering was drawn into, in drawing order.
+  const std::vector<TextBox>& TextBoxes() const { return textBoxes_; }
 
   void Put(int x, int y, uint8_t c);
   uint8_t Get(int x, int y) const;
@@ -79,8 +93,12 @@ class Canvas {
   std::vector<uint8_t> Pixels() const;  // the 64,000 visible bytes
 
  private:
+  void Mark(int left, int top, int right, int bottom) { textBoxes_.push_back({left, top, right, bottom}); }
+
+  const Language& language_;
   HeadlessPlatform platform_;
   Engine engine_;
+  std::vector<TextBox> textBoxes_;
 };
 
 }  // namespace revovi::pictures

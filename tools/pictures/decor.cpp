@@ -55,10 +55,9 @@ void SuitRow(Canvas& c, int y, int scale, int gap) {
 }
 
 void PressAKey(Canvas& c, int y) {
-  constexpr auto kText = Cp437("- paina näppäintä -");
   c.BandRamp(40, y - 4, 279, y + 11, Ramp(kPanel, 2), Ramp(kPanel, 12));
   c.Outline(40, y - 5, 279, y + 12, Ramp(kGold, 14));
-  c.TextCentred(kText, y, Ramp(kGold, 30), kInk);
+  c.TextCentred(c.Say(PlainText("picture.press-a-key", "- paina näppäintä -")), y, Ramp(kGold, 30), kInk);
 }
 
 int Heading(Canvas& c, std::string_view cp437, int y, int scale) {

@@ -41,72 +41,78 @@ void Page(Canvas& c, std::string_view title, std::string_view number) {
 }
 
 struct Line {
-  const char* key;
-  const char* text;
+  const char* key;  // the key's name, the same in every language
+  PlainTextId text;
 };
 
 }  // namespace
 
-Picture MakeHelp1() {
-  Canvas c;
-  Page(c, Cp437("PELIOHJEET"), Cp437("1/2"));
+Picture MakeHelp1(const Language& language) {
+  Canvas c(language);
+  Page(c, c.Say(PlainText("picture.help.heading", "PELIOHJEET")), Cp437("1/2"));
 
   Panel(c, 8, 26, 311, 122);
-  c.TextShadowed(Cp437("Näppäimet"), 18, 32, kSectionColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.help.keys", "Näppäimet")), 18, 32, kSectionColour, kInk);
   static constexpr Line kKeys[] = {
-      {"p", "panos 1-5 mk"},
-      {"j", "jako ja korttien vaihto"},
-      {"1 - 5", "pidä kortti / vapauta"},
-      {"t / v", "tuplaus / voitonmaksu"},
-      {"s / p", "Suuri / Pieni (tuplaus)"},
-      {"Backspace", "takaisin valikkoon"},
-      {"-", "pomonäppäin"},
-      {"Esc", "lopetus"},
+      {"p", PlainText("picture.help.key.bet", "panos 1-5 mk")},
+      {"j", PlainText("picture.help.key.deal", "jako ja korttien vaihto")},
+      {"1 - 5", PlainText("picture.help.key.hold", "pidä kortti / vapauta")},
+      {"t / v", PlainText("picture.help.key.double-or-collect", "tuplaus / voitonmaksu")},
+      {"s / p", PlainText("picture.help.key.high-or-low", "Suuri / Pieni (tuplaus)")},
+      {"Backspace", PlainText("picture.help.key.menu", "takaisin valikkoon")},
+      {"-", PlainText("picture.help.key.boss", "pomonäppäin")},
+      {"Esc", PlainText("picture.help.key.quit", "lopetus")},
   };
   int y = 44;
   for (const Line& l : kKeys) {
     c.TextShadowed(Utf8ToCp437(l.key), 26, y, kKeyColour, kInk);
-    c.TextShadowed(Utf8ToCp437(l.text), 114, y, kBodyColour, kInk);
+    c.TextShadowed(c.Say(l.text), 114, y, kBodyColour, kInk);
     y += 9;
   }
 
   Panel(c, 8, 128, 311, 172);
-  static constexpr const char* kPlay[] = {
-      "Panos p:llä, kortit jaetaan j:llä.",
-      "Pidä hyvät kortit (vähintään yksi)",
-      "ja vaihda loput j:llä. Voiton voi",
-      "tuplata (t) tai ottaa talteen (v).",
+  static constexpr PlainTextId kPlay[] = {
+      PlainText("picture.help.play-1", "Panos p:llä, kortit jaetaan j:llä."),
+      PlainText("picture.help.play-2", "Pidä hyvät kortit (vähintään yksi)"),
+      PlainText("picture.help.play-3", "ja vaihda loput j:llä. Voiton voi"),
+      PlainText("picture.help.play-4", "tuplata (t) tai ottaa talteen (v)."),
   };
   y = 134;
-  for (const auto& line : kPlay) {
-    c.TextShadowed(Utf8ToCp437(line), 18, y, kBodyColour, kInk);
+  for (const PlainTextId& line : kPlay) {
+    c.TextShadowed(c.Say(line), 18, y, kBodyColour, kInk);
     y += 9;
   }
   PressAKey(c, 184);
-  return {"ohje.dat", c.Pixels(), ScreenPalette(kHelpTheme)};
+  return {"ohje.dat", c.Pixels(), ScreenPalette(kHelpTheme), c.TextBoxes()};
 }
 
-Picture MakeHelp2() {
-  Canvas c;
-  Page(c, Cp437("VOITOT"), Cp437("2/2"));
+Picture MakeHelp2(const Language& language) {
+  Canvas c(language);
+  Page(c, c.Say(PlainText("picture.pays.heading", "VOITOT")), Cp437("2/2"));
 
   Panel(c, 8, 26, 311, 122);
-  c.TextShadowed(Cp437("Käsi"), 26, 32, kSectionColour, kInk);
-  c.TextShadowed(Cp437("panos 1 mk"), 114, 32, kSectionColour, kInk);
-  c.TextShadowed(Cp437("panos 5 mk"), 218, 32, kSectionColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.hand", "Käsi")), 26, 32, kSectionColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.bet-1", "panos 1 mk")), 114, 32, kSectionColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.bet-5", "panos 5 mk")), 218, 32, kSectionColour, kInk);
   c.Box(22, 42, 297, 42, Ramp(kGold, 12));
+  // The hands by the names the machine's own pay table gives them.
   static constexpr struct {
-    const char* name;
+    PlainTextId name;
     const char* one;
     const char* five;
   } kRows[] = {
-      {"Vitoset", "-", "200"},  {"Värisuora", "30", "150"}, {"Neloset", "15", "75"},
-      {"Täyskäsi", "10", "50"}, {"Väri", "5", "25"},        {"Suora", "4", "20"},
-      {"Kolmoset", "3", "10"},  {"2 paria", "3", "10"},
+      {PlainText("paytable.five-of-a-kind", "Vitoset"), "-", "200"},
+      {PlainText("paytable.straight-flush", "Värisuora"), "30", "150"},
+      {PlainText("paytable.four-of-a-kind", "Neloset"), "15", "75"},
+      {PlainText("paytable.full-house", "Täyskäsi"), "10", "50"},
+      {PlainText("paytable.flush", "Väri"), "5", "25"},
+      {PlainText("paytable.straight", "Suora"), "4", "20"},
+      {PlainText("paytable.three-of-a-kind", "Kolmoset"), "3", "10"},
+      {PlainText("paytable.two-pairs", "2 paria"), "3", "10"},
   };
   int y = 47;
   for (const auto& r : kRows) {
-    c.TextShadowed(Utf8ToCp437(r.name), 26, y, kBodyColour, kInk);
+    c.TextShadowed(c.Say(r.name), 26, y, kBodyColour, kInk);
     // Amounts right-aligned under the numbers of the headings.
     for (const auto& [amount, right] : {std::pair{r.one, 170}, std::pair{r.five, 274}}) {
       const std::string text = Utf8ToCp437(amount);
@@ -116,14 +122,14 @@ Picture MakeHelp2() {
   }
 
   Panel(c, 8, 126, 311, 178);
-  c.TextShadowed(Cp437("Jokeri mukana panoksella 3-5 mk."), 18, 131, kBodyColour, kInk);
-  c.TextShadowed(Cp437("Tuplaus (t):"), 18, 140, kSectionColour, kInk);
-  c.TextShadowed(Cp437("Suuri (s) = 8-K"), 122, 140, kBodyColour, kInk);
-  c.TextShadowed(Cp437("Pieni (p) = A-6"), 122, 149, kBodyColour, kInk);
-  c.TextShadowed(Cp437("Seiska häviää aina, jokeri voittaa."), 18, 158, kBodyColour, kInk);
-  c.TextShadowed(Cp437("Yli 100 mk:n voitot maksetaan heti."), 18, 167, kBodyColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.joker", "Jokeri mukana panoksella 3-5 mk.")), 18, 131, kBodyColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.double-up", "Tuplaus (t):")), 18, 140, kSectionColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.high", "Suuri (s) = 8-K")), 122, 140, kBodyColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.low", "Pieni (p) = A-6")), 122, 149, kBodyColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.seven", "Seiska häviää aina, jokeri voittaa.")), 18, 158, kBodyColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.over-100", "Yli 100 mk:n voitot maksetaan heti.")), 18, 167, kBodyColour, kInk);
   PressAKey(c, 186);
-  return {"ohje2.dat", c.Pixels(), ScreenPalette(kHelpTheme)};
+  return {"ohje2.dat", c.Pixels(), ScreenPalette(kHelpTheme), c.TextBoxes()};
 }
 
 }  // namespace revovi::pictures

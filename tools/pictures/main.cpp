@@ -1,7 +1,10 @@
-// revovi-pictures OUTDIR: writes the game's six picture files into OUTDIR.
+// revovi-pictures OUTDIR: writes the game's six picture files into OUTDIR,
+// in Finnish, and the same six in every other language of the catalogues
+// into OUTDIR/CODE (OUTDIR/en for po/en.po).
 // revovi-pictures --png DIR: writes each picture as a PNG (4:3, 640x480)
-// into DIR, read back through the game's own decoder, and two mocks of the
-// table with the game's own drawing on it (after the set-up, and a hand).
+// into DIR (DIR/CODE for the other languages), read back through the game's
+// own decoder, and two mocks of the table with the game's own drawing on it
+// (after the set-up, and a hand).
 // revovi-pictures --icons DIR: writes the program's icon at every size as
 // DIR/hicolor/NxN/apps/revovi.png.
 // revovi-pictures --tap-regions FILE: writes the web page's tap regions.
@@ -59,10 +62,23 @@ int WriteTapRegions(const fs::path& path) {
   return WriteFile(path, std::vector<uint8_t>(script.begin(), script.end())) ? 0 : 1;
 }
 
-int WritePictures(const fs::path& dir) {
+// The folder of a language's pictures: `dir` itself for Finnish.
+fs::path LanguageFolder(const fs::path& dir, const Language& language) {
+  return language.IsFinnish() ? dir : dir / std::string(language.code());
+}
+
+int WritePictures(const fs::path& dir, const Language& language) {
   if (!MakeFolder(dir)) return 1;
-  for (const Picture& p : MakeAll())
+  for (const Picture& p : MakeAll(language))
     if (!WriteFile(dir / p.fileName, EncodePcx(320, 200, p.pixels, p.palette))) return 1;
+  return 0;
+}
+
+int WriteEveryLanguage(const fs::path& dir, int (*write)(const fs::path&, const Language&)) {
+  for (const std::string& code : Language::Codes()) {
+    const Language& language = Language::Of(code);
+    if (const int failed = write(LanguageFolder(dir, language), language)) return failed;
+  }
   return 0;
 }
 
@@ -88,12 +104,12 @@ bool WritePng(const fs::path& path, const IndexedImage& image) {
   return true;
 }
 
-int WritePngs(const fs::path& dir) {
+int WritePngs(const fs::path& dir, const Language& language) {
   if (!MakeFolder(dir)) return 1;
   const fs::path data = dir / ".pictures-data";
-  if (WritePictures(data) != 0) return 1;
+  if (WritePictures(data, language) != 0) return 1;
   int code = 0;
-  for (const Picture& p : MakeAll()) {
+  for (const Picture& p : MakeAll(language)) {
     IndexedImage image;
     std::string error;
     if (!LoadThroughGame(data.string(), p.fileName, image, &error)) {
@@ -107,7 +123,7 @@ int WritePngs(const fs::path& dir) {
       break;
     }
   }
-  using Mock = bool (*)(const std::string&, IndexedImage&, std::string*);
+  using Mock = bool (*)(const std::string&, const Language&, IndexedImage&, std::string*);
   static constexpr struct {
     const char* name;
     Mock mock;
@@ -116,7 +132,7 @@ int WritePngs(const fs::path& dir) {
     if (code != 0) break;
     IndexedImage image;
     std::string error;
-    if (!mock(data.string(), image, &error)) {
+    if (!mock(data.string(), language, image, &error)) {
       std::cerr << "revovi-pictures: " << error << '\n';
       code = 1;
     } else if (!WritePng(dir / name, image)) {
@@ -150,8 +166,8 @@ int WriteIcons(const fs::path& dir) {
 int main(int argc, char** argv) {
   using namespace revovi::pictures;
   try {
-    if (argc == 2 && std::string_view(argv[1]).substr(0, 1) != "-") return WritePictures(argv[1]);
-    if (argc == 3 && std::string_view(argv[1]) == "--png") return WritePngs(argv[2]);
+    if (argc == 2 && std::string_view(argv[1]).substr(0, 1) != "-") return WriteEveryLanguage(argv[1], WritePictures);
+    if (argc == 3 && std::string_view(argv[1]) == "--png") return WriteEveryLanguage(argv[2], WritePngs);
     if (argc == 3 && std::string_view(argv[1]) == "--icons") return WriteIcons(argv[2]);
     if (argc == 3 && std::string_view(argv[1]) == "--tap-regions") return WriteTapRegions(argv[2]);
     return Usage();

@@ -11,7 +11,7 @@
 
 namespace revovi::pictures {
 
-Picture MakeMenu() {
+Picture MakeMenu(const Language& language) {
   const Theme theme{.skyDark = {0, 1, 8},
                     .skyLight = {10, 22, 46},
                     .accentDark = {0, 8, 12},
@@ -21,20 +21,19 @@ Picture MakeMenu() {
                     .glowDark = {0, 4, 14},
                     .glowLight = {20, 40, 63},
                     .shade = {0, 0, 3}};
-  Canvas c;
+  Canvas c(language);
   Sky(c);
   Marquee(c, 6);
   GlowBand(c, 14, 46, 18);
-  Heading(c, Cp437("PÄÄVALIKKO"), 22);
+  Heading(c, c.Say(PlainText("picture.menu.heading", "PÄÄVALIKKO")), 22);
 
   struct Choice {
-    const char* label;
-    const char* hint;
+    PlainTextId label, hint;
   };
   static constexpr Choice kChoices[] = {
-      {"Pelaa", "rahat sisään ja peliin"},
-      {"Ohjeet", "näppäimet ja voitot"},
-      {"Lopeta", "takaisin DOSiin"},
+      {PlainText("picture.menu.label.play", "Pelaa"), PlainText("picture.menu.hint.play", "rahat sisään ja peliin")},
+      {PlainText("picture.menu.label.help", "Ohjeet"), PlainText("picture.menu.hint.help", "näppäimet ja voitot")},
+      {PlainText("picture.menu.label.quit", "Lopeta"), PlainText("picture.menu.hint.quit", "takaisin DOSiin")},
   };
   const Lettering label{.scale = 2,
                         .fillTop = Ramp(kAccent, 31),
@@ -49,11 +48,11 @@ Picture MakeMenu() {
     const int x = b.left, y = b.top;
     Panel(c, x, y, b.right, b.bottom);
     c.KeyCap(x + 10, y + 6, 20, std::string(1, b.key), Ramp(kGold, 22), Ramp(kGold, 31), Ramp(kGold, 6), kInk);
-    c.DrawLettering(Utf8ToCp437(kChoices[i].label), x + 44, y + 4, label);
-    c.TextShadowed(Utf8ToCp437(kChoices[i].hint), x + 44, y + 21, Ramp(kGold, 28), kInk);
+    c.DrawLettering(c.Say(kChoices[i].label), x + 44, y + 4, label);
+    c.TextShadowed(c.Say(kChoices[i].hint), x + 44, y + 21, Ramp(kGold, 28), kInk);
   }
-  c.TextCentred(Cp437("Valitse näppäimellä a, b tai q"), 180, Ramp(kAccent, 26), kInk);
-  return {"menu.dat", c.Pixels(), ScreenPalette(theme)};
+  c.TextCentred(c.Say(PlainText("picture.menu.choose", "Valitse näppäimellä a, b tai q")), 180, Ramp(kAccent, 26), kInk);
+  return {"menu.dat", c.Pixels(), ScreenPalette(theme), c.TextBoxes()};
 }
 
 }  // namespace revovi::pictures

@@ -16,10 +16,11 @@ namespace {
 // Runs `draw` on a fresh machine in graphics mode; the game's error stop
 // becomes *error.
 template <typename F>
-bool OnMachine(const std::string& dataDir, IndexedImage& out, std::string* error, F draw) {
+bool OnMachine(const std::string& dataDir, const Language& language, IndexedImage& out, std::string* error,
+               F draw) {
   HeadlessPlatform platform;
   platform.SetDataFolders({dataDir});
-  Machine m(platform);
+  Machine m(platform, language);
   m.engine.EngineStartUp();
   m.engine.SetVideoMode(kGraphicsMode);
   try {
@@ -37,7 +38,7 @@ bool OnMachine(const std::string& dataDir, IndexedImage& out, std::string* error
 
 bool LoadThroughGame(const std::string& dataDir, const std::string& fileName, IndexedImage& out,
                      std::string* error) {
-  return OnMachine(dataDir, out, error, [&](Machine& m) { ShowPicture(m, fileName); });
+  return OnMachine(dataDir, Language::Finnish(), out, error, [&](Machine& m) { ShowPicture(m, fileName); });
 }
 
 namespace {
@@ -53,12 +54,12 @@ void SetUp(Machine& m) {
 
 }  // namespace
 
-bool MockTable(const std::string& dataDir, IndexedImage& out, std::string* error) {
-  return OnMachine(dataDir, out, error, SetUp);
+bool MockTable(const std::string& dataDir, const Language& language, IndexedImage& out, std::string* error) {
+  return OnMachine(dataDir, language, out, error, SetUp);
 }
 
-bool MockHand(const std::string& dataDir, IndexedImage& out, std::string* error) {
-  return OnMachine(dataDir, out, error, [](Machine& m) {
+bool MockHand(const std::string& dataDir, const Language& language, IndexedImage& out, std::string* error) {
+  return OnMachine(dataDir, language, out, error, [](Machine& m) {
     SetUp(m);
     m.engine.FillBox(0, 12, 318, 100, 0);
     PlayMockHand(m, m.state.Bet);

@@ -9,6 +9,7 @@
 
 namespace revovi {
 struct Machine;
+class Language;
 }
 
 namespace revovi::pictures {
@@ -19,11 +20,12 @@ bool LoadThroughGame(const std::string& dataDir, const std::string& fileName, In
                      std::string* error);
 
 // The table picture after the money screen and the table set-up (bet 5,
-// 100 mk inserted): top bar, deck pile, logo, pay table.
-bool MockTable(const std::string& dataDir, IndexedImage& out, std::string* error);
+// 100 mk inserted): top bar, deck pile, logo, pay table; the game's texts in
+// `language`, its pictures from `dataDir`.
+bool MockTable(const std::string& dataDir, const Language& language, IndexedImage& out, std::string* error);
 // The same table at the end of a hand: the band under the bar cleared as the
 // hand starts, the final hand, its win on the message line.
-bool MockHand(const std::string& dataDir, IndexedImage& out, std::string* error);
+bool MockHand(const std::string& dataDir, const Language& language, IndexedImage& out, std::string* error);
 
 // The final hand of the mocks, drawn and evaluated at `bet` by the game's
 // own procedures: ace, king, queen and jack with the joker, a straight, whose

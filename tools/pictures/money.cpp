@@ -42,7 +42,7 @@ void Note(Canvas& c, int x, int y, std::string_view amount, uint8_t ramp) {
 
 }  // namespace
 
-Picture MakeMoney() {
+Picture MakeMoney(const Language& language) {
   const Theme theme{.skyDark = {0, 5, 2},
                     .skyLight = {6, 30, 14},
                     .accentDark = {0, 6, 16},
@@ -52,12 +52,12 @@ Picture MakeMoney() {
                     .glowDark = {8, 2, 14},
                     .glowLight = {52, 34, 63},
                     .shade = {0, 2, 1}};
-  Canvas c;
+  Canvas c(language);
   Sky(c);
   Marquee(c, 6);
   GlowBand(c, 13, 45, 24);
-  Heading(c, Cp437("SYÖTÄ RAHAA"), 21);
-  c.TextCentred(Cp437("Valitse summa näppäimellä a - f"), 49, Ramp(kGold, 30), kInk);
+  Heading(c, c.Say(PlainText("picture.money.heading", "SYÖTÄ RAHAA")), 21);
+  c.TextCentred(c.Say(PlainText("picture.money.choose", "Valitse summa näppäimellä a - f")), 49, Ramp(kGold, 30), kInk);
 
   struct Amount {
     const char* value;
@@ -81,7 +81,7 @@ Picture MakeMoney() {
       Note(c, x + 28, y + 8, Utf8ToCp437(a.value), noteRamps[i - 3]);
     c.TextShadowed(Utf8ToCp437(a.label), x + 44 - Canvas::TextWidth(Utf8ToCp437(a.label)) / 2 + 6, y + 43, kWhite, kInk);
   }
-  return {"raha.dat", c.Pixels(), ScreenPalette(theme)};
+  return {"raha.dat", c.Pixels(), ScreenPalette(theme), c.TextBoxes()};
 }
 
 }  // namespace revovi::pictures

@@ -3,6 +3,8 @@
 // clears everything from y 11 to 160 (x 0..318) to colour 0 as it plays, so
 // only the bar's captions, between the fields, and a footer below the
 // message line are the picture's own.
+#include <string>
+
 #include "canvas.h"
 #include "platform/cp437.h"
 #include "display/table_palette.h"
@@ -23,16 +25,20 @@ constexpr uint8_t kInkBlack = 16;
 
 }  // namespace
 
-Picture MakeTable() {
-  Canvas c;
+Picture MakeTable(const Language& language) {
+  Canvas c(language);
   c.Box(0, 0, 319, 199, kTable);
 
   // The top bar; captions only in the gaps the fields leave:
-  // x 0..42, 80..149, 200..261.
+  // x 0..42, 80..149, 200..261, each ending where the Finnish one does.
   c.Box(0, 0, 319, 10, kBar);
-  c.Text(Cp437("Panos"), 2, 2, kCaption);
-  c.Text(Cp437("Raha"), 112, 2, kCaption);
-  c.Text(Cp437("Voitot"), 210, 2, kCaption);
+  const auto caption = [&](const PlainTextId& id, int right) {
+    const std::string text = c.Say(id);
+    c.Text(text, right - Canvas::TextWidth(text), 2, kCaption);
+  };
+  caption(PlainText("picture.table.bet", "Panos"), 42);
+  caption(PlainText("picture.table.credits", "Raha"), 144);
+  caption(PlainText("picture.table.winnings", "Voitot"), 258);
 
   // The footer, below the message line's strip.
   c.Box(0, 161, 319, 161, kGoldDark);
@@ -54,7 +60,7 @@ Picture MakeTable() {
   name.fillTop = 248;
   name.fillBottom = 252;
   const auto word1 = Cp437("REVOVI");
-  const auto word2 = Cp437("POKERI");
+  const std::string word2 = c.Say(PlainText("picture.table.poker", "POKERI"));
   const int w1 = Canvas::LetteringWidth(word1, brand);
   const int total = w1 + 14 + Canvas::LetteringWidth(word2, name);
   const int x = (320 - total) / 2;
@@ -66,7 +72,7 @@ Picture MakeTable() {
     c.TextShadowed(std::string_view(&kSuits[i], 1), 20 + 12 * i, 178, i == 0 ? 94 : kInkBlack, 192);
     c.TextShadowed(std::string_view(&kSuits[2 + i], 1), 284 + 12 * i, 178, i == 0 ? 94 : kInkBlack, 192);
   }
-  return {"revovi2.dat", c.Pixels(), kTablePalette};
+  return {"revovi2.dat", c.Pixels(), kTablePalette, c.TextBoxes()};
 }
 
 }  // namespace revovi::pictures

@@ -8,7 +8,7 @@
 
 namespace revovi::pictures {
 
-Picture MakeTitle() {
+Picture MakeTitle(const Language& language) {
   const Theme theme{.skyDark = {1, 0, 8},
                     .skyLight = {24, 6, 30},
                     .accentDark = {0, 8, 12},
@@ -18,7 +18,7 @@ Picture MakeTitle() {
                     .glowDark = {4, 0, 10},
                     .glowLight = {44, 14, 40},
                     .shade = {0, 0, 3}};
-  Canvas c;
+  Canvas c(language);
   Sky(c);
   Marquee(c, 6);
 
@@ -42,15 +42,15 @@ Picture MakeTitle() {
                        .highlight = kWhite,
                        .outline = kInk,
                        .shadow = kShade};
-  c.LetteringCentred(Cp437("VIDEOPOKERI"), 70, name);
+  c.LetteringCentred(c.Say(PlainText("picture.title.game", "VIDEOPOKERI")), 70, name);
 
   SuitRow(c, 91, 4, 14);
 
-  c.TextCentred(Cp437("Jokeri mukana panoksella 3-5 mk"), 141, Ramp(kAccent, 28), kInk);
-  c.TextCentred(Cp437("Tuplaus: Suuri vai Pieni?"), 152, Ramp(kAccent, 28), kInk);
+  c.TextCentred(c.Say(PlainText("picture.title.joker", "Jokeri mukana panoksella 3-5 mk")), 141, Ramp(kAccent, 28), kInk);
+  c.TextCentred(c.Say(PlainText("picture.title.double-up", "Tuplaus: Suuri vai Pieni?")), 152, Ramp(kAccent, 28), kInk);
 
   PressAKey(c, 172);
-  return {"pok3.dat", c.Pixels(), ScreenPalette(theme)};
+  return {"pok3.dat", c.Pixels(), ScreenPalette(theme), c.TextBoxes()};
 }
 
 }  // namespace revovi::pictures

@@ -47,7 +47,11 @@ void Report2(int severity, po_message_t m1, const char* f1, size_t l1, size_t c1
 
 const po_xerror_handler kHandler = {Report, Report2};
 
-bool IsPages(const Entry& e) { return e.context.starts_with("page."); }
+// The browser's programs find a text by its Finnish form alone (they keep
+// no places), so there one Finnish text has one translation. The page's
+// own texts ("page.") it finds by their places, and the pictures' texts
+// ("picture.") are drawn at build time.
+bool FoundByFinnish(const Entry& e) { return !e.context.starts_with("page.") && !e.context.starts_with("picture."); }
 
 bool Read(const std::string& path, Catalogue& out) {
   po_file_t file = po_file_read(path.c_str(), &kHandler);
@@ -76,12 +80,10 @@ bool Read(const std::string& path, Catalogue& out) {
       std::cerr << path << ": two texts in the place \"" << out.entries[i].context << "\"\n";
       g_failed = true;
     }
-  // The browser's programs find a text by its Finnish form alone (they keep
-  // no places), so one Finnish text has one translation; the page's own
-  // texts ("page.") are the page's, found by their places.
   for (const Entry& a : out.entries)
     for (const Entry& b : out.entries)
-      if (a.context < b.context && a.finnish == b.finnish && a.text != b.text && !IsPages(a) && !IsPages(b)) {
+      if (a.context < b.context && a.finnish == b.finnish && a.text != b.text && FoundByFinnish(a) &&
+          FoundByFinnish(b)) {
         std::cerr << path << ": \"" << a.finnish << "\" has two translations (" << a.context << ", " << b.context
                   << "); the page's program tells texts apart by their Finnish form only\n";
         g_failed = true;
@@ -177,7 +179,7 @@ std::string Js(const std::vector<Catalogue>& cats) {
   for (const Catalogue& c : cats) {
     o << "  " << JsString(c.code) << ": [\n";
     for (const Entry& e : c.entries) {
-      if (IsPages(e)) continue;
+      if (!FoundByFinnish(e)) continue;
       std::string finnish, text;
       try {
         finnish = revovi::Utf8ToCp437(e.finnish);
