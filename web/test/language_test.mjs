@@ -175,7 +175,7 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   await settle(page);
   await page.click('#lang');
   await page.waitForFunction(() => document.documentElement.lang === 'en');
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.evaluate(() => Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 20000))]));
   served.sent.length = 0;
   await page.reload();
   await settle(page);
