@@ -80,27 +80,33 @@ var Module = (function () {
   function hex(buffer) {
     return Array.from(new Uint8Array(buffer), function (b) { return b.toString(16).padStart(2, '0'); }).join('');
   }
+  // The program is fetched, its digest taken and compiled from the start,
+  // while revovi.js comes in and runs, not after. Failures wait as values
+  // until the runtime asks for the program.
+  var program = fetch('revovi.wasm').then(function (r) {
+    if (!r.ok) throw { notLoaded: true };
+    return r.arrayBuffer();
+  }, function () {
+    throw { notLoaded: true };
+  }).then(function (bytes) {
+    var subtle = self.crypto && self.crypto.subtle;
+    return Promise.all([
+      subtle ? subtle.digest('SHA-256', bytes).then(hex) : null,
+      WebAssembly.compile(bytes).catch(function (e) { return { damaged: e }; })
+    ]);
+  }).catch(function (e) { return [null, e]; });
   // The program for this script, and no other: its end carries the
   // program's digest, so a server half-way between two builds (the new
   // script, the old program) is told apart from a damaged file. Without
   // the browser's digests (a page not on https or localhost) it is only
   // compiled.
   function instantiate(imports, done) {
-    fetch('revovi.wasm').then(function (r) {
-      if (!r.ok) throw { notLoaded: true };
-      return r.arrayBuffer();
-    }, function () {
-      throw { notLoaded: true };
-    }).then(function (bytes) {
+    program.then(function (got) {
       var want = Module.revoviWasmDigest;
-      var subtle = self.crypto && self.crypto.subtle;
-      return (want && subtle ? subtle.digest('SHA-256', bytes).then(hex) : Promise.resolve(want)).then(function (got) {
-        if (got !== want) throw { mixed: true };
-        return WebAssembly.instantiate(bytes, imports);
-      });
-    }).then(function (r) {
-      done(r.instance, r.module);
-    }, function (e) {
+      if (want && got[0] !== null && got[0] !== want) throw { mixed: true };
+      if (!(got[1] instanceof WebAssembly.Module)) throw got[1].damaged || got[1];
+      return WebAssembly.instantiate(got[1], imports).then(function (instance) { done(instance, got[1]); });
+    }).catch(function (e) {
       console.error('revovi.wasm:', e);
       if (ended) return;
       if (e && e.notLoaded) notLoaded('revovi.wasm');
@@ -219,6 +225,11 @@ var Module = (function () {
     printErr: function (text) {
       console.error(text);
       lastError = text;
+    },
+    // Once every file is in, the runtime starts the program at once rather
+    // than on a timer after a last status ("Running...").
+    monitorRunDependencies: function (left) {
+      if (left === 0) delete Module.setStatus;
     },
     // The loader's own progress ("Downloading data... (3/7)"), in Finnish;
     // once a message has stopped the page, it stays.

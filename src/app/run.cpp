@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
+#include <cstdio>
 
 #include "game/main_loop.h"
 #include "machine/machine.h"
@@ -72,7 +72,7 @@ int RunOnPlatform(Platform& platform, const Options& options, const Watcher& wat
 }
 
 int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher, const Language& language) {
-  auto report = [](const std::string& what) { std::cerr << "revovi: " << what << '\n'; };
+  auto report = [](const std::string& what) { std::fprintf(stderr, "revovi: %s\n", what.c_str()); };
   Trace trace;
   if (!options.tracePath.empty()) {
     std::string error;

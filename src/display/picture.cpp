@@ -1,8 +1,9 @@
 // Picture files (256-colour PCX) and the palette.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -31,7 +32,10 @@ void Engine::LoadPicture(std::string_view fileName, uint8_t* buffer, Palette& co
   if (!fs::is_regular_file(status)) stop(kErrorFileNotOpen, "not a file");
   // Read-only, where the machine asked for read and write access and so could
   // not load a picture installed read-only.
-  std::ifstream in(path, std::ios::in | std::ios::binary);
+  // C stdio rather than a file stream: the browser's program then carries
+  // none of the streams' locale machinery (it has to compile all of it
+  // before its first picture).
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!in) stop(kErrorFileNotOpen, std::string("cannot be opened: ") + std::strerror(errno));
 
   const uintmax_t size = fs::file_size(path, ec);
@@ -44,8 +48,7 @@ void Engine::LoadPicture(std::string_view fileName, uint8_t* buffer, Palette& co
   } catch (const std::bad_alloc&) {
     stop(kErrorHeapOverflow, "no memory for the image data");
   }
-  in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  if (in.gcount() != static_cast<std::streamsize>(file.size())) stop(kErrorReadError, "read error");
+  if (std::fread(file.data(), 1, file.size(), in.get()) != file.size()) stop(kErrorReadError, "read error");
 
   // On an error nothing has been written to the buffer or the colours.
   const PcxResult result = DecodePcx(file, std::span<uint8_t, kVisibleBytes>(buffer, kVisibleBytes), colours);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <new>
 
 
@@ -142,7 +141,7 @@ void Platform::Exit(int code) {
 void Platform::RunTimeError(int code, std::string_view what) {
   SpeakerOff();
   OnExit(code);  // a desktop backend closes its window first
-  std::cerr << "revovi: run-time error " << code << ": " << what << '\n';
+  std::fprintf(stderr, "revovi: run-time error %d: %.*s\n", code, static_cast<int>(what.size()), what.data());
   throw ProgramExit{code, false};
 }
 

@@ -92,8 +92,15 @@ Picture MakeHelp2(const Language& language) {
 
   Panel(c, 8, 26, 311, 122);
   c.TextShadowed(c.Say(PlainText("picture.pays.hand", "Käsi")), 26, 32, kSectionColour, kInk);
-  c.TextShadowed(c.Say(PlainText("picture.pays.bet-1", "panos 1 mk")), 114, 32, kSectionColour, kInk);
-  c.TextShadowed(c.Say(PlainText("picture.pays.bet-5", "panos 5 mk")), 218, 32, kSectionColour, kInk);
+  // Each bet's heading with its number over the last digits of the amounts
+  // (x 170 and 274), as the Finnish ones stand at 114 and 218.
+  for (const auto& [id, right] : {std::pair{PlainText("picture.pays.bet-1", "panos 1 mk"), 170},
+                                  std::pair{PlainText("picture.pays.bet-5", "panos 5 mk"), 274}}) {
+    const std::string text = c.Say(id);
+    const std::size_t digit = text.find_first_of("0123456789");
+    const int x = digit == std::string::npos ? right - 56 : right - 8 * static_cast<int>(digit + 1);
+    c.TextShadowed(text, x, 32, kSectionColour, kInk);
+  }
   c.Box(22, 42, 297, 42, Ramp(kGold, 12));
   // The hands by the names the machine's own pay table gives them.
   static constexpr struct {

@@ -27,6 +27,15 @@ ctx.putImageData(img, 0, 0);
 window.firstPictureMs = performance.now();
 </script>`);
 
+// Waits for the page's first picture without Playwright's own polling
+// script, whose injection (some 300 KB of script run on the page's thread)
+// would otherwise land in the middle of the page's start and be counted as
+// its own. Both pages are waited for this way.
+const shown = (page, test) => page.evaluate((test) => new Promise((resolve) => {
+  const look = () => (new Function(`return ${test}`)() ? resolve() : setTimeout(look, 10));
+  look();
+}), test);
+
 const PHONE = { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 // Times on the page's clock, from the start of its load: when each file had
 // come in, the program compiled, its main started and the first picture.
@@ -46,7 +55,7 @@ async function ours(firstLoad) {
   const page = await context.newPage();
   served.sent.length = 0;
   await page.goto(`${served.base}/index.html`);
-  await settle(page);
+  await shown(page, 'self.Module && Module.revoviStatus && Module.revoviStatus.firstPictureMs !== null');
   const t = await page.evaluate(() => {
     const done = (name) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(name))?.responseEnd;
     const nav = performance.getEntriesByType('navigation')[0];
@@ -69,7 +78,7 @@ async function trivial() {
   const page = await context.newPage();
   served.dir = trivialDir;
   await page.goto(`${served.base}/index.html`);
-  await page.waitForFunction(() => window.firstPictureMs !== undefined);
+  await shown(page, 'self.firstPictureMs !== undefined');
   const ms = await page.evaluate(() => window.firstPictureMs);
   served.dir = webDir;
   await context.close();

@@ -368,11 +368,13 @@ async function offline() {
   served.down = true;
   await context.setOffline(true);
   const fromWorker = [];
-  page.on('response', (r) => fromWorker.push(r.fromServiceWorker()));
+  page.on('response', (r) => fromWorker.push([r.url().split('/').pop().split('?')[0], r.fromServiceWorker()]));
   await page.goto(`${served.base}/index.html?seed=${seed}`);
   await settle(page);
+  const fetched = fromWorker.map(([name]) => name);
   check('offline: every file of the page came from the service worker',
-        fromWorker.length >= 9 && fromWorker.every(Boolean), JSON.stringify(fromWorker));
+        ['index.html', 'style.css', 'page.js', 'revovi.js', 'revovi.wasm', 'revovi.data'].every((f) => fetched.includes(f))
+        && fromWorker.every(([, worker]) => worker), JSON.stringify(fromWorker));
   await compare(page, 'offline: the title, loaded again', '', seed);
   let keys = '';
   const step = async (name, more, tap) => {
