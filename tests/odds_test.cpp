@@ -68,6 +68,94 @@ int ClassOf(const std::array<int, 5>& cards) {
   return ClassifyHand(rank, suit);
 }
 
+// Calls visit(cards) for every ascending set of `size` cards of the deck
+// (cards[0..n) chosen, the rest from card `from` on).
+void ForEachSetOf(const Deck& deck, int size, const std::function<void(const std::array<int, 5>&)>& visit,
+                  std::array<int, 5> cards = {}, int n = 0, int from = 0) {
+  if (n == size) return visit(cards);
+  for (int c = from; c < 52; ++c) {
+    if (!deck.Has(c)) continue;
+    cards[n] = c;
+    ForEachSetOf(deck, size, visit, cards, n + 1, c + 1);
+  }
+}
+
+// The counts of the final hands that hold each set of cards, straight: every
+// final hand of the deck (five real cards, or four and the joker) classified
+// and counted under each set of its real cards, by aces in the hand and
+// class. Sets by size and their place among the ascending sets of cards.
+struct StraightCounts {
+  std::array<std::vector<uint32_t>, 5> plain, joker;
+  static uint32_t Choose(int n, int k) {
+    static const auto table = [] {
+      std::array<std::array<uint32_t, 6>, 53> t{};
+      for (int m = 0; m <= 52; ++m) {
+        t[m][0] = 1;
+        for (int j = 1; j <= 5 && m > 0; ++j) t[m][j] = t[m - 1][j - 1] + t[m - 1][j];
+      }
+      return t;
+    }();
+    return table[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+  }
+  static uint32_t Place(const int* cards, int size) {
+    uint32_t place = 0;
+    for (int i = 0; i < size; ++i) place += Choose(cards[i], i + 1);
+    return place;
+  }
+  explicit StraightCounts(const Deck& deck) {
+    for (int n = 0; n < 5; ++n) {
+      plain[n].assign(std::size_t{Choose(52, n)} * kAceCounts * kClasses, 0);
+      joker[n].assign(std::size_t{Choose(52, n)} * kAceCounts * kClasses, 0);
+    }
+    for (const bool withJoker : {false, true}) {
+      const int real = withJoker ? 4 : 5;
+      ForEachSetOf(deck, real, [&](const std::array<int, 5>& hand) {
+        std::array<int, 5> cards = hand;
+        if (withJoker) cards[4] = kJokerCard;
+        const int cls = ClassOf(cards);
+        int aces = 0;
+        for (int i = 0; i < real; ++i) aces += IsAce(hand[i]);
+        for (unsigned subset = 0; subset < (1u << real) - 1; ++subset) {
+          int set[5], size = 0;
+          for (int i = 0; i < real; ++i)
+            if (subset >> i & 1) set[size++] = hand[i];
+          auto& level = withJoker ? joker[static_cast<std::size_t>(size)] : plain[static_cast<std::size_t>(size)];
+          ++level[(static_cast<std::size_t>(Place(set, size)) * kAceCounts + aces) * kClasses + cls];
+        }
+      });
+    }
+  }
+};
+
+TEST(OddsCounts, EverySetIsHeldByAsManyHandsAsCountingThemOneByOneGives) {
+  // The machine's deck; one of three suits and seven ranks, the ace among
+  // them; one of a single suit (every set of one suit).
+  for (const Deck& deck : {Deck{}, Deck{0x1C71, 0xD}, Deck{0x1FFF, 0x2}}) {
+    SCOPED_TRACE(testing::Message() << "deck ranks " << deck.ranks << " suits " << int{deck.suits});
+    const HandCounts counts(deck);
+    const StraightCounts straight(deck);
+    int wrong = 0;
+    for (const bool joker : {false, true})
+      for (int size = 0; size <= (joker ? 3 : 4); ++size)
+        ForEachSetOf(deck, size, [&](const std::array<int, 5>& cards) {
+          std::array<uint8_t, 5> set{};
+          for (int i = 0; i < size; ++i) set[i] = static_cast<uint8_t>(cards[i]);
+          ClassCounts got;
+          counts.Holding({set.data(), static_cast<std::size_t>(size)}, joker, got);
+          const auto& level = joker ? straight.joker[static_cast<std::size_t>(size)]
+                                    : straight.plain[static_cast<std::size_t>(size)];
+          const std::size_t at = static_cast<std::size_t>(StraightCounts::Place(cards.data(), size)) * kAceCounts;
+          for (int a = 0; a < kAceCounts; ++a)
+            for (int c = 0; c < kClasses; ++c)
+              if (static_cast<uint32_t>(got[a][c]) != level[(at + a) * kClasses + c] && ++wrong <= 5)
+                ADD_FAILURE() << (joker ? "with the joker, " : "") << size << " cards from " << cards[0] << ": "
+                              << a << " aces, class " << c << ": " << got[a][c] << " hands, counted "
+                              << level[(at + a) * kClasses + c];
+        });
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // Every hold of the deal, worth by enumerating every run of five replacement
 // rolls, as the machine rolls them whatever is held.
 std::array<double, 32> BruteForce(const Odds& odds, const Deal& deal, const Play& play) {

@@ -4,7 +4,10 @@
 // {coach: true|false} shows or hides the coach; {language: code, texts:
 // Uint8Array} the page's language, its texts as NUL-separated pairs of the
 // Finnish form and the translation (UTF-8). Out: {panel, rankingMs},
-// {record}, and {ready} once the engine is there.
+// {record}, and {ready} once the engine is there. revoviTimes: when this
+// script started, the runtime was ready and the engine made (the worker's
+// clock), for make web-bench.
+var revoviTimes = { script: performance.now() };
 var revoviCoach = null;
 var revoviWaiting = [];
 
@@ -28,7 +31,9 @@ self.onmessage = function (e) {
 };
 
 Module['onRuntimeInitialized'] = function () {
+  revoviTimes.runtime = performance.now();
   revoviCoach = ccall('revovi_coach_new', 'number', [], []);
+  revoviTimes.engine = performance.now();
   postMessage({ ready: true });
   revoviWaiting.splice(0).forEach(revoviTake);
 };

@@ -165,10 +165,13 @@
     record.textContent = say.record + record.textContent.slice(old.record.length);
     document.getElementById('again').textContent = say.again;
     LABELS.forEach(function (l) { document.getElementById(l[0]).setAttribute(l[1], tr(code, l[2])); });
-    document.querySelectorAll('#panel button').forEach(function (el) {
-      var place = BUTTONS[el.dataset.key];
-      var what = el.querySelector('.what');
-      if (place && what && !el.classList.contains('ask')) what.innerHTML = tr(code, place);
+    // The buttons, once they are made (after the machine's first picture).
+    Module.revoviAfterFirstPicture(function () {
+      document.querySelectorAll('#panel button').forEach(function (el) {
+        var place = BUTTONS[el.dataset.key];
+        var what = el.querySelector('.what');
+        if (place && what && !el.classList.contains('ask')) what.innerHTML = tr(code, place);
+      });
     });
     // The switch offers the next language, in its own words.
     var all = codes();

@@ -189,6 +189,15 @@ var Module = (function () {
   // The machine's events (what its observer sees), for the buttons and the
   // coach: each listener gets (kind, arg, numbers).
   var listeners = [];
+  // What waits until the machine's first picture is on the screen (the
+  // buttons, the service worker): the page does no more than it must before.
+  var afterFirst = [];
+  function firstPictureShown() {
+    var fns = afterFirst;
+    if (!fns) return;
+    afterFirst = null;
+    fns.forEach(function (fn) { fn(); });
+  }
 
   // After the end, the machine starts again from the title in the same page:
   // the coach's session and the record go on.
@@ -217,8 +226,14 @@ var Module = (function () {
     instantiateWasm: instantiate,
     revoviMuted: muted,
     onRevoviMuted: mutedNow,
+    revoviAfterFirstPicture: function (fn) {
+      if (afterFirst) afterFirst.push(fn);
+      else fn();
+    },
     onRevoviPresent: function (st) {
       textMode(st.textMode);
+      // Once the frame is painted: a task after the next animation frame.
+      if (afterFirst) requestAnimationFrame(function () { setTimeout(firstPictureShown, 0); });
       if (Module.revoviShowActs) Module.revoviShowActs();
     },
     print: function (text) { console.log(text); },

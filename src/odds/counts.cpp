@@ -18,12 +18,30 @@ constexpr std::array<std::array<uint32_t, 6>, 53> kChoose = [] {
   return c;
 }();
 
-// The place of a set of ascending cards among the sets of its size.
-uint32_t SetIndex(const uint8_t* sorted, int size) {
+// The place of a set of cards among the sets of its size by what its counts
+// depend on: its ranks (as a multiset, from the combinations with repetition)
+// and whether all its cards have one suit. The sets of the same key are held
+// by as many final hands of each class: those of one suit differ only by a
+// change of suits; those of more suits make no flush, and a rank's other
+// cards are as many in each.
+uint32_t SetKey(const uint8_t* cards, int size) {
+  std::array<uint8_t, 5> rank{};
+  for (int i = 0; i < size; ++i) {
+    const uint8_t r = static_cast<uint8_t>(cards[i] % 13);
+    int j = i;
+    for (; j > 0 && rank[j - 1] > r; --j) rank[j] = rank[j - 1];
+    rank[j] = r;
+  }
   uint32_t index = 0;
-  for (int i = 0; i < size; ++i) index += kChoose[sorted[i]][i + 1];
-  return index;
+  bool oneSuit = size > 0;
+  for (int i = 0; i < size; ++i) {
+    index += kChoose[rank[i] + i][i + 1];
+    oneSuit = oneSuit && SuitOf(cards[i]) == SuitOf(cards[0]);
+  }
+  return index * 2 + (oneSuit ? 1 : 0);
 }
+
+uint32_t SetKeys(int size) { return kChoose[13 + size - 1][size] * 2; }
 
 int AcesIn(const uint8_t* cards, int size) {
   int aces = 0;
@@ -31,57 +49,96 @@ int AcesIn(const uint8_t* cards, int size) {
   return aces;
 }
 
-// Calls visit(cards) for every ascending set of `size` cards from `pool`.
+// Calls visit(cards, size) for one set of `size` cards of the deck of each
+// key (in a copy with room for a fifth card): every multiset of the deck's ranks, its copies of a rank in the
+// deck's suits in turn; where that makes a set of one suit, also the same
+// with its last card in the second suit.
 template <typename Visit>
-void ForEachSet(const std::vector<uint8_t>& pool, int size, Visit&& visit) {
-  const int n = static_cast<int>(pool.size());
-  if (size > n) return;
-  std::array<int, 5> at{};
-  std::array<uint8_t, 5> cards{};
-  for (int i = 0; i < size; ++i) at[i] = i;
+void ForEachKey(const Deck& deck, int size, Visit&& visit) {
+  std::vector<int> ranks, suits;
+  for (int r = 1; r <= 13; ++r)
+    if (deck.ranks >> (r - 1) & 1) ranks.push_back(r);
+  for (int s = 1; s <= 4; ++s)
+    if (deck.suits >> (s - 1) & 1) suits.push_back(s);
+  std::array<int, 5> at{};  // which of `ranks`, not decreasing
   for (;;) {
-    for (int i = 0; i < size; ++i) cards[i] = pool[at[i]];
-    visit(cards.data());
+    std::array<uint8_t, 5> set{};
+    bool fits = true, oneSuit = size > 0;
+    int copies = 0;
+    for (int i = 0; i < size; ++i) {
+      copies = i > 0 && at[i] == at[i - 1] ? copies + 1 : 0;
+      if (copies >= static_cast<int>(suits.size())) {
+        fits = false;
+        break;
+      }
+      set[i] = static_cast<uint8_t>(CardIndex(suits[copies], ranks[at[i]]));
+      oneSuit = oneSuit && copies == 0;
+    }
+    if (fits) {
+      visit(set, size);
+      if (oneSuit && size > 1 && suits.size() > 1) {
+        set[size - 1] = static_cast<uint8_t>(CardIndex(suits[1], ranks[at[size - 1]]));
+        visit(set, size);
+      }
+    }
     int i = size - 1;
-    while (i >= 0 && at[i] == n - size + i) --i;
+    while (i >= 0 && at[i] == static_cast<int>(ranks.size()) - 1) --i;
     if (i < 0) return;
     ++at[i];
-    for (int j = i + 1; j < size; ++j) at[j] = at[j - 1] + 1;
+    for (int j = i + 1; j < size; ++j) at[j] = at[i];
+  }
+}
+
+// Calls visit(card, count) for the cards of the deck not in the set, in
+// groups that make the same larger sets: by rank, and where the set is of
+// one suit, that suit's card of the rank apart from the others. `card` is
+// one of its group.
+template <typename Visit>
+void ForEachOther(const Deck& deck, const uint8_t* set, int size, Visit&& visit) {
+  uint64_t in = 0;
+  for (int i = 0; i < size; ++i) in |= uint64_t{1} << set[i];
+  bool oneSuit = size > 0;
+  for (int i = 1; i < size; ++i) oneSuit = oneSuit && SuitOf(set[i]) == SuitOf(set[0]);
+  const int flushSuit = oneSuit ? SuitOf(set[0]) : 0;
+  for (int r = 1; r <= 13; ++r) {
+    if (!(deck.ranks >> (r - 1) & 1)) continue;
+    int first = -1, count = 0;
+    for (int s = 1; s <= 4; ++s) {
+      const int c = CardIndex(s, r);
+      if (!(deck.suits >> (s - 1) & 1) || (in >> c & 1)) continue;
+      if (s == flushSuit) {
+        visit(static_cast<uint8_t>(c), 1);
+        continue;
+      }
+      if (first < 0) first = c;
+      ++count;
+    }
+    if (count > 0) visit(static_cast<uint8_t>(first), count);
   }
 }
 
 // The counts for sets of `size` cards from those for one card more: every
 // hand holding the smaller set is counted once for each of its `rest` other
 // cards.
-template <typename Smaller, typename Larger>
-void Derive(const std::vector<uint8_t>& pool, int size, int rest, const Larger& larger, Smaller& smaller) {
-  ForEachSet(pool, size, [&](const uint8_t* set) {
-    const uint32_t index = SetIndex(set, size);
+template <typename Level>
+void Derive(const Deck& deck, int size, int rest, const Level& larger, Level& smaller) {
+  ForEachKey(deck, size, [&](std::array<uint8_t, 5> set, int n) {
     std::array<uint64_t, 6 * kClasses> sum{};
-    std::array<uint8_t, 5> with{};
-    for (uint8_t c : pool) {
-      if (std::find(set, set + size, c) != set + size) continue;
-      int n = 0;
-      bool placed = false;
-      for (int i = 0; i < size; ++i) {
-        if (!placed && c < set[i]) with[n++] = c, placed = true;
-        with[n++] = set[i];
-      }
-      if (!placed) with[n++] = c;
-      const auto* from = larger.At(SetIndex(with.data(), size + 1));
+    uint32_t* to = smaller.At(SetKey(set.data(), n));
+    ForEachOther(deck, set.data(), n, [&](uint8_t c, int count) {
+      set[n] = c;
+      const uint32_t* from = larger.At(SetKey(set.data(), n + 1));
       const int shift = IsAce(c) ? kClasses : 0;
-      for (int k = 0; k < larger.extraAces * kClasses; ++k) sum[k + shift] += from[k];
-    }
-    auto* to = smaller.At(index);
-    for (int k = 0; k < smaller.extraAces * kClasses; ++k)
-      to[k] = static_cast<std::remove_reference_t<decltype(*to)>>(sum[k] / rest);
+      for (int k = 0; k < larger.extraAces * kClasses; ++k) sum[k + shift] += uint64_t{from[k]} * count;
+    });
+    for (int k = 0; k < smaller.extraAces * kClasses; ++k) to[k] = static_cast<uint32_t>(sum[k] / rest);
   });
 }
 
 template <typename Level>
 void Size(Level& level, int extraAces, int setSize) {
   level.extraAces = extraAces;
-  level.counts.assign(static_cast<std::size_t>(kChoose[52][setSize]) * extraAces * kClasses, 0);
+  level.counts.assign(static_cast<std::size_t>(SetKeys(setSize)) * extraAces * kClasses, 0);
 }
 
 void Subtract(ClassCounts& a, const ClassCounts& b) {
@@ -149,90 +206,60 @@ int HandCounts::Classify(std::span<const uint8_t> cards, bool joker) {
 }
 
 HandCounts::HandCounts(const Deck& deck) : deck_(deck) {
-  std::vector<uint8_t> pool;
-  for (int c = 0; c < 52; ++c)
-    if (deck.Has(c)) pool.push_back(static_cast<uint8_t>(c));
-
-  // Every hand of `real` real cards from the pool (four and the joker, or
-  // five) is counted once under each set of all its cards but one, by class
-  // and by whether the card left out is an ace.
-  const auto countTop = [&](int real, Level<uint16_t>& top) {
-    ForEachSet(pool, real, [&](const uint8_t* hand) {
-      const int cls = Classify({hand, 5}, real == 4);
-      uint8_t set[4];
-      for (int out = 0; out < real; ++out) {
-        for (int i = 0, n = 0; i < real; ++i)
-          if (i != out) set[n++] = hand[i];
-        ++top.At(SetIndex(set, real - 1))[(IsAce(hand[out]) ? kClasses : 0) + cls];
-      }
+  // The largest sets (four real cards, or three beside the joker): each
+  // card of the rest makes a final hand, counted by class and by whether
+  // that card is an ace.
+  const auto countTop = [&](int size, bool joker, Level& top) {
+    ForEachKey(deck, size, [&](std::array<uint8_t, 5> hand, int n) {
+      uint32_t* to = top.At(SetKey(hand.data(), n));
+      ForEachOther(deck, hand.data(), n, [&](uint8_t c, int count) {
+        hand[n] = c;
+        to[(IsAce(c) ? kClasses : 0) + Classify(hand, joker)] += static_cast<uint32_t>(count);
+      });
     });
   };
 
-  Size(plain4_, 2, 4);
-  countTop(5, plain4_);
-  Size(plain3_, 3, 3);
-  Derive(pool, 3, 2, plain4_, plain3_);
-  Size(plain2_, 4, 2);
-  Derive(pool, 2, 3, plain3_, plain2_);
-  Size(plain1_, 5, 1);
-  Derive(pool, 1, 4, plain2_, plain1_);
-  Size(plain0_, 5, 0);
-  Derive(pool, 0, 5, plain1_, plain0_);
-
-  Size(joker3_, 2, 3);
-  countTop(4, joker3_);
-  Size(joker2_, 3, 2);
-  Derive(pool, 2, 2, joker3_, joker2_);
-  Size(joker1_, 4, 1);
-  Derive(pool, 1, 3, joker2_, joker1_);
-  Size(joker0_, 5, 0);
-  Derive(pool, 0, 4, joker1_, joker0_);
+  // A hand brings at most four aces, and the rest of it at most as many
+  // cards as it leaves.
+  for (int n = 0; n < 5; ++n) Size(plain_[n], std::min(5, 6 - n), n);
+  for (int n = 0; n < 4; ++n) Size(joker_[n], 5 - n, n);
+  countTop(4, false, plain_[4]);
+  for (int n = 3; n >= 0; --n) Derive(deck, n, 5 - n, plain_[n + 1], plain_[n]);
+  countTop(3, true, joker_[3]);
+  for (int n = 2; n >= 0; --n) Derive(deck, n, 4 - n, joker_[n + 1], joker_[n]);
 }
 
-void HandCounts::Fill(std::span<const uint8_t> sorted, unsigned subset, bool joker, ClassCounts& out) const {
+void HandCounts::Holding(std::span<const uint8_t> cards, bool joker, ClassCounts& out) const {
   for (auto& row : out) row.fill(0);
-  uint8_t set[5];
-  int size = 0;
-  for (int i = 0; i < static_cast<int>(sorted.size()); ++i)
-    if (subset >> i & 1) set[size++] = sorted[i];
-  const int aces = AcesIn(set, size);
-  const auto add = [&](const auto& level) {
-    const auto* from = level.At(SetIndex(set, size));
+  const int size = static_cast<int>(cards.size());
+  const int aces = AcesIn(cards.data(), size);
+  const int levels = joker ? 4 : 5;
+  if (size < levels) {
+    const Level& level = joker ? joker_[size] : plain_[size];
+    const uint32_t* from = level.At(SetKey(cards.data(), size));
     for (int e = 0; e < level.extraAces && aces + e < kAceCounts; ++e)
       for (int c = 0; c < kClasses; ++c) out[aces + e][c] = static_cast<int32_t>(from[e * kClasses + c]);
-  };
-  if (!joker) {
-    switch (size) {
-      case 0: add(plain0_); break;
-      case 1: add(plain1_); break;
-      case 2: add(plain2_); break;
-      case 3: add(plain3_); break;
-      case 4: add(plain4_); break;
-      default: out[aces][Classify({set, 5}, false)] = 1;
-    }
-  } else {
-    switch (size) {
-      case 0: add(joker0_); break;
-      case 1: add(joker1_); break;
-      case 2: add(joker2_); break;
-      case 3: add(joker3_); break;
-      case 4: out[aces][Classify({set, 5}, true)] = 1; break;
-      default: break;  // five real cards leave no room for the joker
-    }
-  }
+  } else if (size == levels) {
+    std::array<uint8_t, 5> hand{};
+    for (int i = 0; i < size; ++i) hand[i] = cards[i];
+    out[aces][Classify(hand, joker)] = 1;
+  }  // five real cards leave no room for the joker
 }
 
 void HandCounts::Complete(std::span<const uint8_t> cards, Completions& out) const {
   CompleteSubsets(
       cards,
       [this](const uint8_t* sorted, int n, unsigned subset, bool joker, ClassCounts& sums) {
-        Fill({sorted, static_cast<std::size_t>(n)}, subset, joker, sums);
+        uint8_t set[5];
+        int size = 0;
+        for (int i = 0; i < n; ++i)
+          if (subset >> i & 1) set[size++] = sorted[i];
+        Holding({set, static_cast<std::size_t>(size)}, joker, sums);
       },
       out.plain, out.joker);
 }
 
-template <typename Count>
-PayCounts::Level PayCounts::Weigh(const HandCounts::Level<Count>& level, const std::array<double, kClasses>& pay) {
+PayCounts::Level PayCounts::Weigh(const HandCounts::Level& level, const std::array<double, kClasses>& pay) {
   Level weighed;
   weighed.extraAces = level.extraAces;
   const std::size_t entries = level.counts.size() / kClasses;
@@ -246,10 +273,8 @@ PayCounts::Level PayCounts::Weigh(const HandCounts::Level<Count>& level, const s
 }
 
 PayCounts::PayCounts(const HandCounts& counts, const std::array<double, kClasses>& pay) : pay_(pay) {
-  plain_ = {Weigh(counts.plain0_, pay), Weigh(counts.plain1_, pay), Weigh(counts.plain2_, pay),
-            Weigh(counts.plain3_, pay), Weigh(counts.plain4_, pay)};
-  joker_ = {Weigh(counts.joker0_, pay), Weigh(counts.joker1_, pay), Weigh(counts.joker2_, pay),
-            Weigh(counts.joker3_, pay)};
+  for (std::size_t n = 0; n < plain_.size(); ++n) plain_[n] = Weigh(counts.plain_[n], pay);
+  for (std::size_t n = 0; n < joker_.size(); ++n) joker_[n] = Weigh(counts.joker_[n], pay);
 }
 
 void PayCounts::Fill(const uint8_t* sorted, int n, unsigned subset, bool joker,
@@ -263,7 +288,7 @@ void PayCounts::Fill(const uint8_t* sorted, int n, unsigned subset, bool joker,
   const int levels = joker ? 4 : 5;
   if (size < levels) {
     const Level& level = joker ? joker_[size] : plain_[size];
-    const double* from = level.At(SetIndex(set, size));
+    const double* from = level.At(SetKey(set, size));
     for (int e = 0; e < level.extraAces && aces + e < kAceCounts; ++e) out[aces + e] = from[e];
   } else if (size == levels) {
     out[aces] = pay_[HandCounts::Classify({set, 5}, joker)];

@@ -1,6 +1,9 @@
 // How many final hands of each class and number of aces contain a given set
-// of cards: counted once for every set of up to four cards of the deck, so
-// that the final hands of a hold follow by inclusion and exclusion.
+// of cards: counted for every set of up to four cards of the deck, so that
+// the final hands of a hold follow by inclusion and exclusion. Sets of the
+// same ranks, of one suit or not alike, are held by the same counts (a change
+// of suits, and the cards of other suits taking each other's places), so the
+// counts are kept by that alone: a few thousand sets instead of 300,000.
 #pragma once
 
 #include <array>
@@ -32,30 +35,29 @@ class HandCounts {
   const Deck& deck() const { return deck_; }
   // cards: 4 or 5 different cards of the deck.
   void Complete(std::span<const uint8_t> cards, Completions& out) const;
+  // The final hands that hold `cards` (up to five different cards of the
+  // deck, or up to four beside the joker), by aces in the final hand and
+  // class: of five real cards, or of four real cards and the joker.
+  void Holding(std::span<const uint8_t> cards, bool joker, ClassCounts& out) const;
   // The class of five real cards, or of four and the joker.
   static int Classify(std::span<const uint8_t> cards, bool joker);
 
  private:
-  // Counts for one set of cards, by aces beyond the set's own and class.
-  template <typename Count>
+  // Counts for the sets of one size, by the sets' ranks and whether they
+  // have one suit (SetKey), then by aces beyond the set's own and class.
   struct Level {
     int extraAces = 0;  // how many aces the rest of a hand may bring
-    std::vector<Count> counts;
-    Count* At(uint32_t index) { return &counts[index * static_cast<std::size_t>(extraAces * kClasses)]; }
-    const Count* At(uint32_t index) const {
-      return &counts[index * static_cast<std::size_t>(extraAces * kClasses)];
-    }
+    std::vector<uint32_t> counts;
+    uint32_t* At(uint32_t key) { return &counts[key * static_cast<std::size_t>(extraAces * kClasses)]; }
+    const uint32_t* At(uint32_t key) const { return &counts[key * static_cast<std::size_t>(extraAces * kClasses)]; }
   };
-  void Fill(std::span<const uint8_t> sorted, unsigned subset, bool joker, ClassCounts& out) const;
   friend class PayCounts;
 
   Deck deck_;
   // Five real cards: sets of 0..4 cards. Four real cards and the joker: sets
   // of 0..3 cards.
-  Level<uint32_t> plain0_, plain1_, plain2_;
-  Level<uint16_t> plain3_, plain4_;
-  Level<uint32_t> joker0_, joker1_;
-  Level<uint16_t> joker2_, joker3_;
+  std::array<Level, 5> plain_;
+  std::array<Level, 4> joker_;
 };
 
 // What the final hands of each hold pay, by aces in the final hand; by
@@ -78,8 +80,7 @@ class PayCounts {
     std::vector<double> sums;
     const double* At(uint32_t index) const { return &sums[index * static_cast<std::size_t>(extraAces)]; }
   };
-  template <typename Count>
-  static Level Weigh(const HandCounts::Level<Count>& level, const std::array<double, kClasses>& pay);
+  static Level Weigh(const HandCounts::Level& level, const std::array<double, kClasses>& pay);
   void Fill(const uint8_t* sorted, int n, unsigned subset, bool joker, std::array<double, kAceCounts>& out) const;
 
   std::array<double, kClasses> pay_;

@@ -17,8 +17,9 @@ const Odds& Engine() {
   return odds;
 }
 
-// Ordered deals as the machine rolls them; every tenth with a dealt joker.
-std::vector<Deal> Deals(int n) {
+// Ordered deals as the machine rolls them; every tenth with a dealt joker
+// where the bet brings it.
+std::vector<Deal> Deals(int n, bool jokers = true) {
   std::mt19937 rng(2024);
   std::vector<Deal> deals;
   while (static_cast<int>(deals.size()) < n) {
@@ -33,7 +34,7 @@ std::vector<Deal> Deals(int n) {
       used |= uint64_t{1} << c;
       d.cards[p] = static_cast<uint8_t>(c);
     }
-    if (deals.size() % 10 == 9) d.joker = 1 + static_cast<int>(rng() % 5);
+    if (jokers && deals.size() % 10 == 9) d.joker = 1 + static_cast<int>(rng() % 5);
     deals.push_back(d);
   }
   return deals;
@@ -41,8 +42,8 @@ std::vector<Deal> Deals(int n) {
 
 void BM_RankHolds(benchmark::State& state) {
   const Odds& odds = Engine();
-  const std::vector<Deal> deals = Deals(4096);
   const Play play{static_cast<int>(state.range(0)), state.range(1) != 0};
+  const std::vector<Deal> deals = Deals(4096, JokerAtBet(play.bet));
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(odds.RankHolds(deals[i++ % deals.size()], play));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
@@ -69,11 +70,23 @@ void BM_ReturnsAllBetsBest(benchmark::State& state) {
 }
 BENCHMARK(BM_ReturnsAllBetsBest)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The tables of the engine, made once per run of rtp, best or simulate.
+// The tables of the engine, made once per run of rtp, best or simulate and
+// when the coach is first shown.
 void BM_Tables(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Odds());
 }
 BENCHMARK(BM_Tables)->Unit(benchmark::kMillisecond);
+
+// The coach's first ranking from nothing: the tables, the pay table's sums
+// for the bet and the holds of one deal.
+void BM_FirstRanking(benchmark::State& state) {
+  const Deal deal = Deals(1).front();
+  for (auto _ : state) {
+    const Odds odds;
+    benchmark::DoNotOptimize(odds.RankHolds(deal, {4, true}));
+  }
+}
+BENCHMARK(BM_FirstRanking)->Unit(benchmark::kMillisecond);
 
 // Whole hands through the game on one core: the key loop, the dealing, the
 // drawing on the headless page, the win handling, the player's best holds.

@@ -122,7 +122,9 @@ export const launchBrowser = () => chromium.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
   args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-         '--disable-sync', '--no-first-run'],
+         '--disable-sync', '--no-first-run',
+         // REVOVI_JS_FLAGS: the script engine's own flags for a measurement (e.g. --liftoff-only)
+         ...(process.env.REVOVI_JS_FLAGS ? [`--js-flags=${process.env.REVOVI_JS_FLAGS}`] : [])],
 });
 
 // Collects the page's uncaught errors and console errors.

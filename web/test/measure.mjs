@@ -99,9 +99,12 @@ for (let i = 0; i < loads; i++) {
 // then its ranking of each deal as the hold phase starts.
 const switches = [];
 const rankings = [];
+const inWorker = [];  // its script, runtime and engine, ms after the switch
 for (let seed = 1; seed <= loads; seed++) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
   const page = await context.newPage();
+  const workers = [];
+  page.on('worker', (w) => workers.push(w));
   await page.goto(`${served.base}/index.html?seed=${seed}`);
   await settle(page);
   for (const k of 'xafj') await page.keyboard.press(k);
@@ -111,6 +114,10 @@ for (let seed = 1; seed <= loads; seed++) {
                              document.getElementById('coach').textContent.includes('Paras pito'));
   const timing = await page.evaluate(() => Module.revoviCoachTiming);
   switches.push(timing.firstPanelAt - timing.switchedAt);
+  const pageOrigin = await page.evaluate(() => performance.timeOrigin);
+  const times = await workers[0].evaluate(() => ({ origin: performance.timeOrigin, ...revoviTimes }));
+  const since = (t) => times.origin + t - pageOrigin - timing.switchedAt;
+  inWorker.push({ script: since(times.script), runtime: since(times.runtime), engine: since(times.engine) });
   for (const k of '12345jv j') await page.keyboard.press(k);
   await settle(page);
   await page.waitForFunction(() => typeof Module.revoviStatus.rankingMs === 'number');
@@ -141,4 +148,7 @@ console.log(`  revovi.wasm in ${m('wasm')}, compiled ${m('compileStart')}..${m('
 console.log(`  the program's main at ${m('main')}, the first picture at ${m('picture')}`);
 console.log(`the coach, turned on in a hold phase, its worker loaded then: the first ranking ${range(switches)} `
             + 'after the switch (the goal: 100 ms or less)');
+const w = (k) => median(inWorker.map((t) => t[k])).toFixed(0);
+console.log(`  where it goes (medians, ms after the switch): the worker's script runs at ${w('script')}, `
+            + `its runtime is ready at ${w('runtime')}, the engine made at ${w('engine')}`);
 console.log(`the coach's ranking of a deal in the worker: median ${median(rankings).toFixed(2)} ms`);
