@@ -124,9 +124,12 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   await page.click('#again');
   await settle(page);
   await compare('play again in English: the title', '', EN);
-  keys = 'xac';
-  await play(page, keys);
-  await compare('play again in English: the table', keys, EN);
+  keys = '';
+  for (const [name, more] of [['the menu', 'x'], ['the money screen', 'a'], ['the table', 'c']]) {
+    await play(page, more);
+    keys += more;
+    await compare(`play again in English: ${name}`, keys, EN);
+  }
   await play(page, 'ppj135j');
   keys += 'ppj135j';
   await compare('play again in English: a winning hand drawn', keys, EN);
@@ -198,6 +201,19 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   await settle(page);
   await compare('offline: the machine starts in English', '', EN);
   check('offline: the page is English', (await language(page)).mute === 'Sound: on');
+  // The help pages, the pictures not seen above, from the English set.
+  {
+    let keys = '';
+    const pictures = [];
+    for (const more of ['x', 'b', 'x', 'x']) {
+      await play(page, more);
+      keys += more;
+      pictures.push(await page.evaluate(() => Module.revoviStatus.picture));
+      await compare(`offline, in English: after ${keys}`, keys, EN);
+    }
+    check('offline, in English: the help pages shown', pictures.includes('ohje.dat') &&
+          pictures.includes('ohje2.dat'), JSON.stringify(pictures));
+  }
   served.down = false;
   await context.setOffline(false);
   check('no errors on the page', errors.length === 0, errors.join('; '));
