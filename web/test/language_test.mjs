@@ -56,6 +56,8 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   check('Finnish by default: the machine is started with no arguments',
         await page.evaluate(() => Array.isArray(Module.arguments) && Module.arguments.length === 0));
   await compare('Finnish by default: the title', '');
+  console.log(`     Finnish: the first picture ${(await page.evaluate(() =>
+    Module.revoviStatus.firstPictureMs)).toFixed(0)} ms after the page began to load`);
   check('in Finnish nothing of another language is fetched', fetchedOther(0).length === 0,
         JSON.stringify(fetchedOther(0)));
 
@@ -186,8 +188,14 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   check('remembered: the page is English on the next visit', en.lang === 'en' && en.mute === 'Sound: on' &&
         en.buttons[0] === 'Hold' && en.status === '', JSON.stringify(en));
   await compare('remembered: the machine\'s first start in English', '', EN);
-  await play(page, 'xacppj');
-  await compare('remembered: a hand dealt in English', 'xacppj', EN);
+  console.log(`     remembered English: the first picture ${(await page.evaluate(() =>
+    Module.revoviStatus.firstPictureMs)).toFixed(0)} ms after the page began to load`);
+  // The boss screen at the table: its tab title in English too.
+  await play(page, 'xacpp-');
+  check('remembered: the boss screen\'s tab title in English', (await page.title()) === 'Command Prompt',
+        await page.title());
+  await play(page, '-j');
+  await compare('remembered: a hand dealt in English', 'xacpp--j', EN);
 
   // Offline, the service worker has what English needs.
   await page.waitForFunction(async () => {
