@@ -56,6 +56,8 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   check('Finnish by default: the machine is started with no arguments',
         await page.evaluate(() => Array.isArray(Module.arguments) && Module.arguments.length === 0));
   await compare('Finnish by default: the title', '');
+  console.log(`     Finnish: the first picture ${(await page.evaluate(() =>
+    Module.revoviStatus.firstPictureMs)).toFixed(0)} ms after the page began to load`);
   check('in Finnish nothing of another language is fetched', fetchedOther(0).length === 0,
         JSON.stringify(fetchedOther(0)));
 
@@ -124,9 +126,12 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   await page.click('#again');
   await settle(page);
   await compare('play again in English: the title', '', EN);
-  keys = 'xac';
-  await play(page, keys);
-  await compare('play again in English: the table', keys, EN);
+  keys = '';
+  for (const [name, more] of [['the menu', 'x'], ['the money screen', 'a'], ['the table', 'c']]) {
+    await play(page, more);
+    keys += more;
+    await compare(`play again in English: ${name}`, keys, EN);
+  }
   await play(page, 'ppj135j');
   keys += 'ppj135j';
   await compare('play again in English: a winning hand drawn', keys, EN);
@@ -183,8 +188,14 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   check('remembered: the page is English on the next visit', en.lang === 'en' && en.mute === 'Sound: on' &&
         en.buttons[0] === 'Hold' && en.status === '', JSON.stringify(en));
   await compare('remembered: the machine\'s first start in English', '', EN);
-  await play(page, 'xacppj');
-  await compare('remembered: a hand dealt in English', 'xacppj', EN);
+  console.log(`     remembered English: the first picture ${(await page.evaluate(() =>
+    Module.revoviStatus.firstPictureMs)).toFixed(0)} ms after the page began to load`);
+  // The boss screen at the table: its tab title in English too.
+  await play(page, 'xacpp-');
+  check('remembered: the boss screen\'s tab title in English', (await page.title()) === 'Command Prompt',
+        await page.title());
+  await play(page, '-j');
+  await compare('remembered: a hand dealt in English', 'xacpp--j', EN);
 
   // Offline, the service worker has what English needs.
   await page.waitForFunction(async () => {
@@ -198,6 +209,19 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   await settle(page);
   await compare('offline: the machine starts in English', '', EN);
   check('offline: the page is English', (await language(page)).mute === 'Sound: on');
+  // The help pages, the pictures not seen above, from the English set.
+  {
+    let keys = '';
+    const pictures = [];
+    for (const more of ['x', 'b', 'x', 'x']) {
+      await play(page, more);
+      keys += more;
+      pictures.push(await page.evaluate(() => Module.revoviStatus.picture));
+      await compare(`offline, in English: after ${keys}`, keys, EN);
+    }
+    check('offline, in English: the help pages shown', pictures.includes('ohje.dat') &&
+          pictures.includes('ohje2.dat'), JSON.stringify(pictures));
+  }
   served.down = false;
   await context.setOffline(false);
   check('no errors on the page', errors.length === 0, errors.join('; '));
