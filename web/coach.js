@@ -42,7 +42,8 @@
       if (line.charAt(0) === '1') {
         section = document.createElement('div');
         section.className = 'section';
-        section.dataset.section = body.split(/[ ,]/)[0];
+        var word = body.split(/[ ,]/)[0];
+        section.dataset.section = headings[word] || word;
         box.appendChild(section);
       }
       var el = document.createElement('div');
@@ -60,6 +61,9 @@
   // The section the phase is about stays in view: the hold's advice in the
   // hold phase and after the draw, the double-up's at the double-up, the
   // session between hands. The others show as long as there is room.
+  // (Sections are named by their Finnish headings; language.js adds the
+  // others' headings.)
+  var headings = Module.revoviHeadings = {};
   var CURRENT = { hold: 'VALMENTAJA', drawn: 'VALMENTAJA', offer: 'TUPLAUS', call: 'TUPLAUS' };
   Module.revoviFitCoach = function () {
     if (box.hidden) return;
@@ -88,8 +92,16 @@
   }
   link.download = 'revovi-' + new Date().toISOString().slice(0, 16).replace(/[-:T]/g, '') + '.jsonl';
 
+  // The page's language for the coach: {language, texts} (language.js).
+  var speech = null;
+  Module.revoviCoachSpeaks = function (m) {
+    speech = m;
+    if (worker) worker.postMessage(m);
+  };
+
   function start() {
     worker = new Worker('revovi-coach.js');
+    if (speech) worker.postMessage(speech);
     worker.onmessage = function (e) {
       var m = e.data;
       if (m.ready) {

@@ -1,7 +1,9 @@
 // The worker's side of the coach (the start of revovi-coach.js, which runs
 // in a Web Worker of the page): the page's messages in, the engine's calls.
 // {events: [[kind, arg, numbers, time], ...]} the machine's events, in order;
-// {coach: true|false} shows or hides the coach. Out: {panel, rankingMs},
+// {coach: true|false} shows or hides the coach; {language: code, texts:
+// Uint8Array} the page's language, its texts as NUL-separated pairs of the
+// Finnish form and the translation (UTF-8). Out: {panel, rankingMs},
 // {record}, and {ready} once the engine is there. revoviTimes: when this
 // script started, the runtime was ready and the engine made (the worker's
 // clock), for make web-bench.
@@ -16,6 +18,10 @@ function revoviTake(m) {
     ccall('revovi_coach_event', null, ['number', 'number', 'number', 'array', 'number', 'string'],
           [revoviCoach, e[0], e[1], bytes, numbers.length, e[3]]);
   });
+  if (m.language) {
+    ccall('revovi_coach_language', null, ['number', 'string', 'array', 'number'],
+          [revoviCoach, m.language, m.texts, m.texts.length]);
+  }
   if ('coach' in m) ccall('revovi_coach_show', null, ['number', 'number'], [revoviCoach, m.coach ? 1 : 0]);
 }
 

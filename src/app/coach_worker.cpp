@@ -5,6 +5,7 @@
 // so the session and the record cover the whole visit.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "coach/companion.h"
 #include "coach/exact_ranker.h"
 #include "coach/record.h"
+#include "platform/language.h"
 #include "platform/web/worker_panel.h"
 
 // clang-format off
@@ -51,13 +53,31 @@ class CoachWorker {
       hand_.push_back({kind, arg, std::vector<int16_t>(numbers, numbers + n)});
   }
 
+  // The page's language: its code and its texts as NUL-separated pairs of
+  // the Finnish form and the translation (none for Finnish). A coach shown
+  // speaks it at once.
+  void Speak(const char* code, const char* table, int size) {
+    code_ = code;
+    table_.assign(table, static_cast<std::size_t>(size));
+    std::vector<std::string_view> parts;
+    for (std::size_t at = 0; at < table_.size();) {
+      const std::size_t end = std::min(table_.find('\0', at), table_.size());
+      parts.push_back(std::string_view(table_).substr(at, end - at));
+      at = end + 1;
+    }
+    entries_.clear();
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) entries_.push_back({{}, parts[i], parts[i + 1], {}, true});
+    language_ = Language(code_, entries_);
+    if (coach_) Show(true);
+  }
+
   // Shown, the coach catches up with the hand in play: the deal's ranking
   // at once, in the hold phase as in the double-up.
   void Show(bool on) {
     companion_.SetCoach(nullptr);
     coach_.reset();
     if (!on) return;
-    coach_.emplace(*ranker_, platform_, nullptr, companion_.Tally());
+    coach_.emplace(*ranker_, platform_, nullptr, companion_.Tally(), language_);
     GameState s;
     // The machine's return for the bets so far (the coach works it out as a
     // hand ends).
@@ -75,6 +95,10 @@ class CoachWorker {
   std::optional<Coach> coach_;
   std::vector<Event> hand_;
   std::string time_;
+  std::string code_{kFinnishCode};
+  std::string table_;
+  std::vector<CatalogueEntry> entries_;
+  Language language_;
 };
 
 }  // namespace
@@ -94,5 +118,10 @@ EMSCRIPTEN_KEEPALIVE void revovi_coach_event(void* worker, int kind, int arg, co
 
 EMSCRIPTEN_KEEPALIVE void revovi_coach_show(void* worker, int on) {
   static_cast<revovi::CoachWorker*>(worker)->Show(on != 0);
+}
+
+// `table`: the language's texts as the page copied them (`size` bytes).
+EMSCRIPTEN_KEEPALIVE void revovi_coach_language(void* worker, const char* code, const uint8_t* table, int size) {
+  static_cast<revovi::CoachWorker*>(worker)->Speak(code, reinterpret_cast<const char*>(table), size);
 }
 }
