@@ -62,6 +62,8 @@ def enlarged(shot):
 def make(revovi, data, out, languages):
     with tempfile.TemporaryDirectory() as tmp:
         shot = os.path.join(tmp, "shot.png")
+        # Nothing of the player's own (settings, a kept history) in the session.
+        home = dict(os.environ, HOME=tmp, XDG_CONFIG_HOME=tmp, XDG_DATA_HOME=tmp)
         for language in languages:
             os.makedirs(os.path.join(out, language), exist_ok=True)
             keys = ""
@@ -69,7 +71,8 @@ def make(revovi, data, out, languages):
                 keys += more
                 run = subprocess.run([revovi, "--headless", "--data", data, "--lang", language,
                                       "--seed", str(SEED), "--keys", keys, "--screenshot", shot],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                     cwd=tmp, env=home)
                 if run.returncode != 0:
                     sys.exit("gallery: %s %s after '%s': exit %d %s"
                              % (language, name, keys, run.returncode, run.stderr.strip()))
@@ -116,7 +119,8 @@ def main(argv):
         argv = argv[1:]
     if len(argv) < 4:
         sys.exit(__doc__)
-    revovi, data, folder, languages = argv[0], argv[1], argv[2], argv[3:]
+    revovi, data, folder = (os.path.abspath(a) for a in argv[:3])  # the runs are made elsewhere
+    languages = argv[3:]
     if checking:
         return check(revovi, data, folder, languages)
     make(revovi, data, folder, languages)
