@@ -80,6 +80,9 @@ var Module = (function () {
   function hex(buffer) {
     return Array.from(new Uint8Array(buffer), function (b) { return b.toString(16).padStart(2, '0'); }).join('');
   }
+  // When this script ran, the program was compiled and revovi.js asked for
+  // it (make web-bench shows them).
+  var times = { page: performance.now(), compiled: null, asked: null };
   // The program is fetched, its digest taken and compiled from the start,
   // while revovi.js comes in and runs, not after. Failures wait as values
   // until the runtime asks for the program.
@@ -92,7 +95,10 @@ var Module = (function () {
     var subtle = self.crypto && self.crypto.subtle;
     return Promise.all([
       subtle ? subtle.digest('SHA-256', bytes).then(hex) : null,
-      WebAssembly.compile(bytes).catch(function (e) { return { damaged: e }; })
+      WebAssembly.compile(bytes).then(function (m) {
+        times.compiled = performance.now();
+        return m;
+      }, function (e) { return { damaged: e }; })
     ]);
   }).catch(function (e) { return [null, e]; });
   // The program for this script, and no other: its end carries the
@@ -101,6 +107,7 @@ var Module = (function () {
   // the browser's digests (a page not on https or localhost) it is only
   // compiled.
   function instantiate(imports, done) {
+    times.asked = performance.now();
     program.then(function (got) {
       var want = Module.revoviWasmDigest;
       if (want && got[0] !== null && got[0] !== want) throw { mixed: true };
@@ -214,6 +221,7 @@ var Module = (function () {
 
   return {
     revoviSay: SAY,
+    revoviTimes: times,
     revoviGo: go,
     revoviWant: lang,
     noInitialRun: waits > 0,
