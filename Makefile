@@ -189,8 +189,9 @@ web-test:
 	export $(WEB_TEST_ENV); \
 	  node web/test/browser_test.mjs; keys=$$?; node web/test/touch_test.mjs; touch=$$?; \
 	  node web/test/coach_test.mjs; coach=$$?; node web/test/review_test.mjs; review=$$?; \
-	  node web/test/language_test.mjs; language=$$?; \
-	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$review -eq 0 && test $$language -eq 0
+	  node web/test/stats_test.mjs; stats=$$?; node web/test/language_test.mjs; language=$$?; \
+	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$review -eq 0 && test $$stats -eq 0 && \
+	  test $$language -eq 0
 
 web-bench: web
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)

@@ -82,7 +82,27 @@
   };
   window.addEventListener('resize', function () { Module.revoviFitCoach(); });
 
+  // The statistics (stats.js, loaded when first needed): the hands played
+  // with the coach shown kept in the browser, shown by "Tilastot".
+  var stats;
+  function withStats(f) {
+    stats = stats || new Promise(function (ok) {
+      var s = document.createElement('script');
+      s.src = 'stats.js';
+      s.onload = function () { ok(Module.revoviStats(function () { if (!worker) start(); return worker; })); };
+      document.head.appendChild(s);
+    });
+    stats.then(f);
+  }
+  var statsButton = document.getElementById('stats-button');
+  try { statsButton.hidden = !localStorage.getItem('revovi-history'); } catch (e) { /* no storage */ }
+  statsButton.onclick = function () {
+    statsButton.blur();
+    withStats(function (s) { s.open(); });
+  };
+
   function record(line) {
+    if (on) withStats(function (s) { s.keep(line); });
     records.push(line);
     if (url) URL.revokeObjectURL(url);
     url = URL.createObjectURL(new Blob([records.join('\n') + '\n'], { type: 'application/x-ndjson' }));
@@ -131,6 +151,9 @@
       box.textContent = say.coachMissing;
     };
     worker.postMessage({ events: events });
+    statsButton.hidden = false;
+    var w = worker;
+    withStats(function (s) { s.attach(w); });
   }
 
   function set(value, remember) {
