@@ -155,7 +155,7 @@ test-arm64: deb-arm64
 # make serve-web: serves it on http://127.0.0.1:$(WEB_PORT)/ for a person.
 # make web-test:  plays it in Debian's chromium and compares with the native
 #                 headless build: by keys at a desktop's size, by taps on a
-#                 phone's, and offline.
+#                 phone's, offline, and in English by the page's switch.
 # make web-bench: the page's weight, its time to the first picture beside a
 #                 trivial canvas page's and where it goes, and the coach's
 #                 first ranking after its switch (printed, never a pass or a fail).
@@ -189,7 +189,9 @@ web-test:
 	export $(WEB_TEST_ENV); \
 	  node web/test/browser_test.mjs; keys=$$?; node web/test/touch_test.mjs; touch=$$?; \
 	  node web/test/coach_test.mjs; coach=$$?; node web/test/review_test.mjs; review=$$?; \
-	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$review -eq 0
+	  node web/test/stats_test.mjs; stats=$$?; node web/test/language_test.mjs; language=$$?; \
+	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$review -eq 0 && test $$stats -eq 0 && \
+	  test $$language -eq 0
 
 web-bench: web
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)

@@ -75,6 +75,7 @@ TEST_F(Cli, OutputsThatCannotBeWrittenAreReported) {
   struct Case {
     std::string command;
     std::string message;
+    std::string more = {};  // a second line: the session's statistics could not be kept either
   };
   std::vector<Case> cases = {
       {Headless("--keys x --trace /dev/full"), "cannot write the trace /dev/full: No space left on device"},
@@ -85,14 +86,16 @@ TEST_F(Cli, OutputsThatCannotBeWrittenAreReported) {
     cases.push_back({limited + Headless("--keys x --trace " + trace), "cannot write the trace " + trace});
     cases.push_back({limited + Headless("--keys x --screenshot " + shot), "cannot write the screenshot " + shot});
     cases.push_back(
-        {limited + Headless("--keys afj1jv\\e --record " + record), "cannot write the record " + record});
+        {limited + Headless("--keys afj1jv\\e --record " + record), "cannot write the record " + record,
+         "this session is not added to the statistics"});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     const Ran ran = Shell(c.command);
     EXPECT_EQ(ran.code, 1);
     EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
-    EXPECT_EQ(Lines(ran.err), 1u) << ran.err;
+    EXPECT_EQ(Lines(ran.err), c.more.empty() ? 1u : 2u) << ran.err;
+    EXPECT_NE(ran.err.find(c.more), std::string::npos) << ran.err;
   }
   EXPECT_FALSE(fs::exists(shot)) << "a failed screenshot left a file";
   EXPECT_FALSE(fs::exists(trace)) << "a failed trace left a cut file";

@@ -1,7 +1,7 @@
 # The fuzzers (clang's libFuzzer), each with a bounded ctest run on a fresh
 # corpus seeded from files of its own: the picture decoder (and the game's
 # pictures when they have been built), the record's line reader with the
-# review, and the settings reader.
+# review, the statistics' history reader and the settings reader.
 if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # The code under test is compiled in, so libFuzzer's main meets no gtest
   # main and its coverage is seen; what else it calls comes from the
@@ -35,6 +35,9 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
                         ${PROJECT_SOURCE_DIR}/src/coach/card_text.cpp
                 LIBS revovi_coach nlohmann_json::nlohmann_json
                 SEEDS record_seeds SECONDS 30 MAX_LEN 4096)
+  revovi_fuzzer(history_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/coach/history.cpp
+                LIBS revovi_coach nlohmann_json::nlohmann_json
+                SEEDS history_seeds SECONDS 30 MAX_LEN 4096)
   revovi_fuzzer(settings_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/app/settings.cpp LIBS revovi_platform
                 SEEDS settings_seeds SECONDS 30 MAX_LEN 4096)
 elseif(REVOVI_FUZZ)

@@ -44,6 +44,7 @@ constexpr Place kPlaces[] = {
     {"coach.rule.", 31, false},
     {"coach.", 40, false},
     {"session.", 80, true},  // after the closing text, on its screen
+    {"page.", 200, false},   // the browser's page: its own lines wrap
     // The pictures (tools/pictures), in the columns of the 8x8 font: a
     // heading's letters are 2 or 3 of them wide.
     {"picture.title.game", 18, true},       // 2x, centred inside the lamps (x 14..305)

@@ -60,6 +60,7 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
       {false, 960, 720, true, true},  // the coach shown
       {true, 0, 0, false, true},
       {false, 0, 0, true, false, "en"},  // English
+      {false, 0, 0, true, false, "fi", false, false},  // no statistics kept
   };
   for (const Settings& s : cases) {
     const std::string text = FormatSettings(s);
@@ -120,6 +121,8 @@ TEST(SettingsText, HandWrittenFilesAndLaterVersions) {
       {"[sound]\ncoach = on\n", {}},
       {"[window]\nlanguage = en\n", {false, 0, 0, true, false, "en"}},
       {"[window]\nlanguage = en\nlanguage = fi\n", {}},
+      {"[statistics]\nkeep = off\n", {false, 0, 0, true, false, "fi", false, false}},
+      {"[statistics]\nkeep = yes\n[window]\nkeep = off\n", {}},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -139,6 +142,7 @@ TEST(SettingsText, BrokenFilesSayWhereAndWhat) {
       {"[window]\nfullscreen\n", "line 2: expected key = value"},
       {"[window]\n= 3\n", "line 2: expected key = value"},
       {"[window]\nscale = 0\n", "line 2: '0' is not a scale setting"},
+      {"[statistics]\nkeep = maybe\n", "line 2: 'maybe' is not a keep setting"},
       {"[window]\nscale = 17\n", "line 2: '17' is not a scale setting"},
       {"[window]\nscale = 2x\n", "line 2: '2x' is not a scale setting"},
       {"[window]\nwidth = 100\nheight = 100\n", "line 2: '100' is not a width setting"},

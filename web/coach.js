@@ -42,7 +42,8 @@
       if (line.charAt(0) === '1') {
         section = document.createElement('div');
         section.className = 'section';
-        section.dataset.section = body.split(/[ ,]/)[0];
+        var word = body.split(/[ ,]/)[0];
+        section.dataset.section = headings[word] || word;
         box.appendChild(section);
       }
       var el = document.createElement('div');
@@ -60,6 +61,9 @@
   // The section the phase is about stays in view: the hold's advice in the
   // hold phase and after the draw, the double-up's at the double-up, the
   // session between hands. The others show as long as there is room.
+  // (Sections are named by their Finnish headings; language.js adds the
+  // others' headings.)
+  var headings = Module.revoviHeadings = {};
   var CURRENT = { hold: 'VALMENTAJA', drawn: 'VALMENTAJA', offer: 'TUPLAUS', call: 'TUPLAUS' };
   Module.revoviFitCoach = function () {
     if (box.hidden) return;
@@ -78,7 +82,27 @@
   };
   window.addEventListener('resize', function () { Module.revoviFitCoach(); });
 
+  // The statistics (stats.js, loaded when first needed): the hands played
+  // with the coach shown kept in the browser, shown by "Tilastot".
+  var stats;
+  function withStats(f) {
+    stats = stats || new Promise(function (ok) {
+      var s = document.createElement('script');
+      s.src = 'stats.js';
+      s.onload = function () { ok(Module.revoviStats(function () { if (!worker) start(); return worker; })); };
+      document.head.appendChild(s);
+    });
+    stats.then(f);
+  }
+  var statsButton = document.getElementById('stats-button');
+  try { statsButton.hidden = !localStorage.getItem('revovi-history'); } catch (e) { /* no storage */ }
+  statsButton.onclick = function () {
+    statsButton.blur();
+    withStats(function (s) { s.open(); });
+  };
+
   function record(line) {
+    if (on) withStats(function (s) { s.keep(line); });
     records.push(line);
     if (url) URL.revokeObjectURL(url);
     url = URL.createObjectURL(new Blob([records.join('\n') + '\n'], { type: 'application/x-ndjson' }));
@@ -88,8 +112,16 @@
   }
   link.download = 'revovi-' + new Date().toISOString().slice(0, 16).replace(/[-:T]/g, '') + '.jsonl';
 
+  // The page's language for the coach: {language, texts} (language.js).
+  var speech = null;
+  Module.revoviCoachSpeaks = function (m) {
+    speech = m;
+    if (worker) worker.postMessage(m);
+  };
+
   function start() {
     worker = new Worker('revovi-coach.js');
+    if (speech) worker.postMessage(speech);
     worker.onmessage = function (e) {
       var m = e.data;
       if (m.ready) {
@@ -119,6 +151,9 @@
       box.textContent = say.coachMissing;
     };
     worker.postMessage({ events: events });
+    statsButton.hidden = false;
+    var w = worker;
+    withStats(function (s) { s.attach(w); });
   }
 
   function set(value, remember) {

@@ -1,13 +1,29 @@
 // The worker's side of the coach (the start of revovi-coach.js, which runs
 // in a Web Worker of the page): the page's messages in, the engine's calls.
 // {events: [[kind, arg, numbers, time], ...]} the machine's events, in order;
-// {coach: true|false} shows or hides the coach. Out: {panel, rankingMs},
-// {record}, and {ready} once the engine is there. revoviTimes: when this
-// script started, the runtime was ready and the engine made (the worker's
-// clock), for make web-bench.
+// {coach: true|false} shows or hides the coach; {language: code, texts:
+// Uint8Array} the page's language, its texts as NUL-separated pairs of the
+// Finnish form and the translation (UTF-8); {earlier: lines} the record
+// lines of the statistics' earlier visits, for the panel; {review: {all,
+// visit}} reviews kept record lines. Out: {panel, rankingMs}, {record},
+// {review: {html, all, session}} and {ready} once the engine is there.
+// revoviTimes: when this script started, the runtime was ready and the
+// engine made (the worker's clock), for make web-bench.
 var revoviTimes = { script: performance.now() };
 var revoviCoach = null;
 var revoviWaiting = [];
+
+// Texts of any length (the kept hands) in the program's heap, not on its
+// small stack, for the call.
+function revoviWithText(texts, call) {
+  var at = texts.map(function (text) {
+    var bytes = new TextEncoder().encode(text + '\0');
+    var p = _malloc(bytes.length);
+    HEAPU8.set(bytes, p);
+    return p;
+  });
+  try { call(at); } finally { at.forEach(function (p) { _free(p); }); }
+}
 
 function revoviTake(m) {
   (m.events || []).forEach(function (e) {
@@ -16,7 +32,19 @@ function revoviTake(m) {
     ccall('revovi_coach_event', null, ['number', 'number', 'number', 'array', 'number', 'string'],
           [revoviCoach, e[0], e[1], bytes, numbers.length, e[3]]);
   });
+  if (m.language) {
+    ccall('revovi_coach_language', null, ['number', 'string', 'array', 'number'],
+          [revoviCoach, m.language, m.texts, m.texts.length]);
+  }
   if ('coach' in m) ccall('revovi_coach_show', null, ['number', 'number'], [revoviCoach, m.coach ? 1 : 0]);
+  if ('earlier' in m) revoviWithText([m.earlier], function (p) {
+    ccall('revovi_coach_earlier', null, ['number', 'number'], [revoviCoach, p[0]]);
+  });
+  if (m.review) {
+    revoviWithText([m.review.all, m.review.visit], function (p) {
+      ccall('revovi_coach_review', null, ['number', 'number', 'number'], [revoviCoach, p[0], p[1]]);
+    });
+  }
 }
 
 self.onmessage = function (e) {

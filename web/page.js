@@ -1,10 +1,12 @@
 // The page around the program: loading and end messages, the mute switch and
 // the page's side of the boss key. Everything else (screen, keys, sound) is
-// the program's own, in revovi.js. The page speaks Finnish, as the game does.
+// the program's own, in revovi.js. The page speaks Finnish, as the game does,
+// unless another language is chosen (language.js, loaded only then).
 'use strict';
 
 var Module = (function () {
-  // The page's own texts, in one place.
+  // The page's own texts, in one place (language.js names each for the
+  // catalogues).
   var SAY = {
     loading: 'Ladataan…',
     ended: 'Peli on päättynyt.',
@@ -21,7 +23,16 @@ var Module = (function () {
     damaged: 'Tiedosto {} on rikki tai vajaa. Lataa sivu uudelleen.',
     mixed: 'Tiedosto revovi.wasm on rikki tai eri versiota kuin sivu (päivitys voi olla kesken). ' +
       'Lataa sivu hetken päästä uudelleen.',
-    crashed: 'Ohjelma kaatui. Lataa sivu uudelleen.'
+    crashed: 'Ohjelma kaatui. Lataa sivu uudelleen.',
+    boss: 'Komentokehote',
+    part: 'sivun osa',
+    file: 'Sivu on avattu tiedostona. Peli toimii vain palvelimelta: esimerkiksi "make serve-web" ' +
+      'ja osoite http://127.0.0.1:8000/',
+    missing: 'Kuvatiedostoa {} ei löydy (virhe 103).',
+    broken: 'Kuvatiedosto {} on rikki (virhe 100). Lataa sivu uudelleen.',
+    memory: 'Muisti loppui (virhe 203).',
+    stopped: 'Ohjelma pysähtyi virheeseen {}.',
+    speechless: 'Kielen tiedostoja ei saatu ladattua. Kokeile uudelleen, kun verkko toimii.'
   };
   var statusText = document.getElementById('status');
   var mute = document.getElementById('mute');
@@ -43,18 +54,17 @@ var Module = (function () {
   // "revovi: run-time error 100: /data/pok3.dat: ...".
   function endMessage(code) {
     var file = fileIn(lastError);
-    if (code === 103 && file) return 'Kuvatiedostoa ' + file + ' ei löydy (virhe 103).';
-    if (code === 100 && file) return 'Kuvatiedosto ' + file + ' on rikki (virhe 100). Lataa sivu uudelleen.';
-    if (code === 203) return 'Muisti loppui (virhe 203).';
-    return 'Ohjelma pysähtyi virheeseen ' + code + '.';
+    if (code === 103 && file) return SAY.missing.replace('{}', file);
+    if (code === 100 && file) return SAY.broken.replace('{}', file);
+    if (code === 203) return SAY.memory;
+    return SAY.stopped.replace('{}', code);
   }
-  function notLoaded(file) { stop(SAY.notLoaded.replace('{}', file || 'sivun osa')); }
+  function notLoaded(file) { stop(SAY.notLoaded.replace('{}', file || SAY.part)); }
   function damaged(file) { stop(SAY.damaged.replace('{}', file)); }
 
   // Opened as a file, the browser gives the page none of its files.
   if (location.protocol === 'file:') {
-    stop('Sivu on avattu tiedostona. Peli toimii vain palvelimelta: esimerkiksi "make serve-web" ' +
-         'ja osoite http://127.0.0.1:8000/');
+    stop(SAY.file);
   }
   // A script that does not load (seen only while capturing), one cut short
   // or damaged (it does not parse), and the runtime's own failures to fetch
@@ -70,6 +80,9 @@ var Module = (function () {
   function hex(buffer) {
     return Array.from(new Uint8Array(buffer), function (b) { return b.toString(16).padStart(2, '0'); }).join('');
   }
+  // When this script ran, the program was compiled and revovi.js asked for
+  // it (make web-bench shows them).
+  var times = { page: performance.now(), compiled: null, asked: null };
   // The program is fetched, its digest taken and compiled from the start,
   // while revovi.js comes in and runs, not after. Failures wait as values
   // until the runtime asks for the program.
@@ -82,7 +95,10 @@ var Module = (function () {
     var subtle = self.crypto && self.crypto.subtle;
     return Promise.all([
       subtle ? subtle.digest('SHA-256', bytes).then(hex) : null,
-      WebAssembly.compile(bytes).catch(function (e) { return { damaged: e }; })
+      WebAssembly.compile(bytes).then(function (m) {
+        times.compiled = performance.now();
+        return m;
+      }, function (e) { return { damaged: e }; })
     ]);
   }).catch(function (e) { return [null, e]; });
   // The program for this script, and no other: its end carries the
@@ -91,6 +107,7 @@ var Module = (function () {
   // the browser's digests (a page not on https or localhost) it is only
   // compiled.
   function instantiate(imports, done) {
+    times.asked = performance.now();
     program.then(function (got) {
       var want = Module.revoviWasmDigest;
       if (want && got[0] !== null && got[0] !== want) throw { mixed: true };
@@ -106,6 +123,38 @@ var Module = (function () {
     return {};
   }
   try { muted = localStorage.getItem('revovi-muted') === '1'; } catch (e) { /* no storage */ }
+
+  // Any language but Finnish is language.js's, fetched only when one is
+  // chosen or remembered. Remembered, the machine's first start waits for
+  // both the runtime and language.js (or its failure to load): go().
+  var lang = 'fi';
+  try { lang = localStorage.getItem('revovi-lang') || lang; } catch (e) { /* no storage */ }
+  var waits = lang === 'fi' ? 0 : 2;
+  function go() {
+    if (--waits === 0) Module.callMain(Module.arguments);
+  }
+  // language.js takes Module.revoviWant: a code, or 'next' from the switch.
+  var script = null;
+  function speak() {
+    if (Module && Module.revoviSpeak) return Module.revoviSpeak();
+    if (script) return;
+    script = document.createElement('script');
+    script.src = 'language.js';
+    script.onerror = function () {
+      statusText.textContent = SAY.speechless;
+      document.head.removeChild(script);
+      script = null;
+      if (waits) go();
+    };
+    document.head.appendChild(script);
+  }
+  if (waits) speak();
+  var switcher = document.getElementById('lang');
+  switcher.addEventListener('click', function () {
+    Module.revoviWant = 'next';
+    speak();
+    switcher.blur();
+  });
 
   function showMute() {
     mute.textContent = muted ? SAY.soundOff : SAY.soundOn;
@@ -136,7 +185,7 @@ var Module = (function () {
   function bossScreen(on) {
     if (on === boss) return;
     boss = on;
-    document.title = on ? 'Komentokehote' : title;
+    document.title = on ? SAY.boss : title;
     document.body.classList.toggle('boss', on);
   }
   function textMode(on) {
@@ -147,6 +196,15 @@ var Module = (function () {
   // The machine's events (what its observer sees), for the buttons and the
   // coach: each listener gets (kind, arg, numbers).
   var listeners = [];
+  // What waits until the machine's first picture is on the screen (the
+  // buttons, the service worker): the page does no more than it must before.
+  var afterFirst = [];
+  function firstPictureShown() {
+    var fns = afterFirst;
+    if (!fns) return;
+    afterFirst = null;
+    fns.forEach(function (fn) { fn(); });
+  }
 
   // After the end, the machine starts again from the title in the same page:
   // the coach's session and the record go on.
@@ -158,11 +216,16 @@ var Module = (function () {
     again.blur();
     ended = false;
     statusText.textContent = '';
-    Module.callMain([]);
+    Module.callMain(Module.arguments);
   });
 
   return {
     revoviSay: SAY,
+    revoviTimes: times,
+    revoviGo: go,
+    revoviWant: lang,
+    noInitialRun: waits > 0,
+    arguments: [],
     revoviListen: function (fn) { listeners.push(fn); },
     onRevoviEvent: function (kind, arg, numbers) {
       listeners.forEach(function (fn) { fn(kind, arg, numbers); });
@@ -171,8 +234,14 @@ var Module = (function () {
     instantiateWasm: instantiate,
     revoviMuted: muted,
     onRevoviMuted: mutedNow,
+    revoviAfterFirstPicture: function (fn) {
+      if (afterFirst) afterFirst.push(fn);
+      else fn();
+    },
     onRevoviPresent: function (st) {
       textMode(st.textMode);
+      // Once the frame is painted: a task after the next animation frame.
+      if (afterFirst) requestAnimationFrame(function () { setTimeout(firstPictureShown, 0); });
       if (Module.revoviShowActs) Module.revoviShowActs();
     },
     print: function (text) { console.log(text); },
@@ -194,7 +263,10 @@ var Module = (function () {
         : m && Number(m[2]) > 0 ? SAY.loading + ' ' + Math.floor(100 * Number(m[1]) / Number(m[2])) + ' %'
         : SAY.loading;
     },
-    onRuntimeInitialized: function () { if (!ended) statusText.textContent = ''; },
+    onRuntimeInitialized: function () {
+      if (!ended) statusText.textContent = '';
+      if (waits) go();
+    },
     onRevoviEnd: function (code) {
       bossScreen(false);
       if (Module.revoviShowActs) Module.revoviShowActs();

@@ -107,8 +107,15 @@
   }
 
   // The hold buttons stand under the cards they hold, at the cards' own x.
+  // They are made once the machine's first picture is shown (their room is
+  // kept by the style sheet, so nothing moves).
   var cards = (regions['revovi2.dat'] || {regions: []}).regions;
-  ROWS.forEach(function (r) {
+  Module.revoviAfterFirstPicture(function () {
+    ROWS.forEach(makeRow);
+    shown = null;
+    showActs();
+  });
+  function makeRow(r) {
     var row = document.createElement('div');
     row.className = 'row ' + r[0];
     panel.appendChild(row);
@@ -125,7 +132,7 @@
       }
       row.appendChild(el);
     });
-  });
+  }
 
   function release(e) {
     var el = e.target.closest && e.target.closest('button');

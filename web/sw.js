@@ -7,6 +7,10 @@
 'use strict';
 const BUILD = '@REVOVI_BUILD_ID@';
 const FILES = @REVOVI_SW_FILES@;
+// What a language besides Finnish needs: kept once the page has fetched it,
+// so a visitor in Finnish never downloads it.
+const LATER = @REVOVI_SW_LATER@;
+const DIGESTS = { ...FILES, ...LATER };
 const CACHE = 'revovi-' + BUILD;
 
 const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
@@ -19,7 +23,7 @@ async function fetchKept(name) {
     const response = await fetch(name, { cache });
     if (!response.ok) throw new Error(`${name}: ${response.status}`);
     const body = await response.clone().arrayBuffer();
-    if (hex(await crypto.subtle.digest('SHA-256', body)) === FILES[name]) return response;
+    if (hex(await crypto.subtle.digest('SHA-256', body)) === DIGESTS[name]) return response;
   }
   throw new Error(`${name} is not this build's`);
 }
@@ -49,7 +53,7 @@ function keptName(url) {
   const { origin, pathname } = new URL(url);
   if (origin !== scope.origin || !pathname.startsWith(scope.pathname)) return null;
   const name = pathname.slice(scope.pathname.length) || 'index.html';
-  return Object.prototype.hasOwnProperty.call(FILES, name) ? name : null;
+  return Object.prototype.hasOwnProperty.call(DIGESTS, name) ? name : null;
 }
 
 // A kept file as the cache has it, once its digest is checked (each time: a
@@ -59,13 +63,27 @@ function keptName(url) {
 // dropped and the request fails as any missing file does, so the page says
 // so rather than run a damaged program.
 async function serveKept(cache, req, name, hit) {
-  if (hex(await crypto.subtle.digest('SHA-256', await hit.clone().arrayBuffer())) === FILES[name]) return hit;
+  if (hex(await crypto.subtle.digest('SHA-256', await hit.clone().arrayBuffer())) === DIGESTS[name]) return hit;
   const keys = name === 'index.html' ? [name, './'] : [name];
   await Promise.all(keys.map((k) => cache.delete(k)));
   const fresh = await fetchKept(name);
   await Promise.all(keys.map((k) => cache.put(k, fresh.clone())));
   return fresh;
 }
+
+// A file of LATER into the cache: from the page's message {keep: [names]}
+// (a first visit fetches them before this worker controls it) or its request.
+async function keep(cache, name) {
+  const fresh = await fetchKept(name);
+  await cache.put(name, fresh.clone());
+  return fresh;
+}
+self.addEventListener('message', (e) => {
+  const names = (e.data && e.data.keep) || [];
+  e.waitUntil(caches.open(CACHE).then((cache) => Promise.all(names.filter((n) => LATER[n]).map(async (n) => {
+    if (!(await cache.match(n))) await keep(cache, n);
+  }))));
+});
 
 // The page's own files from this build's cache, whatever the query (?seed=).
 self.addEventListener('fetch', (e) => {
@@ -75,6 +93,7 @@ self.addEventListener('fetch', (e) => {
     const cache = await caches.open(CACHE);
     const hit = await cache.match(req, { ignoreSearch: true });
     const name = keptName(req.url);
+    if (!hit && name && LATER[name]) return keep(cache, name);
     if (!hit) return fetch(req);
     return name ? serveKept(cache, req, name, hit) : hit;
   })());

@@ -29,8 +29,9 @@ Command AddBest(CLI::App& app);      // best.cpp
 Command AddSimulate(CLI::App& app);  // simulate.cpp
 Command AddReview(CLI::App& app);    // review.cpp
 Command AddStrategy(CLI::App& app);  // strategy.cpp
+Command AddHistory(CLI::App& app);   // history.cpp
 
-inline constexpr AddCommand kCommands[] = {AddClassify, AddHands, AddRtp, AddBest, AddSimulate, AddReview, AddStrategy};
+inline constexpr AddCommand kCommands[] = {AddClassify, AddHands, AddRtp, AddBest, AddSimulate, AddReview, AddStrategy, AddHistory};
 
 // The last lines of every help.
 inline constexpr const char* kExitCodesText =

@@ -5,9 +5,11 @@
 // so the session and the record cover the whole visit.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,19 @@
 #include "coach/coach.h"
 #include "coach/companion.h"
 #include "coach/exact_ranker.h"
+#include "coach/history.h"
 #include "coach/record.h"
+#include "coach/review.h"
+#include "platform/language.h"
 #include "platform/web/worker_panel.h"
 
 // clang-format off
 EM_JS(void, revovi_worker_record, (const char* line), {
   postMessage({record: UTF8ToString(line)});
+});
+EM_JS(void, revovi_worker_review, (const char* html, const char* all, const char* session), {
+  postMessage({review: {html: UTF8ToString(html), all: JSON.parse(UTF8ToString(all)),
+                        session: JSON.parse(UTF8ToString(session))}});
 });
 // clang-format on
 
@@ -51,13 +60,32 @@ class CoachWorker {
       hand_.push_back({kind, arg, std::vector<int16_t>(numbers, numbers + n)});
   }
 
+  // The page's language: its code and its texts as NUL-separated pairs of
+  // the Finnish form and the translation (none for Finnish). A coach shown
+  // speaks it at once.
+  void Speak(const char* code, const char* table, int size) {
+    code_ = code;
+    table_.assign(table, static_cast<std::size_t>(size));
+    std::vector<std::string_view> parts;
+    for (std::size_t at = 0; at < table_.size();) {
+      const std::size_t end = std::min(table_.find('\0', at), table_.size());
+      parts.push_back(std::string_view(table_).substr(at, end - at));
+      at = end + 1;
+    }
+    entries_.clear();
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) entries_.push_back({{}, parts[i], parts[i + 1], {}, true});
+    language_ = Language(code_, entries_);
+    if (coach_) Show(true);
+  }
+
   // Shown, the coach catches up with the hand in play: the deal's ranking
   // at once, in the hold phase as in the double-up.
   void Show(bool on) {
     companion_.SetCoach(nullptr);
     coach_.reset();
     if (!on) return;
-    coach_.emplace(*ranker_, platform_, nullptr, companion_.Tally());
+    coach_.emplace(*ranker_, platform_, nullptr, companion_.Tally(), language_);
+    if (earlier_) coach_->ShowEarlier(&*earlier_);
     GameState s;
     // The machine's return for the bets so far (the coach works it out as a
     // hand ends).
@@ -68,13 +96,42 @@ class CoachWorker {
     companion_.SetCoach(&*coach_);
   }
 
+  // The statistics the page keeps: the record lines of the earlier visits,
+  // reviewed, for the panel's all sessions (empty: none).
+  void Earlier(const std::string& lines) {
+    earlier_.reset();
+    const ReviewResult r = Review(lines);
+    if (r.hands > 0) earlier_.emplace().Add(HistoryEntry(r, ""));
+    if (coach_) {
+      coach_->ShowEarlier(earlier_ ? &*earlier_ : nullptr);
+      coach_->Show();
+    }
+  }
+
+  // The page's statistics view: the review of all the kept hands (its page
+  // with the charts, and its figures) and of this visit's.
+  void ReviewKept(const std::string& all, const std::string& visit) {
+    const ReviewResult r = Review(all);
+    revovi_worker_review(ReviewHtml(r).c_str(), ReviewJson(r).dump().c_str(), ReviewJson(Review(visit)).dump().c_str());
+  }
+
  private:
   WorkerPanelPlatform platform_{[this] { return coach_ ? coach_->LastRankingMs() : 0.0; }};
   std::unique_ptr<HoldRanker> ranker_;
   Companion companion_;
+  ReviewResult Review(const std::string& lines) {
+    std::istringstream in(lines);
+    return ReviewRecord(in, *ranker_);
+  }
+
   std::optional<Coach> coach_;
+  std::optional<StatisticsSummary> earlier_;
   std::vector<Event> hand_;
   std::string time_;
+  std::string code_{kFinnishCode};
+  std::string table_;
+  std::vector<CatalogueEntry> entries_;
+  Language language_;
 };
 
 }  // namespace
@@ -94,5 +151,19 @@ EMSCRIPTEN_KEEPALIVE void revovi_coach_event(void* worker, int kind, int arg, co
 
 EMSCRIPTEN_KEEPALIVE void revovi_coach_show(void* worker, int on) {
   static_cast<revovi::CoachWorker*>(worker)->Show(on != 0);
+}
+
+// Record lines, one a line (the page's statistics).
+EMSCRIPTEN_KEEPALIVE void revovi_coach_earlier(void* worker, const char* lines) {
+  static_cast<revovi::CoachWorker*>(worker)->Earlier(lines);
+}
+
+EMSCRIPTEN_KEEPALIVE void revovi_coach_review(void* worker, const char* all, const char* visit) {
+  static_cast<revovi::CoachWorker*>(worker)->ReviewKept(all, visit);
+}
+
+// `table`: the language's texts as the page copied them (`size` bytes).
+EMSCRIPTEN_KEEPALIVE void revovi_coach_language(void* worker, const char* code, const uint8_t* table, int size) {
+  static_cast<revovi::CoachWorker*>(worker)->Speak(code, reinterpret_cast<const char*>(table), size);
 }
 }

@@ -67,18 +67,28 @@ int main(int argc, char** argv) {
     return 2;
   }
   watch.ShowCoach(options.coach);
-  auto finish = [&](int code) { return code == 0 && watch.RecordFailed() ? 1 : code; };
+  auto finish = [&](int code) {
+    watch.FinishSession();  // a window closed before the closing text
+    return code == 0 && watch.RecordFailed() ? 1 : code;
+  };
+  // The statistics between sessions, unless the settings say no ([statistics]
+  // keep = off; headless reads that line and writes nothing there).
+  const std::string settingsPath = revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  auto keepStatistics = [&](const revovi::Settings& s) {
+    if (s.keepStatistics) watch.KeepStatistics(revovi::HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  };
   if (options.headless) {
+    keepStatistics(revovi::LoadSettings(settingsPath, nullptr));
     revovi::HeadlessPlatform platform(options.seed, options.keys);
     platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     platform.SetStopSignal(&signals.Caught());
     return signals.ExitCode(
         finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t, const revovi::Language& l) { return watch.Attach(platform, t, l); })));
   }
-  const std::string settingsPath = revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   revovi::SettingsKeeper settings(settingsPath,
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
   options.language = revovi::LanguageFor(options, settings);
+  keepStatistics(settings.settings());
   revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
   desktop.language = &revovi::Language::Of(options.language);
   // More pads' mappings, in SDL's own format, beside the settings.

@@ -4,6 +4,7 @@
 // worker (coach_worker.cpp) while the "Valmentaja" switch is on; the coach's
 // engine stays out of the page's first load.
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "app/page_events.h"
@@ -17,15 +18,41 @@ double revovi_web_seed();
 void revovi_web_event(int kind, int arg, const int16_t* numbers, int n);
 }
 
-int main() {
+namespace {
+
+// An argument whose characters are U+0000..U+00FF (the runtime hands them
+// over in UTF-8) as the bytes they stand for, in place.
+std::string_view Bytes(char* text) {
+  char* out = text;
+  for (const char* p = text; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    *out++ = static_cast<char>((c & 0xE0) == 0xC0 ? ((c & 0x1F) << 6) | (*++p & 0x3F) : c);
+  }
+  return {text, static_cast<std::size_t>(out - text)};
+}
+
+}  // namespace
+
+// The arguments come from the page's language switch (web/language.js):
+// none for the machine's own Finnish; else the language's code (its pictures
+// in /data/CODE, written by the page), then its texts as pairs of the
+// Finnish form and the translation, in code page 437 one character a byte.
+int main(int argc, char** argv) {
   const double seed = revovi_web_seed();
   auto platform = std::make_unique<revovi::WebPlatform>(seed >= 0 ? static_cast<int64_t>(seed) : -1);
-  platform->SetDataFolders({"/data"});
+  const std::string_view lang = argc > 1 ? argv[1] : revovi::kFinnishCode;
+  const std::size_t n = argc > 2 ? static_cast<std::size_t>(argc - 2) / 2 : 0;
+  const auto texts = std::make_unique<revovi::CatalogueEntry[]>(n);
+  for (std::size_t i = 0; i < n; ++i) texts[i] = {{}, Bytes(argv[2 + 2 * i]), Bytes(argv[3 + 2 * i]), {}, true};
+  const revovi::Language language(lang, {texts.get(), n});
+  // Finnish has no folder of its own: /data/fi is not there.
+  platform->SetDataFolders({"/data/" + std::string(lang), "/data"});
   revovi::Options options;
   revovi::EventRelay relay([](int kind, int arg, const revovi::StateRow& numbers) {
     revovi_web_event(kind, arg, numbers.data(), static_cast<int>(numbers.size()));
   });
-  const int code = revovi::RunOnPlatform(*platform, options, [&](revovi::Trace*, const revovi::Language&) { return &relay; });
+  const int code = revovi::RunOnPlatform(
+      *platform, options, [&](revovi::Trace*, const revovi::Language&) { return &relay; }, language);
   platform->Finish(code);
   return code;
 }

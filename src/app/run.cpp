@@ -68,6 +68,10 @@ std::string WindowIconPath(const DataPlaces& places) {
 }
 
 int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher) {
+  return RunOnPlatform(platform, options, watcher, Language::Of(options.language));
+}
+
+int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher, const Language& language) {
   auto report = [](const std::string& what) { std::fprintf(stderr, "revovi: %s\n", what.c_str()); };
   Trace trace;
   if (!options.tracePath.empty()) {
@@ -80,7 +84,7 @@ int RunOnPlatform(Platform& platform, const Options& options, const Watcher& wat
   }
   int code = 0;
   {
-    Machine m(platform, Language::Of(options.language));
+    Machine m(platform, language);
     if (watcher) m.observer = watcher(options.tracePath.empty() ? nullptr : &trace, m.language);
     try {
       code = RunMachine(m);

@@ -39,5 +39,8 @@ using Watcher = std::function<HandObserver*(Trace* trace, const Language& langua
 // Runs until the program ends; returns its exit code. Writes the trace and the
 // screenshot when asked; on a failure to write them returns 1.
 int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher = {});
+// The same in `language` (the browser's page hands its own over), whatever
+// options.language says.
+int RunOnPlatform(Platform& platform, const Options& options, const Watcher& watcher, const Language& language);
 
 }  // namespace revovi

@@ -1,9 +1,5 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -14,6 +10,8 @@
 #include <sstream>
 #include <string_view>
 #include <vector>
+
+#include "platform/whole_file.h"
 
 namespace revovi {
 
@@ -70,6 +68,7 @@ std::string FormatSettings(const Settings& s) {
       out << "width = " << width << "\nheight = " << height << '\n';
   }
   out << "\n[sound]\non = " << (s.soundOn ? "yes" : "no") << '\n';
+  if (!s.keepStatistics) out << "\n[statistics]\nkeep = off\n";
   for (const auto& [name, lines] : {std::pair{"pad", &s.pad}, std::pair{"cabinet", &s.cabinetLines}}) {
     if (lines->empty()) continue;
     out << "\n[" << name << "]\n";
@@ -112,6 +111,7 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
     else if (section == "window" && key == "height") ok = Number(value, kBaseH, kMaxSide, height);
     else if (section == "window" && key == "language") ok = KnownLanguage(value, s.language);
     else if (section == "sound" && key == "on") ok = YesNo(value, s.soundOn);
+    else if (section == "statistics" && key == "keep") ok = YesNo(value, s.keepStatistics);
     if (!ok) return fail("'" + std::string(value) + "' is not a " + std::string(key) + " setting");
   }
   if ((width > 0) != (height > 0)) {
@@ -157,40 +157,11 @@ Settings LoadSettings(const std::string& path, std::string* warning) {
 }
 
 bool SaveSettings(const std::string& path, const Settings& s, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = path.empty() ? why : path + ": " + why;
+  if (path.empty()) {
+    if (error) *error = "no place for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
     return false;
-  };
-  if (path.empty()) return fail("no place for the settings (neither XDG_CONFIG_HOME nor HOME is set)");
-  const fs::path target(path);
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  if (ec) return fail("cannot make the folder (" + ec.message() + ")");
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return fail(std::string("cannot write (") + std::strerror(errno) + ")");
-  const std::string text = FormatSettings(s);
-  int failed = 0;  // the errno of the first step that failed
-  for (std::size_t done = 0; !failed && done < text.size();) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n > 0) done += static_cast<std::size_t>(n);
-    else if (n == 0) failed = EIO;
-    else if (errno != EINTR) failed = errno;
   }
-  if (!failed && (fchmod(fd, 0644) != 0 || fsync(fd) != 0)) failed = errno;
-  if (close(fd) != 0 && !failed) failed = errno;
-  if (!failed && std::rename(temp.c_str(), path.c_str()) != 0) failed = errno;
-  if (failed) {
-    unlink(temp.c_str());
-    return fail(std::string("cannot write (") + std::strerror(failed) + ")");
-  }
-  // The rename itself reaches the disk with the folder.
-  const int dir = open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  return true;
+  return WriteWholeFile(path, FormatSettings(s), error);
 }
 
 void RemoveStaleSaves(const std::string& path, fs::file_time_type now) {

@@ -1,7 +1,7 @@
 // What the desktop game remembers between runs, in
 // $XDG_CONFIG_HOME/revovi/settings.ini (~/.config when unset): the window's
-// size or fullscreen, whether the sound is on, whether the coach shows and
-// the language.
+// size or fullscreen, whether the sound is on, whether the coach shows, the
+// language and whether the statistics of the sessions are kept.
 #pragma once
 
 #include <chrono>
@@ -23,6 +23,8 @@ struct Settings {
   bool coachOn = false;  // the coach's panel beside the screen
   std::string language{kFinnishCode};  // one of Language::Codes()
   bool cabinet = false;  // [window] cabinet = on: the game fills a cabinet's screen
+  // [statistics] keep = off: no sessions added to the statistics (history.jsonl)
+  bool keepStatistics = true;
   // The player's own [pad] and [cabinet] lines, kept as written (the game
   // reads them and writes them back unchanged).
   DesktopOptions::Lines pad{}, cabinetLines{};

@@ -108,7 +108,10 @@ Panel PanelText(const CoachView& v, const Language& language) {
   }
   if (v.tally && v.tally->hands > 0) {
     const SessionTally& t = *v.tally;
-    while (panel.lines.size() < 17) add("");
+    // The panel's 23 lines: the session from line 17 on; with the
+    // statistics, from line 14 on when the lines above leave room for them.
+    const bool statistics = v.earlier && panel.lines.size() <= 14;
+    while (panel.lines.size() < (statistics ? 14u : 17u)) add("");
     add(L(PlainText("coach.session", "ISTUNTO")), PanelStyle::kHeading);
     add(Fill(L(PlainText("coach.session-hands", "Käsiä {}, syötetty {} mk")), {std::to_string(t.hands), std::to_string(t.inserted)}));
     add(Fill(L(PlainText("coach.session-stakes", "Panokset {} mk, maksettu {} mk")), {std::to_string(t.staked), std::to_string(t.paid)}));
@@ -121,6 +124,19 @@ Panel PanelText(const CoachView& v, const Language& language) {
       add(Fill(L(PlainText("coach.session-best", "Parhaat pidot {}/{}, {} % parhaasta")),
                {std::to_string(t.bestHolds), std::to_string(t.coachedHands),
                 FinnishDecimal(t.bestValue > 0 ? 100.0 * t.chosenValue / t.bestValue : 100.0, 1)}));
+    if (statistics) {
+      // All sessions: the earlier ones' reviews and this one's tally.
+      const StatisticsSummary& e = *v.earlier;
+      const long hands = e.hands + t.hands, staked = e.staked + t.staked, paid = e.paid + t.paid;
+      const long judged = e.hands + t.coachedHands, best = e.bestHolds + t.bestHolds;
+      add(Fill(L(PlainText("coach.all-sessions", "Kaikki istunnot ({}): {} kättä")),
+               {std::to_string(e.sessions + 1), std::to_string(hands)}));
+      add(Fill(L(PlainText("coach.all-return", "Palautus {} %, parhaat pidot {} %")),
+               {FinnishDecimal(staked ? 100.0 * static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),
+                FinnishDecimal(judged ? 100.0 * static_cast<double>(best) / static_cast<double>(judged) : 0.0, 1)}));
+      if (!e.byRule.empty())
+        add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(e.byRule.front(), language)}));
+    }
   }
   return panel;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "coach/double_up.h"
+#include "coach/history.h"
 #include "coach/holds.h"
 #include "coach/session.h"
 #include "machine/observer.h"
@@ -34,6 +35,9 @@ struct CoachView {
   // The machine's, for the bets staked and the player's way with the
   // double-up; nothing while it is being worked out.
   std::optional<double> exactReturn;
+  // The earlier sessions of the statistics, shown with this one beside the
+  // session where the panel has room; null: none kept.
+  const StatisticsSummary* earlier = nullptr;
 };
 
 Panel PanelText(const CoachView& view, const Language& language = Language::Finnish());
@@ -64,6 +68,8 @@ class Coach : public HandObserver {
   double LastRankingMs() const { return rankingMs_; }
   // The panel for what is known so far.
   void Show();
+  // The statistics' earlier sessions (kept by the caller), or null.
+  void ShowEarlier(const StatisticsSummary* earlier) { view_.earlier = earlier; }
 
  private:
 

@@ -1,6 +1,7 @@
 #include "coach/companion.h"
 
 #include <iostream>
+#include <sstream>
 
 #include "coach/exact_ranker.h"
 #include "platform/cp437.h"
@@ -25,6 +26,7 @@ void Companion::ShowCoach(bool on) {
   if (!platform_) return;
   if (on) {
     ownCoach_.emplace(*ranker_, *platform_, trace_, tally_, *language_);
+    if (earlier_) ownCoach_->ShowEarlier(&*earlier_);
     ownCoach_->Show();
   }
   coach_ = on ? &*ownCoach_ : nullptr;
@@ -39,6 +41,19 @@ HandObserver* Companion::Attach(Platform& platform, Trace* trace, const Language
   tally_ = SessionTally{};
   coach_ = nullptr;
   ownCoach_.reset();
+  kept_.clear();
+  finished_ = false;
+  session_.reset();
+  all_.reset();
+  earlier_.reset();
+  if (keepStatistics_) {
+    std::vector<nlohmann::ordered_json> sessions;
+    std::string error;
+    if (LoadHistory(historyPath_, sessions, &error))
+      earlier_ = Summarize(sessions);
+    else
+      Warn(error + "; the file is left as it is, and this session is not added to it");
+  }
   ShowCoach(coachOn_);
   if (recording_) sink_ = [this](const HandLog& hand) { Record(hand); };
   // The session's lines close a run that showed the coach to its end or
@@ -56,6 +71,35 @@ void Companion::Record(const HandLog& hand) {
     std::cerr << "revovi: " << why << " (the game goes on; hands from here on are not recorded)\n";
     recordFailed_ = true;
   }
+}
+
+void Companion::Warn(const std::string& what) { std::cerr << "revovi: " << what << '\n'; }
+
+void Companion::KeepStatistics(std::string path) {
+  historyPath_ = std::move(path);
+  keepStatistics_ = true;
+}
+
+void Companion::FinishSession() {
+  if (!keepStatistics_ || finished_ || kept_.empty()) return;
+  finished_ = true;
+  std::string lines;
+  for (const std::string& line : kept_) lines += line + '\n';
+  std::istringstream in(lines);
+  if (!ranker_) ranker_ = MakeExactRanker();
+  // The review's own figures, as revovi-analyze review gives them for a
+  // record of these hands.
+  const ReviewResult review = ReviewRecord(in, *ranker_);
+  if (review.hands == 0) return;
+  const nlohmann::ordered_json entry = HistoryEntry(review, NowIso8601());
+  session_.emplace().Add(entry);
+  if (!earlier_) return;  // the file that could not be read is left as it was
+  std::vector<nlohmann::ordered_json> sessions;
+  std::string error;
+  if (AppendToHistory(historyPath_, entry, &sessions, &error))
+    all_ = Summarize(sessions);
+  else
+    Warn(error + "; this session is not added to the statistics");
 }
 
 void Companion::MoneyInserted(const GameState& s) { tally_.Inserted(s.Credits); }
@@ -93,6 +137,7 @@ void Companion::DoubleUpCalled(const GameState& s, bool won) {
 void Companion::HandEnded(const GameState& s) {
   log_.HandEnded(s);
   tally_.AddHand(log_.Hand());
+  if (keepStatistics_ && (coach_ || recording_)) kept_.push_back(RecordLine(log_.Hand(), NowIso8601()));
   if (sink_) sink_(log_.Hand());
   if (coach_) coach_->HandEnded(s);
 }
@@ -101,6 +146,10 @@ void Companion::ClosingText(const GameState& s, Platform& platform) {
   if (!summary_ || !summary_()) return;
   for (const std::string& line : SessionClosingLines(tally_, s.Credits, s.Winnings, coach_ != nullptr, *language_))
     platform.WriteLine(Utf8ToCp437(line));
+  FinishSession();
+  if (session_)
+    for (const std::string& line : StatisticsClosingLines(*session_, all_ ? &*all_ : nullptr, *language_))
+      platform.WriteLine(Utf8ToCp437(line));
 }
 
 }  // namespace revovi

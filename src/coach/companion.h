@@ -12,6 +12,7 @@
 
 #include "coach/coach.h"
 #include "coach/hand_log.h"
+#include "coach/history.h"
 #include "coach/holds.h"
 #include "coach/record.h"
 #include "coach/session.h"
@@ -38,6 +39,15 @@ class Companion : public HandObserver {
   // Shows or hides the coach, from the machine's next event on. Shown anew,
   // it starts with the next deal.
   void ShowCoach(bool on);
+  // The statistics between sessions, in the history file `path`: the hands
+  // played while the coach shows or the record is kept are reviewed at the
+  // session's end and added to it; the panel and the closing lines show
+  // this session beside all. A file that cannot be read or written is said
+  // on stderr and left as it is; play goes on.
+  void KeepStatistics(std::string path);
+  // Adds the session to the history, once: at the closing text, or (a
+  // window closed before it) when the program ends. Nothing without hands.
+  void FinishSession();
 
   // The observer of a run on `platform`, the coach's lines going to `trace`
   // (may be null), its panel and the session's lines in `language` (the
@@ -68,6 +78,7 @@ class Companion : public HandObserver {
  private:
   // The record's line of a finished hand, to the sink or the file.
   void Record(const HandLog& hand);
+  void Warn(const std::string& what);
 
   HandLogger log_;
   SessionTally tally_;
@@ -86,6 +97,13 @@ class Companion : public HandObserver {
   bool recordFailed_ = false;
   std::unique_ptr<HoldRanker> ranker_;
   std::optional<Coach> ownCoach_;
+
+  std::string historyPath_;
+  bool keepStatistics_ = false;
+  std::optional<StatisticsSummary> earlier_;  // the history's sessions, when it could be read
+  std::vector<std::string> kept_;             // this session's record lines, for its review
+  bool finished_ = false;
+  std::optional<StatisticsSummary> session_, all_;  // once finished; all_ when the history took it
 };
 
 }  // namespace revovi

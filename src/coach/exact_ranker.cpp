@@ -18,10 +18,15 @@ namespace {
 
 using Key = std::pair<int, bool>;  // bet, with the double-up
 
+struct Returns {
+  std::map<Key, double> perBet;
+  std::map<Key, std::array<double, 8>> classes;
+};
+
 // The file holds one JSON list of returns or several one after another
 // (without and with the double-up).
-std::map<Key, double> ReadReturns(const std::string& path) {
-  std::map<Key, double> out;
+Returns ReadReturns(const std::string& path) {
+  Returns out;
   if (path.empty()) return out;
   std::ifstream in(path, std::ios::binary);
   if (!in) return out;
@@ -33,7 +38,16 @@ std::map<Key, double> ReadReturns(const std::string& path) {
       for (const nlohmann::json& r : j) {
         if (!r.is_object() || !r.contains("bet") || !r.contains("double") || !r.contains("return")) continue;
         if (!r["bet"].is_number_integer() || !r["double"].is_string() || !r["return"].is_number()) continue;
-        out[{r["bet"].get<int>(), r["double"].get<std::string>() == "best"}] = r["return"].get<double>();
+        const Key key{r["bet"].get<int>(), r["double"].get<std::string>() == "best"};
+        out.perBet[key] = r["return"].get<double>();
+        const nlohmann::json* f = r.contains("frequencies") ? &r["frequencies"] : nullptr;
+        std::array<double, 8> classes{};
+        bool all = f && f->is_object();
+        for (std::size_t c = 0; all && c < 8; ++c) {
+          all = f->contains(kClassNames[c]) && (*f)[kClassNames[c]].is_number();
+          if (all) classes[c] = (*f)[kClassNames[c]].get<double>();
+        }
+        if (all) out.classes[key] = classes;
       }
     }
   } catch (const nlohmann::json::exception&) {
@@ -44,7 +58,11 @@ std::map<Key, double> ReadReturns(const std::string& path) {
 
 class ExactRanker : public HoldRanker {
  public:
-  explicit ExactRanker(const std::string& returnsFile) : returns_(ReadReturns(returnsFile)) {}
+  explicit ExactRanker(const std::string& returnsFile) {
+    Returns read = ReadReturns(returnsFile);
+    returns_ = std::move(read.perBet);
+    classes_ = std::move(read.classes);
+  }
 
   std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
     const std::array<HoldValue, 31> ranked = engine_.RankHolds(odds::DealOf(deal), {bet, doubleUp});

@@ -17,6 +17,12 @@ namespace revovi {
 // A hold and its worth: the odds engine's own.
 using odds::HoldValue;
 
+// The final classes 0 (no win) .. 7, as the review and rtp --json name them.
+inline constexpr const char* kClassNames[8] = {"no win",         "three of a kind or two pairs",
+                                               "straight",       "flush",
+                                               "full house",     "four of a kind",
+                                               "straight flush", "five of a kind"};
+
 // Values that differ only by the rounding of their sums are the same value:
 // four of a kind held with or without the fifth card comes out 30 and
 // 29.999999999999996, and both holds are the best.

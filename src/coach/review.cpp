@@ -31,9 +31,6 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
-constexpr const char* kClassNames[8] = {"no win",     "three of a kind or two pairs", "straight",       "flush",
-                                        "full house", "four of a kind",               "straight flush", "five of a kind"};
-
 std::string Cards(const Deal& cards) {
   std::string out;
   for (const Card& c : cards) out += (out.empty() ? "" : " ") + CardText(c);
@@ -108,6 +105,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
       const double cost = best.value - mine->value;
       const std::string rule = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held);
       RuleCost& rc = rules[rule];
+      if (rc.rule.empty()) rc.finnish = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held, true);
       rc.rule = rule;
       ++rc.times;
       rc.cost += cost;
@@ -212,7 +210,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
 
 nlohmann::ordered_json ReviewJson(const ReviewResult& r) {
   nlohmann::ordered_json rules = nlohmann::ordered_json::array();
-  for (const RuleCost& rc : r.byRule) rules.push_back({{"rule", rc.rule}, {"times", rc.times}, {"cost", rc.cost}});
+  for (const RuleCost& rc : r.byRule) rules.push_back({{"rule", rc.rule}, {"fi", rc.finnish}, {"times", rc.times}, {"cost", rc.cost}});
   nlohmann::ordered_json classes = nlohmann::ordered_json::object();
   for (std::size_t c = 0; c < 8; ++c) classes[kClassNames[c]] = {{"hands", r.classHands[c]}, {"exact", r.exactClasses[c]}};
   return {{"hands", r.hands},

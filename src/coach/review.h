@@ -19,6 +19,7 @@ namespace revovi {
 
 struct RuleCost {
   std::string rule;  // the family of the best hold, as a short card names it
+  std::string finnish;  // the same in Finnish
   int times = 0;
   double cost = 0;
 };

@@ -108,9 +108,6 @@ std::string BarChart(const std::string& id, const std::string& title, const std:
   return svg + "</p>\n";
 }
 
-constexpr const char* kClassNames[8] = {"no win",     "three of a kind or two pairs", "straight",       "flush",
-                                        "full house", "four of a kind",               "straight flush", "five of a kind"};
-
 }  // namespace
 
 std::string ReviewHtml(const ReviewResult& r) {

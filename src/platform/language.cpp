@@ -11,6 +11,12 @@ const Language& Language::Finnish() noexcept {
 
 #ifdef REVOVI_FINNISH_ONLY
 std::span<const Catalogue> Catalogues() { return {}; }
+
+std::string_view Language::Find(std::string_view finnish) const noexcept {
+  for (const CatalogueEntry& e : entries_)
+    if (e.finnish == finnish) return e.text;
+  return finnish;
+}
 #else
 const Language& Language::Of(std::string_view code) noexcept {
   // One for each catalogue, made once.

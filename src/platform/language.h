@@ -104,10 +104,14 @@ class Language {
   // The text in this language; its Finnish form where the catalogue has no
   // translation for that place.
 #ifdef REVOVI_FINNISH_ONLY
-  // The browser's build: the page offers no other language yet, and its
-  // first load is weighed; every text is the machine's own, with no look-up.
-  std::string_view Get(const PlainTextId& id) const noexcept { return id.finnish; }
-  std::string_view Get(const ScreenTextRef& id) const noexcept { return id.finnish; }
+  // The browser's build keeps no catalogues (its first load is weighed): the
+  // page hands a language over at the start, as a table of its texts by
+  // their Finnish form (the build makes sure no Finnish text has two
+  // translations). Drawn texts come in code page 437. `entries` outlive it.
+  Language(std::string_view code, std::span<const CatalogueEntry> entries) : code_(code), entries_(entries) {}
+  Language() = default;
+  std::string_view Get(const PlainTextId& id) const noexcept { return Find(id.finnish); }
+  std::string_view Get(const ScreenTextRef& id) const noexcept { return Find(id.finnish); }
 #else
   std::string_view Get(const PlainTextId& id) const noexcept;
   // In code page 437.
@@ -115,8 +119,13 @@ class Language {
 #endif
 
  private:
+#ifdef REVOVI_FINNISH_ONLY
+  // The translation of that Finnish text, or the text itself.
+  std::string_view Find(std::string_view finnish) const noexcept;
+#else
   // The catalogue's entry of that text in that place, or null.
   const CatalogueEntry* Entry(std::string_view context) const noexcept;
+#endif
 
   std::string_view code_ = kFinnishCode;
   std::span<const CatalogueEntry> entries_;

@@ -47,6 +47,12 @@ void Report2(int severity, po_message_t m1, const char* f1, size_t l1, size_t c1
 
 const po_xerror_handler kHandler = {Report, Report2};
 
+// The browser's programs find a text by its Finnish form alone (they keep
+// no places), so there one Finnish text has one translation. The page's
+// own texts ("page.") it finds by their places, and the pictures' texts
+// ("picture.") are drawn at build time.
+bool FoundByFinnish(const Entry& e) { return !e.context.starts_with("page.") && !e.context.starts_with("picture."); }
+
 bool Read(const std::string& path, Catalogue& out) {
   po_file_t file = po_file_read(path.c_str(), &kHandler);
   if (!file) return false;
@@ -74,6 +80,14 @@ bool Read(const std::string& path, Catalogue& out) {
       std::cerr << path << ": two texts in the place \"" << out.entries[i].context << "\"\n";
       g_failed = true;
     }
+  for (const Entry& a : out.entries)
+    for (const Entry& b : out.entries)
+      if (a.context < b.context && a.finnish == b.finnish && a.text != b.text && FoundByFinnish(a) &&
+          FoundByFinnish(b)) {
+        std::cerr << path << ": \"" << a.finnish << "\" has two translations (" << a.context << ", " << b.context
+                  << "); the page's program tells texts apart by their Finnish form only\n";
+        g_failed = true;
+      }
   return true;
 }
 
@@ -95,13 +109,15 @@ std::string CppString(const std::string& s) {
   return out + "\"";
 }
 
-std::string JsString(const std::string& s) {
+// A script's string of UTF-8 text; of `bytes`, each byte one character
+// U+0000..U+00FF.
+std::string JsString(const std::string& s, bool bytes = false) {
   std::string out = "\"";
   for (unsigned char c : s) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20) {
+    } else if (c < 0x20 || (bytes && c >= 0x7F)) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
       out += buf;
@@ -155,6 +171,25 @@ std::string Js(const std::vector<Catalogue>& cats) {
     for (const Entry& e : c.entries)
       o << "    " << JsString(e.context + "\x04" + e.finnish) << ": " << JsString(e.text) << ",\n";
     o << "  },\n";
+  }
+  o << "};\n"
+       "// The texts the machine draws, for the page's program: the Finnish form and\n"
+       "// the translation, in code page 437 with one character a byte.\n"
+       "var REVOVI_SCREEN_TEXTS = {\n";
+  for (const Catalogue& c : cats) {
+    o << "  " << JsString(c.code) << ": [\n";
+    for (const Entry& e : c.entries) {
+      if (!FoundByFinnish(e)) continue;
+      std::string finnish, text;
+      try {
+        finnish = revovi::Utf8ToCp437(e.finnish);
+        text = revovi::Utf8ToCp437(e.text);
+      } catch (const std::invalid_argument&) {
+        continue;
+      }
+      o << "    " << JsString(finnish, true) << ", " << JsString(text, true) << ",\n";
+    }
+    o << "  ],\n";
   }
   o << "};\n";
   return o.str();

@@ -38,20 +38,10 @@ const shown = (page, test) => page.evaluate((test) => new Promise((resolve) => {
 
 const PHONE = { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 // Times on the page's clock, from the start of its load: when each file had
-// come in, the program compiled, its main started and the first picture.
+// come in, page.js ran, the program was compiled and asked for, its main
+// started and the first picture.
 async function ours(firstLoad) {
   const context = await browser.newContext(PHONE);
-  await context.addInitScript(() => {
-    const wrap = (name) => {
-      const f = WebAssembly[name];
-      WebAssembly[name] = function (...args) {
-        window.__compileStart ??= performance.now();
-        return f.apply(this, args).then((r) => { window.__compiled ??= performance.now(); return r; });
-      };
-    };
-    wrap('instantiateStreaming');
-    wrap('instantiate');
-  });
   const page = await context.newPage();
   served.sent.length = 0;
   await page.goto(`${served.base}/index.html`);
@@ -59,10 +49,10 @@ async function ours(firstLoad) {
   const t = await page.evaluate(() => {
     const done = (name) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(name))?.responseEnd;
     const nav = performance.getEntriesByType('navigation')[0];
-    return { html: nav.responseEnd, scripts: nav.domContentLoadedEventEnd, js: done('/revovi.js'),
-             wasm: done('/revovi.wasm'), data: done('/revovi.data'), compileStart: window.__compileStart,
-             compiled: window.__compiled, main: Module.revoviStatus.startedMs,
-             picture: Module.revoviStatus.firstPictureMs };
+    return { html: nav.responseEnd, scripts: nav.domContentLoadedEventEnd, pagejs: done('/page.js'),
+             js: done('/revovi.js'), wasm: done('/revovi.wasm'), data: done('/revovi.data'), page: Module.revoviTimes.page,
+             compiled: Module.revoviTimes.compiled, asked: Module.revoviTimes.asked,
+             main: Module.revoviStatus.startedMs, picture: Module.revoviStatus.firstPictureMs };
   });
   let weight = null;
   if (firstLoad) {
@@ -142,9 +132,10 @@ console.log(`  a trivial canvas ${range(trivials)}`);
 console.log(`  ratio of the medians ${(median(pictures) / median(trivials)).toFixed(1)} (the goal: 3 or less)`);
 const m = (k) => median(runs.map((t) => t[k] ?? NaN)).toFixed(0);
 console.log('where the time goes (medians, ms from the start of the load):');
-console.log(`  index.html in ${m('html')}, the page's scripts run by ${m('scripts')}; revovi.js in ${m('js')}`);
-console.log(`  revovi.wasm in ${m('wasm')}, compiled ${m('compileStart')}..${m('compiled')}; `
-            + `revovi.data in ${m('data')}`);
+console.log(`  index.html in ${m('html')}; page.js, revovi.js, revovi.wasm, revovi.data in `
+            + `${m('pagejs')}, ${m('js')}, ${m('wasm')}, ${m('data')}`);
+console.log(`  page.js ran at ${m('page')}, the page parsed by ${m('scripts')}; the program compiled by `
+            + `${m('compiled')}; revovi.js ran and asked for it at ${m('asked')}`);
 console.log(`  the program's main at ${m('main')}, the first picture at ${m('picture')}`);
 console.log(`the coach, turned on in a hold phase, its worker loaded then: the first ranking ${range(switches)} `
             + 'after the switch (the goal: 100 ms or less)');

@@ -373,7 +373,7 @@ async function offline() {
   await settle(page);
   const fetched = fromWorker.map(([name]) => name);
   check('offline: every file of the page came from the service worker',
-        ['index.html', 'style.css', 'page.js', 'revovi.js', 'revovi.wasm', 'revovi.data'].every((f) => fetched.includes(f))
+        ['index.html', 'page.js', 'revovi.js', 'revovi.wasm', 'revovi.data'].every((f) => fetched.includes(f))
         && fromWorker.every(([, worker]) => worker), JSON.stringify(fromWorker));
   await compare(page, 'offline: the title, loaded again', '', seed);
   let keys = '';

@@ -86,7 +86,7 @@ mergeInto(LibraryManager.library, {
       var open = FS.open;
       FS.open = function(path) {
         var stream = open.apply(this, arguments);
-        var m = typeof path === 'string' && /^\/data\/([^\/]+)$/.exec(path);
+        var m = typeof path === 'string' && /^\/data\/(?:\w+\/)?([^\/]+)$/.exec(path);
         if (m) RV.status.picture = m[1];
         return stream;
       };

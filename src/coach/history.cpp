@@ -1,0 +1,233 @@
+#include "coach/history.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "coach/record.h"
+#include "coach/session.h"
+#include "coach/strategy_card.h"
+#include "platform/whole_file.h"
+
+namespace revovi {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+// A session a line: thousands of years of play before a file is this long.
+constexpr std::uintmax_t kMaxHistoryBytes = 64 * 1024 * 1024;
+constexpr double kMaxCount = 1e12;
+
+bool Count(const Json& j, const char* key, double most = kMaxCount) {
+  return j.contains(key) && j[key].is_number_integer() && j[key].get<double>() >= 0 && j[key].get<double>() <= most;
+}
+
+bool Amount(const Json& j, const char* key) {
+  return j.contains(key) && j[key].is_number() && std::isfinite(j[key].get<double>()) && j[key].get<double>() >= 0;
+}
+
+// What a session's line must hold for the sums: the rest is the review's
+// and passed over.
+std::string WhatIsWrong(const Json& s) {
+  if (!s.is_object()) return "not a session (a JSON object)";
+  for (const char* key : {"hands", "staked", "paid", "best_holds"})
+    if (!Count(s, key)) return std::string("no count \"") + key + "\"";
+  if (s["best_holds"].get<double>() > s["hands"].get<double>()) return "more best holds than hands";
+  if (!Amount(s, "hold_cost")) return "no amount \"hold_cost\"";
+  if (!s.contains("by_rule") || !s["by_rule"].is_array()) return "no list \"by_rule\"";
+  for (const Json& r : s["by_rule"]) {
+    if (!r.is_object() || !r.contains("rule") || !r["rule"].is_string() || !Count(r, "times", 1e6) || !Amount(r, "cost") ||
+        (r.contains("fi") && !r["fi"].is_string()))
+      return "a rule of \"by_rule\" without its \"rule\", \"times\" and \"cost\"";
+  }
+  return {};
+}
+
+// The other runs' writes wait on a lock file beside the history.
+class HistoryLock {
+ public:
+  explicit HistoryLock(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      error_ = std::strerror(errno);
+      return;
+    }
+    while (flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      error_ = std::strerror(errno);
+      break;
+    }
+  }
+  ~HistoryLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  HistoryLock(const HistoryLock&) = delete;
+  HistoryLock& operator=(const HistoryLock&) = delete;
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
+
+}  // namespace
+
+void StatisticsSummary::Add(const Json& s) {
+  ++sessions;
+  hands += s["hands"].get<long>();
+  staked += s["staked"].get<long>();
+  paid += s["paid"].get<long>();
+  bestHolds += s["best_holds"].get<long>();
+  holdCost += s["hold_cost"].get<double>();
+  for (const Json& r : s["by_rule"]) {
+    const std::string name = r["rule"].get<std::string>();
+    auto it = std::find_if(byRule.begin(), byRule.end(), [&](const RuleCost& c) { return c.rule == name; });
+    if (it == byRule.end()) {
+      byRule.push_back({name, r.contains("fi") ? r["fi"].get<std::string>() : name, 0, 0});
+      it = byRule.end() - 1;
+    }
+    it->times += r["times"].get<int>();
+    it->cost += r["cost"].get<double>();
+  }
+  std::stable_sort(byRule.begin(), byRule.end(), [](const RuleCost& a, const RuleCost& b) { return a.cost > b.cost; });
+}
+
+StatisticsSummary Summarize(const std::vector<Json>& sessions) {
+  StatisticsSummary all;
+  for (const Json& s : sessions) all.Add(s);
+  return all;
+}
+
+std::string HistoryPath(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome && fs::path(xdgDataHome).is_absolute())
+    return (fs::path(xdgDataHome) / "revovi/history.jsonl").string();
+  if (home && *home) return (fs::path(home) / ".local/share/revovi/history.jsonl").string();
+  return {};
+}
+
+Json HistoryEntry(const ReviewResult& review, std::string_view ended) {
+  Json entry = {{"ended", std::string(ended)}};
+  const Json figures = ReviewJson(review);
+  for (const auto& [key, value] : figures.items()) entry[key] = value;
+  return entry;
+}
+
+bool ParseHistory(std::string_view text, std::vector<Json>& sessions, std::string* error) {
+  std::vector<Json> read;
+  int number = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    ++number;
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    auto fail = [&](const std::string& why) {
+      if (error) *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    };
+    if (line.size() > kMaxRecordLineBytes) return fail("too long for a session");
+    Json session = Json::parse(line, nullptr, false);
+    if (session.is_discarded()) return fail("not JSON");
+    const std::string why = WhatIsWrong(session);
+    if (!why.empty()) return fail(why);
+    read.push_back(std::move(session));
+  }
+  sessions = std::move(read);
+  return true;
+}
+
+bool LoadHistory(const std::string& path, std::vector<Json>& sessions, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  sessions.clear();
+  if (path.empty()) return fail("no place for the statistics (neither XDG_DATA_HOME nor HOME is set)");
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) return true;
+  if (ec) return fail(ec.message());
+  if (st.type() != fs::file_type::regular) return fail("not a regular file");
+  if (fs::file_size(path, ec) > kMaxHistoryBytes) return fail("too large for a history of sessions");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(std::string("cannot read it (") + std::strerror(errno) + ")");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return fail("cannot read it");
+  std::string why;
+  if (!ParseHistory(text, sessions, &why)) return fail(why + "; not a history of sessions");
+  return true;
+}
+
+bool AppendToHistory(const std::string& path, const Json& session, std::vector<Json>* all, std::string* error) {
+  if (path.empty()) {
+    if (error) *error = "no place for the statistics (neither XDG_DATA_HOME nor HOME is set)";
+    return false;
+  }
+  const HistoryLock lock(path);
+  if (!lock.error().empty()) {
+    if (error) *error = path + ".lock: " + lock.error();
+    return false;
+  }
+  std::vector<Json> sessions;
+  if (!LoadHistory(path, sessions, error)) return false;
+  std::string text;
+  for (const Json& s : sessions) text += s.dump() + '\n';
+  text += session.dump() + '\n';
+  if (!WriteWholeFile(path, text, error)) return false;
+  if (all) {
+    sessions.push_back(session);
+    *all = std::move(sessions);
+  }
+  return true;
+}
+
+bool ClearHistory(const std::string& path, std::string* error) {
+  if (path.empty()) return true;
+  std::error_code ec;
+  fs::remove(path, ec);
+  if (!ec) return true;
+  if (error) *error = path + ": cannot remove it (" + ec.message() + ")";
+  return false;
+}
+
+std::string RuleCostName(const RuleCost& rule, const Language& language) {
+  return rule.finnish.empty() ? rule.rule : RuleName(rule.finnish, language);
+}
+
+std::vector<std::string> StatisticsClosingLines(const StatisticsSummary& session, const StatisticsSummary* all,
+                                                const Language& language) {
+  auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
+  auto percent = [](double share) { return FinnishDecimal(100.0 * share, 1); };
+  auto costliest = [&](const StatisticsSummary& s) {
+    if (s.byRule.empty()) return L(PlainText("session.no-misses", "ei hukkia"));
+    return RuleCostName(s.byRule.front(), language) + " (" + FinnishDecimal(s.byRule.front().cost, 3) + " mk)";
+  };
+  static constexpr PlainTextId kRule = PlainText("session.statistics-rule", "  kallein sääntö: {}");
+  std::vector<std::string> lines{
+      Fill(L(PlainText("session.statistics-now", "Tämä istunto: {} kättä, palautus {} %, parhaat pidot {} %")),
+           {std::to_string(session.hands), percent(session.Return()), percent(session.BestShare())}),
+      Fill(L(kRule), {costliest(session)})};
+  if (!all) return lines;
+  lines.push_back(
+      Fill(L(PlainText("session.statistics-all", "Kaikki istunnot ({}): {} kättä, palautus {} %, parhaat pidot {} %")),
+           {std::to_string(all->sessions), std::to_string(all->hands), percent(all->Return()),
+            percent(all->BestShare())}));
+  lines.push_back(Fill(L(kRule), {costliest(*all)}));
+  return lines;
+}
+
+}  // namespace revovi

@@ -1,0 +1,23 @@
+# cmake -DIN=<catalogues.js> -DOUT=<web/catalogues.js> -DPICTURES=<en/menu.dat;...> -P catalogues_js.cmake
+# The page's catalogues (written by the native build from po/*.po) and, for
+# each language, the pictures it has of its own (the others stay Finnish).
+file(READ "${IN}" text)
+set(lists "")
+foreach(picture ${PICTURES})
+  get_filename_component(code "${picture}" DIRECTORY)
+  get_filename_component(name "${picture}" NAME)
+  list(APPEND codes "${code}")
+  list(APPEND "names_${code}" "'${name}'")
+endforeach()
+if(codes)
+  list(REMOVE_DUPLICATES codes)
+endif()
+set(separator "")
+foreach(code ${codes})
+  list(JOIN "names_${code}" ", " names)
+  string(APPEND lists "${separator}\n  ${code}: [${names}]")
+  set(separator ",")
+endforeach()
+string(APPEND text "// The pictures each language has of its own, in CODE/.\nvar REVOVI_PICTURES = {${lists}\n};\n")
+file(WRITE "${OUT}.tmp" "${text}")
+file(RENAME "${OUT}.tmp" "${OUT}")

@@ -1,0 +1,51 @@
+#include "platform/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace revovi {
+
+bool WriteWholeFile(const std::string& path, std::string_view text, std::string* error) {
+  namespace fs = std::filesystem;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  const fs::path target(path);
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) return fail("cannot make the folder (" + ec.message() + ")");
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return fail(std::string("cannot write (") + std::strerror(errno) + ")");
+  int failed = 0;  // the errno of the first step that failed
+  for (std::size_t done = 0; !failed && done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n > 0) done += static_cast<std::size_t>(n);
+    else if (n == 0) failed = EIO;
+    else if (errno != EINTR) failed = errno;
+  }
+  if (!failed && (fchmod(fd, 0644) != 0 || fsync(fd) != 0)) failed = errno;
+  if (close(fd) != 0 && !failed) failed = errno;
+  if (!failed && std::rename(temp.c_str(), path.c_str()) != 0) failed = errno;
+  if (failed) {
+    unlink(temp.c_str());
+    return fail(std::string("cannot write (") + std::strerror(failed) + ")");
+  }
+  // The rename itself reaches the disk with the folder.
+  const int dir = open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+}  // namespace revovi

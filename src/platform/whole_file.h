@@ -1,0 +1,15 @@
+// A file written whole or not at all, for what the player keeps between runs
+// (the settings, the statistics): a temporary file beside it, flushed to the
+// disk, renamed over it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace revovi {
+
+// Makes the folder when missing. False and *error ("PATH: why") on a
+// failure; the old file, if any, is then as it was.
+bool WriteWholeFile(const std::string& path, std::string_view text, std::string* error);
+
+}  // namespace revovi

@@ -1,0 +1,224 @@
+// The statistics between visits ("Tilastot"), loaded by coach.js when first
+// needed: the record lines of the hands played with the coach shown, kept in
+// the browser's storage (nothing leaves it), one session per visit; the view
+// shows this visit beside all of them and the review's page with its charts,
+// both made by the coach's worker (revovi-analyze review --html's own code),
+// with a download (JSON) and a way to clear them. Without storage, or with it
+// full, the hands are kept for the visit and the view says so.
+'use strict';
+
+Module.revoviStats = function (worker) {
+  // The view's texts, in one place.
+  var SAY = {
+    title: 'Tilastot',
+    session: 'Tämä istunto',
+    all: 'Kaikki istunnot ({})',
+    hands: 'Käsiä',
+    ret: 'Palautus',
+    best: 'Parhaat pidot',
+    rule: 'Kallein sääntö',
+    noMisses: 'ei hukkia',
+    holdCost: 'Pitojen hinta {} mk, tuplauksen {} mk.',
+    keepOn: 'Pidä tilastoa: päällä',
+    keepOff: 'Pidä tilastoa: pois',
+    download: 'Lataa (JSON)',
+    clear: 'Tyhjennä',
+    close: 'Sulje',
+    sure: 'Tyhjennetäänkö kaikki tilastot? Tätä ei voi perua.',
+    working: 'Lasketaan…',
+    none: 'Ei vielä tilastoa: pelaa valmentaja päällä, niin kädet tallentuvat tähän.',
+    noStorage: 'Selaimen tallennustila ei ole käytössä: tilastot katoavat, kun sivu suljetaan.',
+    full: 'Selaimen tallennustila on täynnä: tämän käynnin kädet ovat vain tällä sivulla. Tyhjennä tilastot tai lataa ne ensin talteen.',
+    broken: 'Tallennetut tilastot ovat rikki, eikä niihin lisätä mitään. Lataa ne talteen tai tyhjennä ne.',
+    review: 'Katsaus kaikista tallennetuista käsistä'
+  };
+  var KEY = 'revovi-history';
+  var OFF = 'revovi-history-off';
+  var visit = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
+  var memory = { sessions: [] };  // what is kept when the storage is not
+  var problem = '';
+  var broken = null;  // the stored text, when it is no history
+  var last = null;    // the worker's last review
+  var view = null;
+
+  function storage() {
+    try { return window.localStorage || null; } catch (e) { return null; }
+  }
+  function load() {
+    var s = storage();
+    if (!s) {
+      problem = SAY.noStorage;
+      return memory;
+    }
+    var text = null;
+    try { text = s.getItem(KEY); } catch (e) { problem = SAY.noStorage; return memory; }
+    if (text === null) return problem === SAY.full ? memory : { sessions: [] };
+    try {
+      var data = JSON.parse(text);
+      if (data && Array.isArray(data.sessions) && data.sessions.every(function (x) {
+        return x && typeof x.start === 'string' && Array.isArray(x.lines);
+      })) return problem === SAY.full ? memory : data;
+    } catch (e) { /* below */ }
+    broken = text;
+    problem = SAY.broken;
+    return memory;
+  }
+  function save(data) {
+    memory = data;
+    if (broken !== null) return;
+    var s = storage();
+    if (!s) return;
+    try {
+      s.setItem(KEY, JSON.stringify(data));
+      if (problem === SAY.full) problem = '';
+    } catch (e) {
+      problem = SAY.full;
+    }
+  }
+  function keeping() {
+    var s = storage();
+    try { return !s || s.getItem(OFF) !== '1'; } catch (e) { return true; }
+  }
+  function lines(data, which) {
+    var out = [];
+    data.sessions.forEach(function (x) { if (which(x)) out = out.concat(x.lines); });
+    return out.length ? out.join('\n') + '\n' : '';
+  }
+
+  function keep(line) {
+    if (!keeping()) return;
+    var data = load();
+    var mine = data.sessions.filter(function (x) { return x.start === visit; })[0];
+    if (!mine) {
+      mine = { start: visit, lines: [] };
+      data.sessions.push(mine);
+    }
+    mine.lines.push(line);
+    save(data);
+    if (view && !view.hidden) ask();
+  }
+
+  function el(tag, text, parent) {
+    var e = document.createElement(tag);
+    if (text !== undefined) e.textContent = text;
+    if (parent) parent.appendChild(e);
+    return e;
+  }
+  function percent(x) { return (100 * x).toFixed(1).replace('.', ',') + ' %'; }
+  function row(table, name, r) {
+    var tr = el('tr', undefined, table);
+    el('th', name, tr);
+    var top = r.by_rule && r.by_rule[0];
+    [String(r.hands), percent(r['return']), percent(r.hands ? r.best_holds / r.hands : 0),
+     top ? (top.fi || top.rule) + ' (' + top.cost.toFixed(3).replace('.', ',') + ' mk)' : SAY.noMisses]
+      .forEach(function (t) { el('td', t, tr); });
+  }
+
+  function build() {
+    var style = el('style', '#stats{position:fixed;inset:0;z-index:10;overflow:auto;background:#fff;color:#000;' +
+      'padding:12px;font:14px sans-serif}#stats button{min-height:44px;margin:4px 8px 4px 0;font:inherit}' +
+      '#stats table{border-collapse:collapse;margin:8px 0}#stats th,#stats td{border:1px solid #ccc;' +
+      'padding:4px 6px;text-align:left}#stats iframe{width:100%;height:70vh;border:1px solid #ccc}' +
+      '#stats .note{color:#a00}');
+    document.head.appendChild(style);
+    view = el('section', undefined, document.body);
+    view.id = 'stats';
+    view.setAttribute('role', 'dialog');
+    view.setAttribute('aria-label', SAY.title);
+    el('h2', SAY.title, view);
+    var tools = el('div', undefined, view);
+    function button(name, text, act) {
+      var b = el('button', text, tools);
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.className = name;
+      b.addEventListener('click', function () { b.blur(); act(b); });
+      return b;
+    }
+    button('keep', keeping() ? SAY.keepOn : SAY.keepOff, function (b) {
+      var on = !keeping();
+      try { storage().setItem(OFF, on ? '0' : '1'); } catch (e) { /* no storage: kept for the visit */ }
+      b.textContent = on ? SAY.keepOn : SAY.keepOff;
+    });
+    button('download', SAY.download, download);
+    button('clear', SAY.clear, function () {
+      if (!window.confirm(SAY.sure)) return;
+      try { storage().removeItem(KEY); } catch (e) { /* none */ }
+      memory = { sessions: [] };
+      broken = null;
+      problem = '';
+      var w = worker();
+      if (w) w.postMessage({ earlier: '' });
+      ask();
+    });
+    button('close', SAY.close, function () { view.hidden = true; });
+    view.note = el('p', '', view);
+    view.note.className = 'note';
+    view.figures = el('div', undefined, view);
+    view.frame = el('iframe', undefined, view);
+    view.frame.title = SAY.review;
+  }
+
+  function download() {
+    var data = load();
+    var out = broken !== null ? { broken: broken } : {
+      sessions: data.sessions.map(function (x) {
+        return { start: x.start, hands: x.lines.map(function (l) { try { return JSON.parse(l); } catch (e) { return l; } }) };
+      }),
+      all: last ? last.all : null
+    };
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([JSON.stringify(out, null, 1) + '\n'], { type: 'application/json' }));
+    a.download = 'revovi-tilastot-' + new Date().toISOString().slice(0, 10).replace(/-/g, '') + '.json';
+    document.body.appendChild(a);
+    a.click();
+    document.body.removeChild(a);
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+  }
+
+  // The figures come from the worker (show).
+  function ask() {
+    var data = load();
+    view.note.textContent = problem;
+    var all = lines(data, function () { return true; });
+    if (!all) {
+      last = null;
+      view.figures.textContent = SAY.none;
+      view.frame.hidden = true;
+      return;
+    }
+    view.figures.textContent = SAY.working;
+    var w = worker();
+    if (w) w.postMessage({ review: { all: all, visit: lines(data, function (x) { return x.start === visit; }) } });
+  }
+
+  function show(review) {
+    last = review;
+    if (!view) return;
+    view.figures.textContent = '';
+    var table = el('table', undefined, view.figures);
+    var head = el('tr', undefined, table);
+    ['', SAY.hands, SAY.ret, SAY.best, SAY.rule].forEach(function (t) { el('th', t, head); });
+    if (review.session.hands) row(table, SAY.session, review.session);
+    row(table, SAY.all.replace('{}', String(load().sessions.length)), review.all);
+    el('p', SAY.holdCost.replace('{}', review.all.hold_cost.toFixed(3).replace('.', ','))
+      .replace('{}', review.all.double_up.cost.toFixed(3).replace('.', ',')), view.figures);
+    view.frame.hidden = false;
+    view.frame.srcdoc = review.html;
+  }
+
+  return {
+    keep: keep,
+    // A worker started: the earlier visits' hands for its panel, and its
+    // reviews to the view.
+    attach: function (w) {
+      w.addEventListener('message', function (e) { if (e.data.review) show(e.data.review); });
+      w.postMessage({ earlier: lines(load(), function (x) { return x.start !== visit; }) });
+    },
+    open: function () {
+      if (!view) build();
+      view.hidden = false;
+      ask();
+    }
+  };
+};

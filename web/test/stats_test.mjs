@@ -1,0 +1,140 @@
+// The statistics in the page, in Debian's chromium: hands played with the
+// coach kept in the browser's storage, found again after a reload in the
+// "Tilastot" view (the figures and the review's charts), the panel's all
+// sessions, the download (JSON) and the clearing, which asks first; and a
+// full storage that keeps the visit's hands without breaking the page.
+import fs from 'node:fs';
+
+import { check, finish, launchBrowser, settle, startServer, watchErrors } from './harness.mjs';
+
+const seed = 25;
+const served = await startServer();
+const browser = await launchBrowser();
+
+async function press(page, keys) {
+  for (const k of keys) await page.keyboard.press(k);
+  await settle(page);
+}
+const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('revovi-history') || 'null'));
+const records = (page, n) => page.waitForFunction((n) =>
+  document.getElementById('record-link').textContent.includes(`(${n})`), n, { timeout: 30000 });
+// Two hands with the coach: dealt, the second card held, drawn, collected.
+async function twoHands(page) {
+  await press(page, 'xafj');
+  await page.click('#coach-switch');
+  await page.waitForFunction(() => document.getElementById('coach').innerText.includes('Paras pito'), null,
+                             { timeout: 30000 });
+  await press(page, '2jv');
+  await records(page, 1);
+  await press(page, 'j2jv');
+  await records(page, 2);
+}
+async function openStats(page) {
+  await page.click('#stats-button');
+  await page.waitForFunction(() => document.querySelector('#stats table, #stats .note:not(:empty)') &&
+                             !document.getElementById('stats').innerText.includes('Lasketaan'), null,
+                             { timeout: 60000 });
+}
+const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#stats tr')].map((tr) =>
+  [...tr.children].map((c) => c.textContent)));
+
+{
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block',
+                                             acceptDownloads: true });
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  served.sent.length = 0;
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await settle(page);
+  check('stats: no button and nothing loaded at a first visit',
+        await page.evaluate(() => document.getElementById('stats-button').hidden) &&
+        !served.sent.some((r) => r.path === '/stats.js'));
+  await twoHands(page);
+  const kept = await stored(page);
+  check('stats: the two hands played with the coach are kept in the browser',
+        kept && kept.sessions.length === 1 && kept.sessions[0].lines.length === 2, JSON.stringify(kept));
+  const record = await page.evaluate(async () =>
+    (await (await fetch(document.getElementById('record-link').href)).text()).trim().split('\n'));
+  check('stats: as the record has them', kept && JSON.stringify(kept.sessions[0].lines) === JSON.stringify(record));
+
+  // A new visit: the session is there, beside this visit's none.
+  await page.reload();
+  await settle(page);
+  check('stats: after a reload the button shows', await page.evaluate(() =>
+    !document.getElementById('stats-button').hidden));
+  await openStats(page);
+  let rows = await figures(page);
+  check('stats: the view shows all sessions: one, two hands, the return and the best holds',
+        rows.length === 2 && rows[1][0] === 'Kaikki istunnot (1)' && rows[1][1] === '2' &&
+        / %$/.test(rows[1][2]) && / %$/.test(rows[1][3]), JSON.stringify(rows));
+  const frame = page.frameLocator('#stats iframe');
+  const charts = await frame.locator('svg.chart').count();
+  check('stats: with the review\'s four charts', charts === 4, String(charts));
+  check('stats: the review is of the kept hands', (await frame.locator('body').innerText())
+    .includes('2 hands'), '');
+
+  // The panel's all sessions: the coach (remembered on) after a hand of
+  // this visit.
+  await page.click('#stats .close');
+  await press(page, 'xafj');
+  await page.waitForFunction(() => document.getElementById('coach').innerText.includes('Paras pito'), null,
+                             { timeout: 30000 });
+  await press(page, '2jv');
+  await records(page, 1);
+  await page.waitForFunction(() => document.getElementById('coach').innerText.includes('Kaikki istunnot'), null,
+                             { timeout: 30000 }).catch(() => {});
+  const panel = await page.evaluate(() => document.getElementById('coach').innerText);
+  check('stats: the panel shows all sessions, this one with them', panel.includes('Kaikki istunnot (2): 3 kättä'),
+        panel);
+  await openStats(page);
+  rows = await figures(page);
+  check('stats: this visit beside all', rows.length === 3 && rows[1][0] === 'Tämä istunto' && rows[1][1] === '1' &&
+        rows[2][0] === 'Kaikki istunnot (2)' && rows[2][1] === '3', JSON.stringify(rows));
+
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#stats .download')]);
+  const saved = JSON.parse(fs.readFileSync(await download.path(), 'utf8'));
+  check('stats: the download is the kept sessions as JSON, with the figures of all',
+        download.suggestedFilename().endsWith('.json') && saved.sessions.length === 2 &&
+        saved.sessions[0].hands.length === 2 && saved.sessions[0].hands[0].dealt.length === 5 &&
+        saved.all.hands === 3, JSON.stringify(saved).slice(0, 300));
+
+  const asked = [];
+  page.once('dialog', (d) => { asked.push(d.message()); d.dismiss(); });
+  await page.click('#stats .clear');
+  check('stats: clearing asks first, and no is no', asked.length === 1 && (await stored(page)).sessions.length === 2,
+        asked.join());
+  page.once('dialog', (d) => d.accept());
+  await page.click('#stats .clear');
+  await page.waitForFunction(() => document.getElementById('stats').innerText.includes('Ei vielä tilastoa'));
+  check('stats: cleared, nothing is kept', (await stored(page)) === null);
+  check('stats: no errors on the page', errors.length === 0, errors.join(' | '));
+  await context.close();
+}
+
+// ---- a full storage: the visit's hands kept on the page, said ----
+{
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
+  await context.addInitScript(() => {
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === 'revovi-history') throw new DOMException('full', 'QuotaExceededError');
+      return set.call(this, key, value);
+    };
+  });
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await settle(page);
+  await twoHands(page);
+  await openStats(page);
+  const note = await page.evaluate(() => document.querySelector('#stats .note').textContent);
+  const rows = await figures(page);
+  check('stats: a full storage is said, the visit\'s hands still shown', note.includes('täynnä') &&
+        rows.length === 3 && rows[1][1] === '2', `${note} ${JSON.stringify(rows)}`);
+  check('stats: the machine plays on', await page.evaluate(() => Module.revoviStatus.exitCode === null));
+  check('stats: no errors on the page with a full storage', errors.length === 0, errors.join(' | '));
+  await context.close();
+}
+
+await browser.close();
+finish();
