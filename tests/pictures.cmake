@@ -9,3 +9,8 @@ if(TARGET icon_test AND TARGET revovi_pictures_lib)
   target_link_libraries(icon_test PRIVATE revovi_pictures_lib)
   add_dependencies(icon_test revovi_icons)
 endif()
+
+# The README's screens (docs/screens) are the ones the program shows now.
+add_test(NAME screens_docs
+         COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/screens/gallery.py --check $<TARGET_FILE:revovi>
+                 ${CMAKE_BINARY_DIR}/data ${PROJECT_SOURCE_DIR}/docs/screens fi en)
