@@ -166,8 +166,8 @@ void Coach::HoldPhaseStarts(const GameState& s) {
     trace_->Coach(platform_.NowMs(), "best " + HoldPositions(view_.ranking.front().held) + " " + value);
   }
   rankingMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  ranker_.ReturnIfReady(s.Bet, doublesUp);  // under way before the hand ends
   Show();
+  ranker_.ReturnIfReady(s.Bet, doublesUp);  // under way before the hand ends
 }
 
 void Coach::HoldToggled(const GameState& s, int) {

@@ -58,11 +58,7 @@ Returns ReadReturns(const std::string& path) {
 
 class ExactRanker : public HoldRanker {
  public:
-  explicit ExactRanker(const std::string& returnsFile) {
-    Returns read = ReadReturns(returnsFile);
-    returns_ = std::move(read.perBet);
-    classes_ = std::move(read.classes);
-  }
+  explicit ExactRanker(const std::string& returnsFile) : returnsFile_(returnsFile) {}
 
   std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
     const std::array<HoldValue, 31> ranked = engine_.RankHolds(odds::DealOf(deal), {bet, doubleUp});
@@ -70,6 +66,7 @@ class ExactRanker : public HoldRanker {
   }
 
   double Return(int bet, bool doubleUp) override {
+    ReadFile();
     const Key key{bet, doubleUp};
     if (auto it = returns_.find(key); it != returns_.end()) return it->second;
     if (auto it = pending_.find(key); it != pending_.end()) {
@@ -81,6 +78,7 @@ class ExactRanker : public HoldRanker {
   }
 
   std::optional<std::array<double, 8>> Classes(int bet, bool doubleUp) override {
+    ReadFile();
     const Key key{bet, doubleUp};
     auto it = classes_.find(key);
     if (it == classes_.end()) {
@@ -92,6 +90,7 @@ class ExactRanker : public HoldRanker {
   }
 
   std::optional<double> ReturnIfReady(int bet, bool doubleUp) override {
+    ReadFile();
     const Key key{bet, doubleUp};
     if (auto it = returns_.find(key); it != returns_.end()) return it->second;
 #ifdef __EMSCRIPTEN__
@@ -113,12 +112,22 @@ class ExactRanker : public HoldRanker {
   }
 
  private:
+  // The file is read when a return is first asked for, not before the first
+  // ranking (in a browser its reading takes as long as the engine's tables).
+  void ReadFile() {
+    if (returnsFile_.empty()) return;
+    Returns read = ReadReturns(returnsFile_);
+    returnsFile_.clear();
+    returns_.merge(read.perBet);
+    classes_.merge(read.classes);
+  }
   static int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
   double Compute(Key key, int threads) const {
     return engine_.Returns({{key.first, key.second}}, threads).front().perBet;
   }
 
   const odds::Odds engine_;
+  std::string returnsFile_;  // until read
   std::map<Key, double> returns_;
   std::map<Key, std::array<double, 8>> classes_;
   std::map<Key, std::future<double>> pending_;  // declared last: waited for first when the ranker goes
