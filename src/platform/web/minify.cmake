@@ -37,5 +37,8 @@ else()
     message(FATAL_ERROR "Could not minify ${IN}")
   endif()
   file(REMOVE "${OUT}.all")
+  # Every function compiled at once, off the page's thread (see wasm_digest.cmake).
+  file(READ "${OUT}.tmp" script)
+  file(WRITE "${OUT}.tmp" "//# allFunctionsCalledOnLoad\n${script}")
 endif()
 file(RENAME "${OUT}.tmp" "${OUT}")
