@@ -2,36 +2,50 @@
 // needed: the record lines of the hands played with the coach shown, kept in
 // the browser's storage (nothing leaves it), one session per visit; the view
 // shows this visit beside all of them and the review's page with its charts,
-// both made by the coach's worker (revovi-analyze review --html's own code),
+// both made by the coach's worker (revovi-analyze review --html's own code;
+// the review's page is English, as review --html writes it),
 // with a download (JSON) and a way to clear them. Without storage, or with it
 // full, the hands are kept for the visit and the view says so.
 'use strict';
 
 Module.revoviStats = function (worker) {
-  // The view's texts, in one place.
-  var SAY = {
-    title: 'Tilastot',
-    session: 'Tämä istunto',
-    all: 'Kaikki istunnot ({})',
-    hands: 'Käsiä',
-    ret: 'Palautus',
-    best: 'Parhaat pidot',
-    rule: 'Kallein sääntö',
-    noMisses: 'ei hukkia',
-    holdCost: 'Pitojen hinta {} mk, tuplauksen {} mk.',
-    keepOn: 'Pidä tilastoa: päällä',
-    keepOff: 'Pidä tilastoa: pois',
-    download: 'Lataa (JSON)',
-    clear: 'Tyhjennä',
-    close: 'Sulje',
-    sure: 'Tyhjennetäänkö kaikki tilastot? Tätä ei voi perua.',
-    working: 'Lasketaan…',
-    none: 'Ei vielä tilastoa: pelaa valmentaja päällä, niin kädet tallentuvat tähän.',
-    noStorage: 'Selaimen tallennustila ei ole käytössä: tilastot katoavat, kun sivu suljetaan.',
-    full: 'Selaimen tallennustila on täynnä: tämän käynnin kädet ovat vain tällä sivulla. Tyhjennä tilastot tai lataa ne ensin talteen.',
-    broken: 'Tallennetut tilastot ovat rikki, eikä niihin lisätä mitään. Lataa ne talteen tai tyhjennä ne.',
-    review: 'Katsaus kaikista tallennetuista käsistä'
-  };
+  // The view's texts (xgettext's keyword t: the place and the Finnish
+  // form), in the page's language when language.js has its catalogue.
+  function t(context, finnish) {
+    var cat = window.REVOVI_CATALOGUES && REVOVI_CATALOGUES[document.documentElement.lang];
+    return (cat && cat[context + '\u0004' + finnish]) || finnish;
+  }
+  var SAY;
+  function speak() {
+    SAY = {
+      title: t('page.stats', 'Tilastot'),
+      session: t('page.stats.session', 'Tämä istunto'),
+      all: t('page.stats.all', 'Kaikki istunnot ({})'),
+      hands: t('page.stats.hands', 'Käsiä'),
+      ret: t('page.stats.return', 'Palautus'),
+      best: t('page.stats.best', 'Parhaat pidot'),
+      rule: t('page.stats.rule', 'Kallein sääntö'),
+      noMisses: t('page.stats.no-misses', 'ei hukkia'),
+      holdCost: t('page.stats.costs', 'Pitojen hinta {} mk, tuplauksen {} mk.'),
+      keepOn: t('page.stats.keep-on', 'Pidä tilastoa: päällä'),
+      keepOff: t('page.stats.keep-off', 'Pidä tilastoa: pois'),
+      download: t('page.stats.download', 'Lataa (JSON)'),
+      clear: t('page.stats.clear', 'Tyhjennä'),
+      close: t('page.stats.close', 'Sulje'),
+      sure: t('page.stats.sure', 'Tyhjennetäänkö kaikki tilastot? Tätä ei voi perua.'),
+      working: t('page.stats.working', 'Lasketaan…'),
+      none: t('page.stats.none', 'Ei vielä tilastoa: pelaa valmentaja päällä, niin kädet tallentuvat tähän.'),
+      noStorage: t('page.stats.no-storage',
+                   'Selaimen tallennustila ei ole käytössä: tilastot katoavat, kun sivu suljetaan.'),
+      full: t('page.stats.full', 'Selaimen tallennustila on täynnä: tämän käynnin kädet ovat vain tällä sivulla. ' +
+              'Tyhjennä tilastot tai lataa ne ensin talteen.'),
+      broken: t('page.stats.broken',
+                'Tallennetut tilastot ovat rikki, eikä niihin lisätä mitään. Lataa ne talteen tai tyhjennä ne.'),
+      review: t('page.stats.review', 'Katsaus kaikista tallennetuista käsistä')
+    };
+  }
+  speak();
+  var spoken = document.documentElement.lang;
   var KEY = 'revovi-history';
   var OFF = 'revovi-history-off';
   var visit = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
@@ -47,20 +61,20 @@ Module.revoviStats = function (worker) {
   function load() {
     var s = storage();
     if (!s) {
-      problem = SAY.noStorage;
+      problem = 'noStorage';
       return memory;
     }
     var text = null;
-    try { text = s.getItem(KEY); } catch (e) { problem = SAY.noStorage; return memory; }
-    if (text === null) return problem === SAY.full ? memory : { sessions: [] };
+    try { text = s.getItem(KEY); } catch (e) { problem = 'noStorage'; return memory; }
+    if (text === null) return problem === 'full' ? memory : { sessions: [] };
     try {
       var data = JSON.parse(text);
       if (data && Array.isArray(data.sessions) && data.sessions.every(function (x) {
         return x && typeof x.start === 'string' && Array.isArray(x.lines);
-      })) return problem === SAY.full ? memory : data;
+      })) return problem === 'full' ? memory : data;
     } catch (e) { /* below */ }
     broken = text;
-    problem = SAY.broken;
+    problem = 'broken';
     return memory;
   }
   function save(data) {
@@ -70,9 +84,9 @@ Module.revoviStats = function (worker) {
     if (!s) return;
     try {
       s.setItem(KEY, JSON.stringify(data));
-      if (problem === SAY.full) problem = '';
+      if (problem === 'full') problem = '';
     } catch (e) {
-      problem = SAY.full;
+      problem = 'full';
     }
   }
   function keeping() {
@@ -110,7 +124,7 @@ Module.revoviStats = function (worker) {
     el('th', name, tr);
     var top = r.by_rule && r.by_rule[0];
     [String(r.hands), percent(r['return']), percent(r.hands ? r.best_holds / r.hands : 0),
-     top ? (top.fi || top.rule) + ' (' + top.cost.toFixed(3).replace('.', ',') + ' mk)' : SAY.noMisses]
+     top ? (document.documentElement.lang === 'fi' && top.fi || top.rule) + ' (' + top.cost.toFixed(3).replace('.', ',') + ' mk)' : SAY.noMisses]
       .forEach(function (t) { el('td', t, tr); });
   }
 
@@ -179,7 +193,7 @@ Module.revoviStats = function (worker) {
   // The figures come from the worker (show).
   function ask() {
     var data = load();
-    view.note.textContent = problem;
+    view.note.textContent = problem ? SAY[problem] : '';
     var all = lines(data, function () { return true; });
     if (!all) {
       last = null;
@@ -216,7 +230,15 @@ Module.revoviStats = function (worker) {
       w.postMessage({ earlier: lines(load(), function (x) { return x.start !== visit; }) });
     },
     open: function () {
-      if (!view) build();
+      if (view && spoken !== document.documentElement.lang) {
+        document.body.removeChild(view);
+        view = null;
+      }
+      if (!view) {
+        spoken = document.documentElement.lang;
+        speak();
+        build();
+      }
       view.hidden = false;
       ask();
     }

@@ -1,8 +1,8 @@
 // The statistics in the page, in Debian's chromium: hands played with the
 // coach kept in the browser's storage, found again after a reload in the
 // "Tilastot" view (the figures and the review's charts), the panel's all
-// sessions, the download (JSON) and the clearing, which asks first; and a
-// full storage that keeps the visit's hands without breaking the page.
+// sessions, the download (JSON) and the clearing, which asks first; a full
+// storage that keeps the visit's hands without breaking the page; English.
 import fs from 'node:fs';
 
 import { check, finish, launchBrowser, settle, startServer, watchErrors } from './harness.mjs';
@@ -133,6 +133,28 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
         rows.length === 3 && rows[1][1] === '2', `${note} ${JSON.stringify(rows)}`);
   check('stats: the machine plays on', await page.evaluate(() => Module.revoviStatus.exitCode === null));
   check('stats: no errors on the page with a full storage', errors.length === 0, errors.join(' | '));
+  await context.close();
+}
+
+// ---- in English: the view and its button through the catalogues ----
+{
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await settle(page);
+  await twoHands(page);
+  await page.click('#lang');
+  await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 30000 });
+  await openStats(page);
+  const rows = await figures(page);
+  const title = await page.evaluate(() => [document.getElementById('stats-button').textContent,
+    document.querySelector('#stats h2').textContent, document.querySelector('#stats .clear').textContent]);
+  check('stats: in English, the button, the view and its figures', JSON.stringify(title) ===
+        JSON.stringify(['Statistics', 'Statistics', 'Clear']) && rows[0][1] === 'Hands' &&
+        rows[1][0] === 'This session' && rows[2][0] === 'All sessions (1)' && rows[2][1] === '2',
+        `${JSON.stringify(title)} ${JSON.stringify(rows)}`);
+  check('stats: no errors on the page in English', errors.length === 0, errors.join(' | '));
   await context.close();
 }
 
