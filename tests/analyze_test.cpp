@@ -27,15 +27,21 @@ struct Result {
 // The start of the name of every folder this run of the tests makes.
 std::string FolderPrefix() { return "revovi-analyze-" + std::to_string(getpid()) + "-"; }
 
+// The folders this run made. Only they are checked: a folder of the same
+// name may be left by a killed run of long ago whose process id came round
+// again, and that is not this run's fault.
+std::vector<std::filesystem::path>& FoldersMade() {
+  static std::vector<std::filesystem::path> made;
+  return made;
+}
+
 // Every run's folder is gone when its tests end: a day of test runs once left
 // a hundred behind.
 class NoFolderLeft : public ::testing::Environment {
  public:
   void TearDown() override {
-    namespace fs = std::filesystem;
-    for (const auto& entry : fs::directory_iterator(::testing::TempDir()))
-      if (entry.path().filename().string().starts_with(FolderPrefix()))
-        ADD_FAILURE() << "a test left its folder " << entry.path();
+    for (const auto& folder : FoldersMade())
+      if (std::filesystem::exists(folder)) ADD_FAILURE() << "a test left its folder " << folder;
   }
 };
 [[maybe_unused]] ::testing::Environment* const kNoFolderLeft = ::testing::AddGlobalTestEnvironment(new NoFolderLeft);
@@ -52,7 +58,9 @@ Result RunTool(const std::string& args, const std::string& input = "") {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const fs::path dir =
       fs::path(::testing::TempDir()) / (FolderPrefix() + test->test_suite_name() + "." + test->name());
+  fs::remove_all(dir);  // a killed run's, under a process id used again
   fs::create_directories(dir);
+  FoldersMade().push_back(dir);
   const fs::path in = dir / "in", out = dir / "out", err = dir / "err";
   std::ofstream(in, std::ios::binary) << input;
   std::ofstream(err, std::ios::binary).flush();

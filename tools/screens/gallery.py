@@ -118,7 +118,8 @@ def main(argv):
     if checking:
         argv = argv[1:]
     if len(argv) < 4:
-        sys.exit(__doc__)
+        print(__doc__, file=sys.stderr)
+        return 2
     revovi, data, folder = (os.path.abspath(a) for a in argv[:3])  # the runs are made elsewhere
     languages = argv[3:]
     if checking:
