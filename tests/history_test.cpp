@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "coach/coach.h"
+#include "coach/exact_ranker.h"
 #include "coach/history.h"
 #include "test_support.h"
 
@@ -122,6 +123,30 @@ TEST(History, ThePanelShowsAllSessionsWhereThereIsRoom) {
   view.values = DoubleUpValuesAt(4, 2);
   EXPECT_EQ(text(Language::Finnish()).find("Kaikki istunnot"), std::string::npos) << text(Language::Finnish());
   EXPECT_NE(text(Language::Finnish()).find("Suurin voitto"), std::string::npos);
+}
+
+// The page's review takes the class shares from the returns data the build
+// writes (rtp --json's "frequencies"), in the engine's order of classes.
+TEST(History, TheReturnsDataGivesTheEnginesClassShares) {
+  // Shares no engine gives: read, each in its place.
+  const fs::path file = fs::temp_directory_path() / ("revovi-returns-" + std::to_string(getpid()) + ".json");
+  std::string shares;
+  for (std::size_t c = 0; c < 8; ++c)
+    shares += std::string(c ? "," : "") + "\"" + kClassNames[c] + "\":" + std::to_string(c + 1) + "e-3";
+  std::ofstream(file) << R"([{"bet":2,"double":"best","return":0.5,"frequencies":{)" << shares << "}}]\n";
+  const auto made = MakeExactRanker(file.string());
+  fs::remove(file);
+  const auto given = made->Classes(2, true);
+  ASSERT_TRUE(given);
+  for (std::size_t c = 0; c < 8; ++c) EXPECT_DOUBLE_EQ((*given)[c], (c + 1) * 1e-3) << kClassNames[c];
+  EXPECT_DOUBLE_EQ(made->Return(2, true), 0.5);
+
+  const auto data = MakeExactRanker(std::string(REVOVI_BINARY_DIR) + "/coach-data/returns.json");
+  const auto engine = MakeExactRanker();
+  const auto read = data->Classes(1, false), worked = engine->Classes(1, false);
+  ASSERT_TRUE(read && worked);
+  for (std::size_t c = 0; c < 8; ++c) EXPECT_NEAR((*read)[c], (*worked)[c], 1e-12) << kClassNames[c];
+  EXPECT_GT((*read)[1], 0.2);  // three of a kind or two pairs, not another class's share
 }
 
 // ---- the program keeping it ----
