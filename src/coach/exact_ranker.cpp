@@ -6,6 +6,7 @@
 #include <future>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -25,11 +26,8 @@ struct Returns {
 
 // The file holds one JSON list of returns or several one after another
 // (without and with the double-up).
-Returns ReadReturns(const std::string& path) {
+Returns ReadReturns(std::istream& in) {
   Returns out;
-  if (path.empty()) return out;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return out;
   try {
     while (in >> std::ws && in.peek() != std::char_traits<char>::eof()) {
       nlohmann::json j;
@@ -58,7 +56,12 @@ Returns ReadReturns(const std::string& path) {
 
 class ExactRanker : public HoldRanker {
  public:
-  explicit ExactRanker(const std::string& returnsFile) : returnsFile_(returnsFile) {}
+  explicit ExactRanker(const std::string& returnsFile) {
+    if (returnsFile.empty()) return;
+    std::ifstream in(returnsFile, std::ios::binary);
+    std::ostringstream text;
+    if (in && text << in.rdbuf()) returnsText_ = std::move(text).str();
+  }
 
   std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
     const std::array<HoldValue, 31> ranked = engine_.RankHolds(odds::DealOf(deal), {bet, doubleUp});
@@ -112,12 +115,13 @@ class ExactRanker : public HoldRanker {
   }
 
  private:
-  // The file is read when a return is first asked for, not before the first
-  // ranking (in a browser its reading takes as long as the engine's tables).
+  // The file's returns are read when one is first asked for, not before the
+  // first ranking (in a browser that takes as long as the engine's tables).
   void ReadFile() {
-    if (returnsFile_.empty()) return;
-    Returns read = ReadReturns(returnsFile_);
-    returnsFile_.clear();
+    if (returnsText_.empty()) return;
+    std::istringstream in(std::move(returnsText_));
+    returnsText_.clear();
+    Returns read = ReadReturns(in);
     returns_.merge(read.perBet);
     classes_.merge(read.classes);
   }
@@ -127,7 +131,7 @@ class ExactRanker : public HoldRanker {
   }
 
   const odds::Odds engine_;
-  std::string returnsFile_;  // until read
+  std::string returnsText_;  // the file's, until read
   std::map<Key, double> returns_;
   std::map<Key, std::array<double, 8>> classes_;
   std::map<Key, std::future<double>> pending_;  // declared last: waited for first when the ranker goes
