@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <cstdio>
 #include <future>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -57,10 +57,12 @@ Returns ReadReturns(std::istream& in) {
 class ExactRanker : public HoldRanker {
  public:
   explicit ExactRanker(const std::string& returnsFile) {
-    if (returnsFile.empty()) return;
-    std::ifstream in(returnsFile, std::ios::binary);
-    std::ostringstream text;
-    if (in && text << in.rdbuf()) returnsText_ = std::move(text).str();
+    // C's stdio: the streams' first use costs the browser's worker more.
+    std::FILE* file = returnsFile.empty() ? nullptr : std::fopen(returnsFile.c_str(), "rb");
+    if (!file) return;
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) returnsText_.append(block, n);
+    std::fclose(file);
   }
 
   std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
