@@ -9,6 +9,7 @@
 #include "display/catalogue.h"
 #include "display/catalogue_images.h"
 #include "engine_fixture.h"
+#include "platform/language.h"
 
 namespace revovi {
 namespace {
@@ -138,6 +139,7 @@ TEST_F(CatalogueTest, EveryImageUsesOnlyTheColoursOfItsRoles) {
       {"club", DefineClubPip, {31, 0}, {31, 0}},
       {"ace emblem", DefineAceEmblem, Union({{29, 247, 63, 64, 228, 229, 250}, Range(112, 123)}), {29, 247}},
       {"hold marker", DefineHoldMarker, {109, 110, 113}, {109, 110, 113}},
+      {"English hold marker", DefineEnglishHoldMarker, {109, 110, 113}, {109, 110, 113}},
       {"joker", DefineJokerPicture,
        Union({{247, 40, 19, 20, 38, 42, 51, 70, 221, 230}, Range(106, 123)}), {247, 40}},
       {"jack word", DefineJackLabel, Union({{247}, Range(107, 118)}), {247}},
@@ -198,31 +200,59 @@ TEST_F(CatalogueTest, PipsHaveTheirShapes) {
   for (int x = 0; x < 9; ++x) EXPECT_EQ(spade[x], x == 4 ? 0 : 31) << "the point at the top, column " << x;
 }
 
+// Both markers, the machine's "Valittu" and the English "HELD", with the
+// least ink a word of theirs has.
+constexpr struct {
+  const char* name;
+  SpriteDefinition define;
+  int leastInk;
+} kHoldMarkers[] = {{"Valittu", DefineHoldMarker, 40}, {"HELD", DefineEnglishHoldMarker, 40}};
+
 TEST_F(CatalogueTest, HoldMarkerIsLitAtTopAndLeftWithItsWordOnTheGround) {
-  const auto marker = Image(DefineHoldMarker);
-  int word = 0;
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 43; ++x) {
-      const uint8_t c = marker[static_cast<std::size_t>(y * 43 + x)];
-      if (y == 0 || x == 0)
-        EXPECT_EQ(c, 110) << x << "," << y;
-      else
-        word += c == 113;
-    }
-  EXPECT_GT(word, 40);  // a word of seven letters, not a speck
+  for (const auto& h : kHoldMarkers) {
+    SCOPED_TRACE(h.name);
+    h.define(e, 13);
+    EXPECT_EQ(e.SpriteRecord(13).Width, 43);
+    EXPECT_EQ(e.SpriteRecord(13).Height, 8);
+    const auto marker = Image(h.define);
+    int word = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 43; ++x) {
+        const uint8_t c = marker[static_cast<std::size_t>(y * 43 + x)];
+        if (y == 0 || x == 0)
+          EXPECT_EQ(c, 110) << x << "," << y;
+        else
+          word += c == 113;
+      }
+    EXPECT_GT(word, h.leastInk);  // a word, not a speck
+  }
 }
 
 TEST_F(CatalogueTest, HoldMarkerWordKeepsAMarginOfGround) {
   // The word must not run into the marker's bottom row or its right end, or
   // it looks cut off under the card.
-  const auto marker = Image(DefineHoldMarker);
-  const auto at = [&](int x, int y) { return marker[static_cast<std::size_t>(y * 43 + x)]; };
-  for (int x = 1; x < 43; ++x) {
-    EXPECT_EQ(at(x, 1), 109) << "row under the lit edge, column " << x;
-    EXPECT_EQ(at(x, 7), 109) << "bottom row, column " << x;
+  for (const auto& h : kHoldMarkers) {
+    SCOPED_TRACE(h.name);
+    const auto marker = Image(h.define);
+    const auto at = [&](int x, int y) { return marker[static_cast<std::size_t>(y * 43 + x)]; };
+    for (int x = 1; x < 43; ++x) {
+      EXPECT_EQ(at(x, 1), 109) << "row under the lit edge, column " << x;
+      EXPECT_EQ(at(x, 7), 109) << "bottom row, column " << x;
+    }
+    for (int y = 1; y < 8; ++y)
+      for (int x : {1, 2, 40, 41, 42}) EXPECT_EQ(at(x, y), 109) << "end column " << x << ", row " << y;
   }
-  for (int y = 1; y < 8; ++y)
-    for (int x : {1, 2, 40, 41, 42}) EXPECT_EQ(at(x, y), 109) << "end column " << x << ", row " << y;
+}
+
+TEST_F(CatalogueTest, EnglishHasItsOwnHoldMarkerAndEveryOtherLanguageTheMachines) {
+  EXPECT_EQ(HoldMarkerDefinition(Language::Finnish()), DefineHoldMarker);
+  EXPECT_EQ(HoldMarkerDefinition(Language::Of("fi")), DefineHoldMarker);
+  EXPECT_EQ(HoldMarkerDefinition(Language::Of("xx")), DefineHoldMarker);
+  EXPECT_EQ(HoldMarkerDefinition(Language::Of("en")), DefineEnglishHoldMarker);
+  // Two words, not the same image under two names.
+  EXPECT_NE(Image(DefineHoldMarker), Image(DefineEnglishHoldMarker));
+  DefineEnglishHoldMarker(e, 7);
+  EXPECT_EQ(e.SpriteRecord(7).Pixels, kEnglishImages.HoldMarker.data());
 }
 
 TEST_F(CatalogueTest, LogoBaseIsOneCurveUnderBothPillars) {

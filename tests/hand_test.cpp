@@ -3,6 +3,7 @@
 
 #include "cards/faces.h"
 #include "cards/hand_phases.h"
+#include "display/catalogue.h"
 #include "platform/trace.h"
 #include "test_support.h"
 
@@ -63,6 +64,35 @@ TEST(HoldPhase, TheMarkerIsDrawnAtLPlusThreeAndBlankedInItsStrip) {
     EXPECT_EQ(f.Pixel(right[p - 1], 159), 0) << p;
     EXPECT_EQ(f.Pixel(right[p - 1] + 1, 159), 9) << p;
     EXPECT_EQ(f.Pixel(CardLeft(p) + 3, 151), 9) << p;
+  }
+}
+
+TEST(HoldPhase, TheMarkerSpeaksTheMachinesLanguage) {
+  // Each machine draws its language's marker, the same size at the same
+  // place; the other language's word appears nowhere.
+  const struct {
+    const char* code;
+    SpriteDefinition own, other;
+  } kCases[] = {{"fi", DefineHoldMarker, DefineEnglishHoldMarker}, {"en", DefineEnglishHoldMarker, DefineHoldMarker}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.code);
+    TableFixture f(0, Language::Of(c.code));
+    ShowHoldMarker(f.m, 2);
+    const Sprite& drawn = f.m.engine.SpriteRecord(7);
+    TableFixture own, other;
+    c.own(own.m.engine, 7);
+    c.other(other.m.engine, 7);
+    EXPECT_EQ(drawn.Pixels, own.m.engine.SpriteRecord(7).Pixels);
+    const uint8_t* pixels = own.m.engine.SpriteRecord(7).Pixels;
+    const uint8_t* wrong = other.m.engine.SpriteRecord(7).Pixels;
+    int differs = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 43; ++x) {
+        const uint8_t on = f.Pixel(CardLeft(2) + 3 + x, 152 + y);
+        ASSERT_EQ(on, pixels[y * 43 + x]) << x << "," << y;
+        differs += on != wrong[y * 43 + x];
+      }
+    EXPECT_GT(differs, 0);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "display/catalogue_images.h"
 #include "display/engine.h"
+#include "platform/language.h"
 
 namespace revovi {
 
@@ -33,13 +34,18 @@ void DefineSpadePip(Engine& e, uint8_t n) { Define<9, 8>(e, n, 15, 90, kImages.S
 void DefineClubPip(Engine& e, uint8_t n) { Define<7, 9>(e, n, 0, 0, kImages.ClubPip); }
 void DefineAceEmblem(Engine& e, uint8_t n) { Define<45, 19>(e, n, 0, 0, kImages.AceEmblem); }
 void DefineHoldMarker(Engine& e, uint8_t n) { Define<43, 8>(e, n, 0, 0, kImages.HoldMarker); }
+void DefineEnglishHoldMarker(Engine& e, uint8_t n) { Define<43, 8>(e, n, 0, 0, kEnglishImages.HoldMarker); }
 void DefineJokerPicture(Engine& e, uint8_t n) { Define<31, 66>(e, n, 5, 13, kImages.JokerPicture); }
 void DefineJackLabel(Engine& e, uint8_t n) { Define<33, 13>(e, n, 0, 0, kImages.JackLabel); }
 void DefineQueenLabel(Engine& e, uint8_t n) { Define<31, 10>(e, n, 0, 0, kImages.QueenLabel); }
 void DefineKingLabel(Engine& e, uint8_t n) { Define<41, 7>(e, n, 0, 0, kImages.KingLabel); }
 void DefineLogo(Engine& e, uint8_t n) { Define<49, 37>(e, n, 90, 20, kImages.Logo); }
 
-void DefineRange(Engine& e, void (*define)(Engine&, uint8_t), uint8_t first) {
+SpriteDefinition HoldMarkerDefinition(const Language& language) {
+  return language.code() == "en" ? DefineEnglishHoldMarker : DefineHoldMarker;
+}
+
+void DefineRange(Engine& e, SpriteDefinition define, uint8_t first) {
   for (int n = first; n <= 13; ++n) define(e, static_cast<uint8_t>(n));
 }
 

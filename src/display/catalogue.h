@@ -8,6 +8,10 @@
 namespace revovi {
 
 class Engine;
+class Language;
+
+// Fills sprite record n with one image, its size and its default position.
+using SpriteDefinition = void (*)(Engine&, uint8_t n);
 
 void DefineCardBack(Engine& e, uint8_t n);      // 49x70 at (5,13)
 void DefineHeartPip(Engine& e, uint8_t n);      // 9x8
@@ -15,15 +19,20 @@ void DefineDiamondPip(Engine& e, uint8_t n);    // 9x9
 void DefineSpadePip(Engine& e, uint8_t n);      // 9x8 at (15,90)
 void DefineClubPip(Engine& e, uint8_t n);       // 7x9
 void DefineAceEmblem(Engine& e, uint8_t n);     // 45x19
-void DefineHoldMarker(Engine& e, uint8_t n);    // 43x8
+void DefineHoldMarker(Engine& e, uint8_t n);    // 43x8, "Valittu"
+void DefineEnglishHoldMarker(Engine& e, uint8_t n);  // 43x8, "HELD"
 void DefineJokerPicture(Engine& e, uint8_t n);  // 31x66 at (5,13)
 void DefineJackLabel(Engine& e, uint8_t n);     // 33x13
 void DefineQueenLabel(Engine& e, uint8_t n);    // 31x10
 void DefineKingLabel(Engine& e, uint8_t n);     // 41x7
 void DefineLogo(Engine& e, uint8_t n);          // 49x37 at (90,20)
 
+// The hold marker of a language: "HELD" in English, the machine's own
+// "Valittu" in Finnish and in any language that has no marker of its own.
+SpriteDefinition HoldMarkerDefinition(const Language& language);
+
 // Applies a definition to every sprite number from `first` up to 13, as the
 // game does before it draws `first`.
-void DefineRange(Engine& e, void (*define)(Engine&, uint8_t), uint8_t first);
+void DefineRange(Engine& e, SpriteDefinition define, uint8_t first);
 
 }  // namespace revovi

@@ -241,13 +241,23 @@ constexpr Glyph<5> kHoldU = {".....", ".....", "##.##", "##.##", ".####"};
 constexpr auto kHoldWord = Word<43, 8>(
     std::array<Glyph<5>, 7>{kHoldV, kHoldA, kHoldL, kHoldI, kHoldT, kHoldT, kHoldU}, 1, 2, 1);
 
-constexpr std::array<uint8_t, 43 * 8> HoldMarker() {
+// The marker in English: capitals in the same five rows and stroke weight,
+// spaced wider, as the word is shorter.
+constexpr Glyph<5> kHeldH = {"##..##", "##..##", "######", "##..##", "##..##"};
+constexpr Glyph<5> kHeldE = {"#####", "##...", "####.", "##...", "#####"};
+constexpr Glyph<5> kHeldL = {"##...", "##...", "##...", "##...", "#####"};
+constexpr Glyph<5> kHeldD = {"####.", "##.##", "##.##", "##.##", "####."};
+
+constexpr auto kHeldWord =
+    Word<43, 8>(std::array<Glyph<5>, 4>{kHeldH, kHeldE, kHeldL, kHeldD}, 2, 2, 1);
+
+constexpr std::array<uint8_t, 43 * 8> HoldMarker(const Canvas<43, 8>& word) {
   std::array<uint8_t, 43 * 8> out{};
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 43; ++x) {
-      uint8_t c = 109;                                 // ground
-      if (kHoldWord.Get(x, y, '.') == '#') c = 113;    // the word
-      if (y == 0 || x == 0) c = 110;                   // lit edge
+      uint8_t c = 109;                             // ground
+      if (word.Get(x, y, '.') == '#') c = 113;     // the word
+      if (y == 0 || x == 0) c = 110;               // lit edge
       out[static_cast<std::size_t>(y * 43 + x)] = c;
     }
   return out;
@@ -579,7 +589,7 @@ constexpr std::array<uint8_t, 49 * 37> Logo() {
 
 constexpr CatalogueImages kBuiltImages = {
     CardBack(),  kHeartPip,  kDiamondPip, kSpadePip, kClubPip,
-    AceEmblem(), HoldMarker(), JokerPicture(),
+    AceEmblem(), HoldMarker(kHoldWord), JokerPicture(),
     Shade(kJackWord, CourtShading(1, 11), kNoHighlights),
     Shade(kQueenWord, CourtShading(0, 8), kNoHighlights),
     Shade(kKingWord, CourtShading(0, 5), kNoHighlights),
@@ -587,5 +597,7 @@ constexpr CatalogueImages kBuiltImages = {
 };
 
 constinit const CatalogueImages kCatalogueImages = kBuiltImages;
+
+constinit const EnglishImages kEnglishImages = {HoldMarker(kHeldWord)};
 
 }  // namespace revovi

@@ -25,4 +25,12 @@ static_assert(sizeof(CatalogueImages) == 9802, "the twelve images are 9,802 byte
 
 extern const CatalogueImages kCatalogueImages;
 
+// The images that carry a word, drawn again for a player who asked for
+// English; the machine's own stay as they are in every other language.
+struct EnglishImages {
+  std::array<uint8_t, 43 * 8> HoldMarker;  // "HELD"
+};
+
+extern const EnglishImages kEnglishImages;
+
 }  // namespace revovi
