@@ -172,7 +172,13 @@
       document.querySelectorAll('#panel button').forEach(function (el) {
         var place = BUTTONS[el.dataset.key];
         var what = el.querySelector('.what');
-        if (place && what && !el.classList.contains('ask')) what.innerHTML = tr(code, place);
+        if (!place || !what) return;
+        if (el.classList.contains('ask')) {
+          el.dataset.word = tr(code, place);
+          what.innerHTML = say.quitSure + '<br>' + say.quitWhy;
+        } else {
+          what.innerHTML = tr(code, place);
+        }
       });
     });
     // The switch offers the next language, in its own words.

@@ -75,22 +75,23 @@
   Module.revoviShowActs = showActs;
 
   // Esc with money on the table (or a hand in play) asks first: a second
-  // tap quits.
+  // tap quits. Its own word waits in data-word, where a switch of language
+  // (language.js) rewords it too.
   var sure = null;
   function unsure() {
     if (!sure) return;
     clearTimeout(sure.timer);
-    sure.el.innerHTML = sure.html;
+    sure.el.lastChild.innerHTML = sure.el.dataset.word;
     sure.el.classList.remove('ask');
     sure = null;
   }
   function asks(el) {
     if (Number(el.dataset.key) !== ESC || (money === 0 && phase !== 'hold') || sure) return false;
     var say = Module.revoviSay;
-    sure = { el: el, html: el.innerHTML, timer: setTimeout(unsure, 4000) };
+    sure = { el: el, timer: setTimeout(unsure, 4000) };
     el.classList.add('ask');
-    el.innerHTML = '<span class="cap">Esc</span><span class="what">' + say.quitSure + '<br>' + say.quitWhy +
-                   '</span>';
+    el.dataset.word = el.lastChild.innerHTML;
+    el.lastChild.innerHTML = say.quitSure + '<br>' + say.quitWhy;
     return true;
   }
 

@@ -36,17 +36,25 @@ struct Sum {
 struct Layouts {
   std::array<std::array<uint8_t, 32>, 120> positions{};
   Layouts() {
-    std::array<uint8_t, 5> at{0, 1, 2, 3, 4};
-    int n = 0;
-    do {
+    // The 120 orders in lexicographic order: every five digits 0..4 in
+    // counting order, kept when each digit comes once.
+    std::size_t n = 0;
+    for (unsigned code = 0; code < 5 * 5 * 5 * 5 * 5; ++code) {
+      std::array<unsigned, 5> at{};
+      unsigned used = 0;
+      for (unsigned i = 0, rest = code; i < 5; ++i, rest /= 5) {
+        at[4 - i] = rest % 5;
+        used |= 1u << (rest % 5);
+      }
+      if (used != 0x1f) continue;
       for (unsigned items = 0; items < 32; ++items) {
         unsigned p = 0;
         for (int i = 0; i < 5; ++i)
           if (items >> i & 1) p |= 1u << at[i];
-        positions[n][items] = static_cast<uint8_t>(p);
+        positions.at(n)[items] = static_cast<uint8_t>(p);
       }
       ++n;
-    } while (std::next_permutation(at.begin(), at.end()));
+    }
   }
 };
 const Layouts kLayouts;

@@ -113,6 +113,27 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   await page.click('#panel button[data-key="27"]');
   check('the Esc question in English', (await page.textContent('#panel button[data-key="27"]')) ===
         'EscSure?money is lost', await page.textContent('#panel button[data-key="27"]'));
+  // Switched while Esc asks: the question in the new words at once, and the
+  // button's own word given back after it in them too.
+  {
+    const esc = '#panel button[data-key="27"]';
+    const asking = () => page.evaluate(() => !!document.querySelector('#panel button.ask'));
+    await page.waitForFunction(() => !document.querySelector('#panel button.ask'), null, { timeout: 20000 });
+    // The tap and the switch together, so the question is surely still open.
+    await page.evaluate((sel) => {
+      document.querySelector(sel).dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0 }));
+      document.getElementById('lang').click();
+    }, esc);
+    await page.waitForFunction(() => document.documentElement.lang === 'fi', null, { timeout: 20000 });
+    const during = [await asking(), await page.textContent(esc)];
+    await page.waitForFunction(() => !document.querySelector('#panel button.ask'), null, { timeout: 20000 });
+    const after = await page.textContent(esc);
+    check('switched while Esc asks: the question in the new words, then the button\'s own word in them',
+          during[0] && during[1] === 'EscVarmasti?rahat menevät' && after === 'EscLopetus',
+          JSON.stringify([during, after]));
+    await page.click('#lang');
+    await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 20000 });
+  }
   await play(page, 'pp');
   keys += 'pp';
   await compare('switched mid-game: the machine plays on in Finnish', keys);

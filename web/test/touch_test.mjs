@@ -6,7 +6,7 @@
 // visit; and a new build taking over whole, never mixed with the old one.
 //
 // REVOVI_PAGE_SHOTS=<folder>: also writes the README's pictures of the page
-// there (page-phone.png, page-desktop.png).
+// there (page-phone.png, page-phone-en.png, page-desktop.png).
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -468,7 +468,23 @@ async function update() {
   fs.rmSync(builds.tmp, { recursive: true, force: true });
 }
 
+// The README's picture of the page in English, at the moment of
+// page-phone.png: the language remembered, so the machine starts in it.
+async function englishShot() {
+  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  await page.addInitScript(() => localStorage.setItem('revovi-lang', 'en'));
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 30000 });
+  await settle(page);
+  for (const k of ['Enter', 'a', 'c', 'p', 'p', 'j', '1', '3', '5']) await page.keyboard.press(k);
+  await settle(page);
+  await page.screenshot({ path: path.join(shotsTo, 'page-phone-en.png') });
+  await context.close();
+}
+
 try {
+  if (shotsTo) await englishShot();
   await tapSession();
   await escAsks();
   for (const size of SIZES) await layout(size);
