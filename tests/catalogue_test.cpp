@@ -139,13 +139,16 @@ TEST_F(CatalogueTest, EveryImageUsesOnlyTheColoursOfItsRoles) {
       {"club", DefineClubPip, {31, 0}, {31, 0}},
       {"ace emblem", DefineAceEmblem, Union({{29, 247, 63, 64, 228, 229, 250}, Range(112, 123)}), {29, 247}},
       {"hold marker", DefineHoldMarker, {109, 110, 113}, {109, 110, 113}},
-      {"English hold marker", DefineEnglishHoldMarker, {109, 110, 113}, {109, 110, 113}},
       {"joker", DefineJokerPicture,
        Union({{247, 40, 19, 20, 38, 42, 51, 70, 221, 230}, Range(106, 123)}), {247, 40}},
       {"jack word", DefineJackLabel, Union({{247}, Range(107, 118)}), {247}},
       {"queen word", DefineQueenLabel, Union({{247}, Range(107, 118)}), {247}},
       {"king word", DefineKingLabel, Union({{247}, Range(107, 118)}), {247}},
       {"logo", DefineLogo, Union({{0, 31, 247}, Range(46, 89)}), {0, 31, 247}},
+      {"English hold marker", DefineEnglishHoldMarker, {109, 110, 113}, {109, 110, 113}},
+      {"English jack word", DefineEnglishJackLabel, Union({{247}, Range(107, 118)}), {247}},
+      {"English queen word", DefineEnglishQueenLabel, Union({{247}, Range(107, 118)}), {247}},
+      {"English king word", DefineEnglishKingLabel, Union({{247}, Range(107, 118)}), {247}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -244,15 +247,33 @@ TEST_F(CatalogueTest, HoldMarkerWordKeepsAMarginOfGround) {
   }
 }
 
-TEST_F(CatalogueTest, EnglishHasItsOwnHoldMarkerAndEveryOtherLanguageTheMachines) {
-  EXPECT_EQ(HoldMarkerDefinition(Language::Finnish()), DefineHoldMarker);
-  EXPECT_EQ(HoldMarkerDefinition(Language::Of("fi")), DefineHoldMarker);
-  EXPECT_EQ(HoldMarkerDefinition(Language::Of("xx")), DefineHoldMarker);
-  EXPECT_EQ(HoldMarkerDefinition(Language::Of("en")), DefineEnglishHoldMarker);
-  // Two words, not the same image under two names.
-  EXPECT_NE(Image(DefineHoldMarker), Image(DefineEnglishHoldMarker));
-  DefineEnglishHoldMarker(e, 7);
-  EXPECT_EQ(e.SpriteRecord(7).Pixels, kEnglishImages.HoldMarker.data());
+TEST_F(CatalogueTest, EnglishHasItsOwnWordsAndEveryOtherLanguageTheMachines) {
+  const auto ofs = [](const WordSprites& w) {
+    return std::vector<SpriteDefinition>{w.holdMarker, w.jackWord, w.queenWord, w.kingWord};
+  };
+  const std::vector<SpriteDefinition> machines{DefineHoldMarker, DefineJackLabel, DefineQueenLabel, DefineKingLabel};
+  const std::vector<SpriteDefinition> english{DefineEnglishHoldMarker, DefineEnglishJackLabel,
+                                              DefineEnglishQueenLabel, DefineEnglishKingLabel};
+  EXPECT_EQ(ofs(WordSpritesOf(Language::Finnish())), machines);
+  EXPECT_EQ(ofs(WordSpritesOf(Language::Of("fi"))), machines);
+  EXPECT_EQ(ofs(WordSpritesOf(Language::Of("xx"))), machines);
+  EXPECT_EQ(ofs(WordSpritesOf(Language::Of("en"))), english);
+  // Each English image is its Finnish one's size with another word, and
+  // lies in the English block.
+  const auto* block = reinterpret_cast<const uint8_t*>(&kEnglishImages);
+  for (std::size_t i = 0; i < machines.size(); ++i) {
+    SCOPED_TRACE(i);
+    machines[i](e, 7);
+    english[i](e, 8);
+    const Sprite &fi = e.SpriteRecord(7), &en = e.SpriteRecord(8);
+    EXPECT_EQ(en.Width, fi.Width);
+    EXPECT_EQ(en.Height, fi.Height);
+    EXPECT_EQ(en.X, fi.X);
+    EXPECT_EQ(en.Y, fi.Y);
+    EXPECT_GE(en.Pixels, block);
+    EXPECT_LE(en.Pixels + en.Width * en.Height, block + sizeof kEnglishImages);
+    EXPECT_NE(Image(machines[i]), Image(english[i]));
+  }
 }
 
 TEST_F(CatalogueTest, LogoBaseIsOneCurveUnderBothPillars) {

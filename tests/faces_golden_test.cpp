@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/faces.h"
+#include "display/catalogue.h"
 #include "display/table_palette.h"
 #include "game/main_loop.h"
 #include "test_support.h"
@@ -43,6 +44,50 @@ TEST(FacesGolden, EveryFaceAtEveryPosition) {
   f.m.engine.SetPalette(kTablePalette);
   for (int p = 1; p <= 5; ++p) DrawJokerFace(f.m, p);
   test::ExpectGolden(f.platform, "faces-jokers");
+}
+
+// Where an image lies whole on the screen, or (-1, -1).
+std::pair<int, int> FindImage(const TableFixture& f, const Sprite& image) {
+  for (int y = 0; y + image.Height <= 200; ++y)
+    for (int x = 0; x + image.Width <= 320; ++x) {
+      bool whole = true;
+      for (int dy = 0; whole && dy < image.Height; ++dy)
+        for (int dx = 0; whole && dx < image.Width; ++dx)
+          whole = f.Pixel(x + dx, y + dy) == image.Pixels[dy * image.Width + dx];
+      if (whole) return {x, y};
+    }
+  return {-1, -1};
+}
+
+TEST(FacesGolden, InEnglishACourtCardDiffersOnlyInItsWord) {
+  // The same face but for the word, the English one where the Finnish one is.
+  const struct {
+    uint8_t rank;
+    SpriteDefinition finnish, english;
+  } kCourts[] = {{11, DefineJackLabel, DefineEnglishJackLabel},
+                 {12, DefineQueenLabel, DefineEnglishQueenLabel},
+                 {13, DefineKingLabel, DefineEnglishKingLabel}};
+  for (const auto& c : kCourts)
+    for (int p = 1; p <= 5; ++p) {
+      SCOPED_TRACE(testing::Message() << "rank " << int(c.rank) << " at " << p);
+      TableFixture fi, en(0, Language::Of("en")), images;
+      DrawCardFace(fi.m, p, 4, c.rank);
+      DrawCardFace(en.m, p, 4, c.rank);
+      c.finnish(images.m.engine, 1);
+      c.english(images.m.engine, 2);
+      const Sprite& word = images.m.engine.SpriteRecord(2);
+      const auto at = FindImage(fi, images.m.engine.SpriteRecord(1));
+      ASSERT_NE(at.first, -1) << "the Finnish word is on the Finnish card";
+      ASSERT_EQ(FindImage(en, word), at) << "the English word is where the Finnish one is";
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+          const bool inside =
+              x >= at.first && x < at.first + word.Width && y >= at.second && y < at.second + word.Height;
+          if (!inside) {
+            ASSERT_EQ(en.Pixel(x, y), fi.Pixel(x, y)) << x << "," << y;
+          }
+        }
+    }
 }
 
 TEST(FacesGolden, NoFaceForRanksOutsideTheCards) {

@@ -138,16 +138,17 @@ void DrawCourtFace(Machine& m, int p, uint8_t suit, uint8_t rank) {
   static constexpr std::string_view kLetters[3] = {"J", "Q", "K"};
   DrawLabels(m, p, kLetters[rank - 11], At(p).bottomLabel);
   Engine& e = m.engine;
+  const WordSprites& words = WordSpritesOf(m.language);
   if (rank == 11) {
-    DefineRange(e, DefineJackLabel, 10);
+    DefineRange(e, words.jackWord, 10);
     DrawAt(e, 10, At(p).jackWord, 105);
     DrawCornerPips(m, p, suit, At(p).jackClub);
   } else if (rank == 12) {
-    DefineRange(e, DefineQueenLabel, 11);
+    DefineRange(e, words.queenWord, 11);
     DrawAt(e, 11, At(p).queenWord, 105);
     DrawCornerPips(m, p, suit, L + 40);
   } else {
-    DefineRange(e, DefineKingLabel, 12);
+    DefineRange(e, words.kingWord, 12);
     DrawAt(e, 12, At(p).kingWord, 108);
     DrawCornerPips(m, p, suit, L + 40);
   }

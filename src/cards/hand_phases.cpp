@@ -35,7 +35,7 @@ void RevealHand(Machine& m) {
 }
 
 void ShowHoldMarker(Machine& m, int p) {
-  DefineRange(m.engine, HoldMarkerDefinition(m.language), 7);
+  DefineRange(m.engine, WordSpritesOf(m.language).holdMarker, 7);
   m.engine.SetSpritePos(7, static_cast<int16_t>(CardLeft(p) + 3), 152);
   m.engine.DrawSprite(7);
 }

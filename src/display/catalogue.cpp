@@ -34,15 +34,21 @@ void DefineSpadePip(Engine& e, uint8_t n) { Define<9, 8>(e, n, 15, 90, kImages.S
 void DefineClubPip(Engine& e, uint8_t n) { Define<7, 9>(e, n, 0, 0, kImages.ClubPip); }
 void DefineAceEmblem(Engine& e, uint8_t n) { Define<45, 19>(e, n, 0, 0, kImages.AceEmblem); }
 void DefineHoldMarker(Engine& e, uint8_t n) { Define<43, 8>(e, n, 0, 0, kImages.HoldMarker); }
-void DefineEnglishHoldMarker(Engine& e, uint8_t n) { Define<43, 8>(e, n, 0, 0, kEnglishImages.HoldMarker); }
 void DefineJokerPicture(Engine& e, uint8_t n) { Define<31, 66>(e, n, 5, 13, kImages.JokerPicture); }
 void DefineJackLabel(Engine& e, uint8_t n) { Define<33, 13>(e, n, 0, 0, kImages.JackLabel); }
 void DefineQueenLabel(Engine& e, uint8_t n) { Define<31, 10>(e, n, 0, 0, kImages.QueenLabel); }
 void DefineKingLabel(Engine& e, uint8_t n) { Define<41, 7>(e, n, 0, 0, kImages.KingLabel); }
+void DefineEnglishHoldMarker(Engine& e, uint8_t n) { Define<43, 8>(e, n, 0, 0, kEnglishImages.HoldMarker); }
+void DefineEnglishJackLabel(Engine& e, uint8_t n) { Define<33, 13>(e, n, 0, 0, kEnglishImages.JackLabel); }
+void DefineEnglishQueenLabel(Engine& e, uint8_t n) { Define<31, 10>(e, n, 0, 0, kEnglishImages.QueenLabel); }
+void DefineEnglishKingLabel(Engine& e, uint8_t n) { Define<41, 7>(e, n, 0, 0, kEnglishImages.KingLabel); }
 void DefineLogo(Engine& e, uint8_t n) { Define<49, 37>(e, n, 90, 20, kImages.Logo); }
 
-SpriteDefinition HoldMarkerDefinition(const Language& language) {
-  return language.code() == "en" ? DefineEnglishHoldMarker : DefineHoldMarker;
+const WordSprites& WordSpritesOf(const Language& language) {
+  static constexpr WordSprites kMachines{DefineHoldMarker, DefineJackLabel, DefineQueenLabel, DefineKingLabel};
+  static constexpr WordSprites kEnglish{DefineEnglishHoldMarker, DefineEnglishJackLabel, DefineEnglishQueenLabel,
+                                        DefineEnglishKingLabel};
+  return language.code() == "en" ? kEnglish : kMachines;
 }
 
 void DefineRange(Engine& e, SpriteDefinition define, uint8_t first) {

@@ -20,16 +20,24 @@ void DefineSpadePip(Engine& e, uint8_t n);      // 9x8 at (15,90)
 void DefineClubPip(Engine& e, uint8_t n);       // 7x9
 void DefineAceEmblem(Engine& e, uint8_t n);     // 45x19
 void DefineHoldMarker(Engine& e, uint8_t n);    // 43x8, "Valittu"
-void DefineEnglishHoldMarker(Engine& e, uint8_t n);  // 43x8, "HELD"
 void DefineJokerPicture(Engine& e, uint8_t n);  // 31x66 at (5,13)
-void DefineJackLabel(Engine& e, uint8_t n);     // 33x13
-void DefineQueenLabel(Engine& e, uint8_t n);    // 31x10
-void DefineKingLabel(Engine& e, uint8_t n);     // 41x7
+void DefineJackLabel(Engine& e, uint8_t n);     // 33x13, "Jätkä"
+void DefineQueenLabel(Engine& e, uint8_t n);    // 31x10, "Akka"
+void DefineKingLabel(Engine& e, uint8_t n);     // 41x7, "Kunkku"
 void DefineLogo(Engine& e, uint8_t n);          // 49x37 at (90,20)
 
-// The hold marker of a language: "HELD" in English, the machine's own
-// "Valittu" in Finnish and in any language that has no marker of its own.
-SpriteDefinition HoldMarkerDefinition(const Language& language);
+// The images with a word, drawn again in English: the same sizes.
+void DefineEnglishHoldMarker(Engine& e, uint8_t n);  // 43x8, "HELD"
+void DefineEnglishJackLabel(Engine& e, uint8_t n);   // 33x13, "Jack"
+void DefineEnglishQueenLabel(Engine& e, uint8_t n);  // 31x10, "Queen"
+void DefineEnglishKingLabel(Engine& e, uint8_t n);   // 41x7, "King"
+
+// The images with a word of a language: English's own in English, the
+// machine's in Finnish and in any language that has none of its own.
+struct WordSprites {
+  SpriteDefinition holdMarker, jackWord, queenWord, kingWord;
+};
+const WordSprites& WordSpritesOf(const Language& language);
 
 // Applies a definition to every sprite number from `first` up to 13, as the
 // game does before it draws `first`.

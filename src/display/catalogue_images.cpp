@@ -350,6 +350,44 @@ constexpr Glyph<6> kKingSmallK = {"##...", "##...", "##.##", "####.", "####.", "
 constexpr auto kKingWord = Word<41, 7>(
     std::array<Glyph<6>, 6>{kKingK, kKingU, kKingN, kKingSmallK, kKingSmallK, kKingU}, 1, 0, 0, 3);
 
+// The court words in English, in the same hand, sizes and rows: a capital
+// and small letters on the Finnish word's base line.
+constexpr Glyph<11> kJackSmallA = {
+    "......", "......", "......", "......", "......", "..###.",
+    ".##.##", "##..##", "##.###", ".##.##", "......"};
+constexpr Glyph<11> kJackSmallC = {
+    ".....", ".....", ".....", ".....", ".....", "..###",
+    ".##..", "##...", "##..#", ".###.", "....."};
+
+constexpr auto kEnglishJackWord = Word<33, 13>(
+    std::array<Glyph<11>, 4>{kJackJ, kJackSmallA, kJackSmallC, kJackK}, 1, 0);
+
+constexpr Glyph<9> kQueenQ = {
+    "..###..", ".##.##.", "##...##", "##...##", "##...##", "##...##",
+    ".##.##.", "..####.", "....###"};
+constexpr Glyph<9> kQueenSmallU = {
+    ".....", ".....", ".....", ".....", "##.##", "##.##",
+    "##.##", "##.##", ".####"};
+constexpr Glyph<9> kQueenSmallE = {
+    ".....", ".....", ".....", ".....", ".###.", "##.##",
+    "#####", "##...", ".####"};
+constexpr Glyph<9> kQueenSmallN = {
+    ".....", ".....", ".....", ".....", "####.", "##.##",
+    "##.##", "##.##", "##.##"};
+
+// Five letters fill the 31 columns exactly.
+constexpr auto kEnglishQueenWord = Word<31, 10>(
+    std::array<Glyph<9>, 5>{kQueenQ, kQueenSmallU, kQueenSmallE, kQueenSmallE, kQueenSmallN}, 1, 0);
+
+// Seven rows, one more than Kunkku's, for the tail of the g.
+constexpr Glyph<7> kKingCapitalK = {"##..##", "##.##.", "####..", "####..", "##.##.", "##..##", "......"};
+constexpr Glyph<7> kKingSmallI = {"##", "..", "##", "##", "##", "##", ".."};
+constexpr Glyph<7> kKingSmallN = {".....", ".....", "####.", "##.##", "##.##", "##.##", "....."};
+constexpr Glyph<7> kKingSmallG = {".....", ".....", ".####", "##.##", "##.##", ".####", "####."};
+
+constexpr auto kEnglishKingWord = Word<41, 7>(
+    std::array<Glyph<7>, 4>{kKingCapitalK, kKingSmallI, kKingSmallN, kKingSmallG}, 1, 0, 0, 3);
+
 // ---------------------------------------------------------------- joker
 
 constexpr Glyph<14> kJokerJ = {
@@ -598,6 +636,11 @@ constexpr CatalogueImages kBuiltImages = {
 
 constinit const CatalogueImages kCatalogueImages = kBuiltImages;
 
-constinit const EnglishImages kEnglishImages = {HoldMarker(kHeldWord)};
+constinit const EnglishImages kEnglishImages = {
+    HoldMarker(kHeldWord),
+    Shade(kEnglishJackWord, CourtShading(1, 11), kNoHighlights),
+    Shade(kEnglishQueenWord, CourtShading(0, 8), kNoHighlights),
+    Shade(kEnglishKingWord, CourtShading(0, 5), kNoHighlights),
+};
 
 }  // namespace revovi
