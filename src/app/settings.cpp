@@ -129,10 +129,7 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
 }
 
 std::string SettingsPath(const char* xdgConfigHome, const char* home) {
-  if (xdgConfigHome && fs::path(xdgConfigHome).is_absolute())
-    return (fs::path(xdgConfigHome) / "revovi/settings.ini").string();
-  if (home && *home) return (fs::path(home) / ".config/revovi/settings.ini").string();
-  return {};
+  return PlayerFilePath(xdgConfigHome, home, ".config", "settings.ini");
 }
 
 Settings LoadSettings(const std::string& path, std::string* warning) {

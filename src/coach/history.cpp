@@ -111,10 +111,7 @@ StatisticsSummary Summarize(const std::vector<Json>& sessions) {
 }
 
 std::string HistoryPath(const char* xdgDataHome, const char* home) {
-  if (xdgDataHome && fs::path(xdgDataHome).is_absolute())
-    return (fs::path(xdgDataHome) / "revovi/history.jsonl").string();
-  if (home && *home) return (fs::path(home) / ".local/share/revovi/history.jsonl").string();
-  return {};
+  return PlayerFilePath(xdgDataHome, home, ".local/share", "history.jsonl");
 }
 
 Json HistoryEntry(const ReviewResult& review, std::string_view ended) {

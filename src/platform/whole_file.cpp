@@ -48,4 +48,11 @@ bool WriteWholeFile(const std::string& path, std::string_view text, std::string*
   return true;
 }
 
+std::string PlayerFilePath(const char* base, const char* home, const char* fallback, const char* name) {
+  namespace fs = std::filesystem;
+  if (base && fs::path(base).is_absolute()) return (fs::path(base) / "revovi" / name).string();
+  if (home && *home) return (fs::path(home) / fallback / "revovi" / name).string();
+  return {};
+}
+
 }  // namespace revovi

@@ -12,4 +12,9 @@ namespace revovi {
 // failure; the old file, if any, is then as it was.
 bool WriteWholeFile(const std::string& path, std::string_view text, std::string* error);
 
+// Where such a file lives by the XDG rules: BASE/revovi/NAME when the
+// variable's value is an absolute path, else HOME/FALLBACK/revovi/NAME;
+// empty when neither is known.
+std::string PlayerFilePath(const char* base, const char* home, const char* fallback, const char* name);
+
 }  // namespace revovi

@@ -91,16 +91,17 @@ bool Read(const std::string& path, Catalogue& out) {
   return true;
 }
 
-// Every byte outside printable ASCII as an octal escape: the text stays UTF-8.
-std::string CppString(const std::string& s) {
+// A quoted string: quotes and backslashes escaped, control bytes (and, with
+// `high`, bytes from 0x7F) written in `format`.
+std::string Quoted(const std::string& s, const char* format, bool high) {
   std::string out = "\"";
   for (unsigned char c : s) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
+    } else if (c < 0x20 || (high && c >= 0x7F)) {
       char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", c);
+      std::snprintf(buf, sizeof buf, format, c);
       out += buf;
     } else {
       out += static_cast<char>(c);
@@ -109,24 +110,12 @@ std::string CppString(const std::string& s) {
   return out + "\"";
 }
 
+// Every byte outside printable ASCII as an octal escape: the text stays UTF-8.
+std::string CppString(const std::string& s) { return Quoted(s, "\\%03o", true); }
+
 // A script's string of UTF-8 text; of `bytes`, each byte one character
 // U+0000..U+00FF.
-std::string JsString(const std::string& s, bool bytes = false) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || (bytes && c >= 0x7F)) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string JsString(const std::string& s, bool bytes = false) { return Quoted(s, "\\u%04x", bytes); }
 
 std::string Cpp(const std::vector<Catalogue>& cats) {
   std::ostringstream o;
