@@ -380,9 +380,13 @@ def check_coach(game):
     panel = [rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] for y in range(0, h, 3) for x in range(w // 2, w, 3)]
     check(all(p == b"\0\0\0" for p in panel), "the panel is not blank on the boss screen")
     check(game.title() == "Komentokehote", "the boss screen's title: %r" % game.title())
+    first = shots
     game.key("F12")
     shots = shots_written(game.folder, 2)
-    right = png_rgb(shots[-1], "960x720+960+0")
+    # Two shots in one second are NAME.png and NAME-2.png, and the second
+    # sorts first: the new one is the one not seen before.
+    new = [p for p in shots if p not in first]
+    right = png_rgb(new[0], "960x720+960+0") if len(new) == 1 else None
     check(len(shots) == 2 and right and right.count(0) == len(right),
           "F12 at the boss screen: the panel is not black")
 
