@@ -56,8 +56,7 @@ Result RunTool(const std::string& args, const std::string& input = "") {
   // machine may run them too: a folder for each test of each run, removed
   // once the tool's output is read.
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir =
-      fs::path(::testing::TempDir()) / (FolderPrefix() + test->test_suite_name() + "." + test->name());
+  const fs::path dir = fs::path(::testing::TempDir()) / (FolderPrefix() + test->test_suite_name() + "." + test->name());
   fs::remove_all(dir);  // a killed run's, under a process id used again
   fs::create_directories(dir);
   FoldersMade().push_back(dir);
@@ -284,9 +283,10 @@ TEST(Analyze, AStandardOutputThatCannotBeWrittenIsAFailure) {
   const fs::path record = dir / "record.jsonl", err = dir / "err";
   std::ofstream(record) << R"({"time":"t","bet":1,"dealt":["As","10h","3s","2c","Kd"],"held":[1],)"
                            R"("final":["As","4h","9s","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
-                           R"("credits":10,"winnings":0})" "\n";
+                           R"("credits":10,"winnings":0})"
+                           "\n";
   for (const std::string& args : std::vector<std::string>{"--help", "classify --help", "best --help", "review --help",
-                                 "review '" + record.string() + "'"}) {
+                                                          "review '" + record.string() + "'"}) {
     for (const char* out : {">/dev/full", ">&-"}) {
       const std::string command = "'" + tool.string() + "' " + args + " " + out + " 2>'" + err.string() + "'";
       const int status = std::system(command.c_str());
@@ -316,8 +316,8 @@ TEST(Analyze, AnUnquotedJokerThatTheShellExpandedIsNamed) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const std::string& f : c.files) std::ofstream(dir / f) << "x";
-    const std::string command = "cd '" + dir.string() + "' && '" + tool.string() + "' best --bet 3 " + c.cards +
-                                " > out 2> err";
+    const std::string command =
+        "cd '" + dir.string() + "' && '" + tool.string() + "' best --bet 3 " + c.cards + " > out 2> err";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2) << c.cards;
@@ -332,14 +332,15 @@ TEST(Analyze, AnUnquotedJokerThatTheShellExpandedIsNamed) {
 // Each help has one usage line, its command's name in it, and its own notes
 // only.
 TEST(Analyze, EachHelpHasOneUsageLineAndItsOwnNotes) {
-  const char* kNotes[] = {"classify reads one hand a line", "hands writes the 2,598,960", "Dealing is the machine's own",
-                          "A card is its rank", "review reads a session record", "strategy ranks hold patterns"};
+  const char* kNotes[] = {"classify reads one hand a line", "hands writes the 2,598,960",
+                          "Dealing is the machine's own",   "A card is its rank",
+                          "review reads a session record",  "strategy ranks hold patterns"};
   const struct {
     const char* command;
     std::vector<int> notes;  // indexes into kNotes
   } cases[] = {
-      {"", {}}, {"classify", {0}}, {"hands", {1}}, {"rtp", {2}}, {"best", {2, 3}}, {"simulate", {2}}, {"review", {4}},
-      {"strategy", {2, 5}},
+      {"", {}},         {"classify", {0}}, {"hands", {1}},  {"rtp", {2}},
+      {"best", {2, 3}}, {"simulate", {2}}, {"review", {4}}, {"strategy", {2, 5}},
   };
   for (const auto& c : cases) {
     const std::string command = c.command;

@@ -139,8 +139,7 @@ TEST_F(CatalogueTest, EveryImageUsesOnlyTheColoursOfItsRoles) {
       {"club", DefineClubPip, {31, 0}, {31, 0}},
       {"ace emblem", DefineAceEmblem, Union({{29, 247, 63, 64, 228, 229, 250}, Range(112, 123)}), {29, 247}},
       {"hold marker", DefineHoldMarker, {109, 110, 113}, {109, 110, 113}},
-      {"joker", DefineJokerPicture,
-       Union({{247, 40, 19, 20, 38, 42, 51, 70, 221, 230}, Range(106, 123)}), {247, 40}},
+      {"joker", DefineJokerPicture, Union({{247, 40, 19, 20, 38, 42, 51, 70, 221, 230}, Range(106, 123)}), {247, 40}},
       {"jack word", DefineJackLabel, Union({{247}, Range(107, 118)}), {247}},
       {"queen word", DefineQueenLabel, Union({{247}, Range(107, 118)}), {247}},
       {"king word", DefineKingLabel, Union({{247}, Range(107, 118)}), {247}},
@@ -252,8 +251,8 @@ TEST_F(CatalogueTest, EnglishHasItsOwnWordsAndEveryOtherLanguageTheMachines) {
     return std::vector<SpriteDefinition>{w.holdMarker, w.jackWord, w.queenWord, w.kingWord};
   };
   const std::vector<SpriteDefinition> machines{DefineHoldMarker, DefineJackLabel, DefineQueenLabel, DefineKingLabel};
-  const std::vector<SpriteDefinition> english{DefineEnglishHoldMarker, DefineEnglishJackLabel,
-                                              DefineEnglishQueenLabel, DefineEnglishKingLabel};
+  const std::vector<SpriteDefinition> english{DefineEnglishHoldMarker, DefineEnglishJackLabel, DefineEnglishQueenLabel,
+                                              DefineEnglishKingLabel};
   EXPECT_EQ(ofs(WordSpritesOf(Language::Finnish())), machines);
   EXPECT_EQ(ofs(WordSpritesOf(Language::Of("fi"))), machines);
   EXPECT_EQ(ofs(WordSpritesOf(Language::Of("xx"))), machines);
@@ -292,7 +291,8 @@ TEST_F(CatalogueTest, LogoBaseIsOneCurveUnderBothPillars) {
     EXPECT_TRUE(base(x, 32)) << "the base's top row";
     while (32 + depth[static_cast<std::size_t>(x)] < 37 && base(x, 32 + depth[static_cast<std::size_t>(x)]))
       ++depth[static_cast<std::size_t>(x)];
-    for (int y = 32 + depth[static_cast<std::size_t>(x)] + 1; y < 37; ++y) EXPECT_FALSE(base(x, y)) << "a hole at " << y;
+    for (int y = 32 + depth[static_cast<std::size_t>(x)] + 1; y < 37; ++y)
+      EXPECT_FALSE(base(x, y)) << "a hole at " << y;
   }
   std::vector<int> steps{1};
   for (int x = 2; x < 49; ++x) {  // column 0 is the rounded end

@@ -1,7 +1,7 @@
 // The revovi program from outside: outputs that cannot be written, keys files
 // that are not scripts, and signals, each with its exit code and message.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -44,7 +44,9 @@ Ran Shell(const std::string& command) {
   return ran;
 }
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 class Cli : public testing::Test {
  protected:
@@ -85,9 +87,8 @@ TEST_F(Cli, OutputsThatCannotBeWrittenAreReported) {
   for (const std::string limited : {"trap '' XFSZ; ulimit -f 0; ", "ulimit -f 0; "}) {
     cases.push_back({limited + Headless("--keys x --trace " + trace), "cannot write the trace " + trace});
     cases.push_back({limited + Headless("--keys x --screenshot " + shot), "cannot write the screenshot " + shot});
-    cases.push_back(
-        {limited + Headless("--keys afj1jv\\e --record " + record), "cannot write the record " + record,
-         "this session is not added to the statistics"});
+    cases.push_back({limited + Headless("--keys afj1jv\\e --record " + record), "cannot write the record " + record,
+                     "this session is not added to the statistics"});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -232,7 +233,8 @@ TEST_F(Cli, AStopEndsAnOpenThatWaitsForAPipesOtherSide) {
         execv(kRevovi.c_str(), argv.data());
         _exit(127);
       }
-      for (int i = 0; i < 6000 && !TakesStopSignals(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int i = 0; i < 6000 && !TakesStopSignals(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       kill(pid, signal);
       EXPECT_EQ(EndOf(pid), 128 + signal);
     }

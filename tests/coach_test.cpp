@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/page_events.h"
@@ -29,8 +29,8 @@
 #include "coach/record.h"
 #include "coach/review.h"
 #include "coach/strategy_card.h"
-#include "payout/evaluator.h"
 #include "money/paytable.h"
+#include "payout/evaluator.h"
 #include "platform/keys.h"
 #include "test_support.h"
 
@@ -202,7 +202,8 @@ TEST_P(Watched, CoachLinesComeBeforeTheFirstKeyOfTheirPhase) {
   // Every hand played to the draw was recorded, and had its hold phase; the
   // hands that won and were offered the double-up had their chances.
   EXPECT_GE(bests, static_cast<int>(coached.hands.size()));
-  const bool doubled = std::any_of(coached.hands.begin(), coached.hands.end(), [](auto& h) { return !h.doubles.empty(); });
+  const bool doubled =
+      std::any_of(coached.hands.begin(), coached.hands.end(), [](auto& h) { return !h.doubles.empty(); });
   if (doubled) {
     EXPECT_GT(doubles, 0);
   }
@@ -220,8 +221,10 @@ TEST_P(Watched, TheRecordSaysWhatHappened) {
     EXPECT_EQ(back, h) << run.lines[i];
     ASSERT_NE(h.held, 0);
     for (std::size_t p = 0; p < 5; ++p) {
-      if (h.held & (1u << p)) EXPECT_EQ(h.final[p], h.dealt[p]) << "a held card changed";
-      else EXPECT_NE(h.final[p], h.dealt[p]) << "a replaced card stayed";
+      if (h.held & (1u << p))
+        EXPECT_EQ(h.final[p], h.dealt[p]) << "a held card changed";
+      else
+        EXPECT_NE(h.final[p], h.dealt[p]) << "a replaced card stayed";
     }
     uint8_t rank[5], suit[5];
     for (std::size_t p = 0; p < 5; ++p) rank[p] = h.final[p].rank, suit[p] = h.final[p].suit;
@@ -316,7 +319,8 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
   ASSERT_GE(t.hands, 10);
   // Hands 2 and 3, and 6 onwards; the first was dealt before the coach came.
   EXPECT_EQ(t.coachedHands, 2 + (t.hands - 5));
-  EXPECT_EQ(t.bestHolds, std::count_if(plain.hands.begin() + 1, plain.hands.end(), [&, i = 0](const HandLog& h) mutable {
+  EXPECT_EQ(t.bestHolds,
+            std::count_if(plain.hands.begin() + 1, plain.hands.end(), [&, i = 0](const HandLog& h) mutable {
               ++i;
               return (i <= 2 || i >= 5) && h.held == 31;
             }));
@@ -437,7 +441,8 @@ TEST(CoachPanel, InEnglishTheSameLinesInEnglishWithinThePanel) {
   ASSERT_GT(finnish.size(), 40u);
   ASSERT_EQ(english.size(), finnish.size());
   auto columns = [](const std::string& utf8) {
-    return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return std::count_if(utf8.begin(), utf8.end(),
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   };
   std::set<std::string> seen;
   for (std::size_t i = 0; i < finnish.size(); ++i) {
@@ -447,23 +452,25 @@ TEST(CoachPanel, InEnglishTheSameLinesInEnglishWithinThePanel) {
       SCOPED_TRACE("panel " + std::to_string(i) + " line " + std::to_string(k) + ": " + line.text);
       EXPECT_EQ(line.style, finnish[i][k].style);
       EXPECT_LE(columns(line.text), 40);
-      for (const char* word : {"VALMENTAJA", "Sääntö", "Paras", "arvo", "Valinta", "Pito", "Pidit", "Seuraavat", "yhtään",
-                               "maksaa", "TUPLAUS", "voittaa", "Voitonmaksu", "Suuri", "Pieni", "paras", "Arvasit",
-                               "ISTUNTO", "Käsiä", "Panokset", "Palautus", "tuplaten", "Suurin", "Parhaat"}) {
+      for (const char* word :
+           {"VALMENTAJA", "Sääntö",  "Paras",   "arvo",     "Valinta",     "Pito",     "Pidit",  "Seuraavat",
+            "yhtään",     "maksaa",  "TUPLAUS", "voittaa",  "Voitonmaksu", "Suuri",    "Pieni",  "paras",
+            "Arvasit",    "ISTUNTO", "Käsiä",   "Panokset", "Palautus",    "tuplaten", "Suurin", "Parhaat"}) {
         EXPECT_EQ(line.text.find(word), std::string::npos) << word;
       }
       seen.insert(line.text);
     }
   }
   // The session reached every kind of line: the double-up and the session too.
-  for (const char* shown : {"COACH", "Best hold    ", "DOUBLE-UP, stake ", "S high wins     ", "SESSION",
-                            "Hands ", "Best holds "}) {
+  for (const char* shown :
+       {"COACH", "Best hold    ", "DOUBLE-UP, stake ", "S high wins     ", "SESSION", "Hands ", "Best holds "}) {
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const std::string& t) { return t.starts_with(shown); }))
         << shown;
   }
   // The session's lines after the closing text.
   auto has = [](const std::vector<std::string>& rows, const std::string& what) {
-    return std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(what) != std::string::npos; });
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const std::string& r) { return r.find(what) != std::string::npos; });
   };
   EXPECT_TRUE(has(finnishText, "Pelattuja k"));
   EXPECT_TRUE(has(englishText, "Hands played: "));
@@ -530,7 +537,8 @@ TEST(Coach, AgreesWithTheAnalyzerOnEveryHand) {
     ASSERT_EQ(status, 0) << cards;
     const auto best = nlohmann::json::parse(json).at("holds").at(0);
     std::string positions;
-    for (const auto& p : best.at("positions")) positions += (positions.empty() ? "" : ",") + std::to_string(p.get<int>());
+    for (const auto& p : best.at("positions"))
+      positions += (positions.empty() ? "" : ",") + std::to_string(p.get<int>());
     char value[32];
     std::snprintf(value, sizeof value, "%.6f", best.at("value").get<double>());
     EXPECT_EQ(bests[i], (positions.empty() ? "-" : positions) + " " + value) << "hand " << i + 1 << ":" << cards;
@@ -556,8 +564,7 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
   EXPECT_EQ(r.badLines, 2);
   EXPECT_EQ(r.errors.find("error: line 2: no \"dealt\""), 0u) << r.errors;
   EXPECT_NE(r.errors.find("error: line 4: not JSON"), std::string::npos) << r.errors;
-  EXPECT_NE(r.report.find("Session: 2 hands, 4 mk bet, 40 mk paid: return 10.0000 per markka bet."),
-            std::string::npos)
+  EXPECT_NE(r.report.find("Session: 2 hands, 4 mk bet, 40 mk paid: return 10.0000 per markka bet."), std::string::npos)
       << r.report;
   EXPECT_NE(r.report.find("exact return for these bets, with the best holds and no double-up: 0.9000."),
             std::string::npos);
@@ -670,7 +677,9 @@ TEST(Record, HandsTheMachineCannotPlayAreRefused) {
   const Case cases[] = {
       {&won, {{"\"7h\",\"3s\"", "\"7s\",\"3s\""}}, "\"dealt\" holds 7s twice"},
       {&won, {{"\"4c\",\"4d\"", "\"4c\",\"7d\""}}, "\"final\" holds 7d twice"},
-      {&won, {{"\"3s\"", "\"*\""}, {"\"bet\":3", "\"bet\":2"}}, "\"dealt\" holds the joker, which comes only at bets 3"},
+      {&won,
+       {{"\"3s\"", "\"*\""}, {"\"bet\":3", "\"bet\":2"}},
+       "\"dealt\" holds the joker, which comes only at bets 3"},
       {&lost, {{"\"10h\"", "\"*\""}}, "\"dealt\" holds more than one joker"},
       {&lost, {{"\"4h\"", "\"*\""}}, "\"final\" holds more than one joker"},
       {&won, {{"[1,2]", "[1,2,1]"}}, "\"held\" lists position 1 twice"},
@@ -679,14 +688,19 @@ TEST(Record, HandsTheMachineCannotPlayAreRefused) {
       {&lost, {{"\"9s\"", "\"10h\""}}, "\"final\" draws 10h at position 4, a card of the deal"},
       {&won, {{"\"class\":4", "\"class\":3"}}, "\"class\" is 3, but the final hand is of class 4"},
       {&won, {{"\"pay\":30", "\"pay\":31"}}, "\"pay\" is 31, but the final hand pays 30 at bet 3"},
-      {&won, {{d, "\"doubles\":[{\"call\":\"p\",\"card\":\"5h\",\"won\":true},{\"call\":\"s\",\"card\":\"Kh\",\"won\":true},"
-                  "{\"call\":\"p\",\"card\":\"Ah\",\"won\":true}]"}},
+      {&won,
+       {{d,
+         "\"doubles\":[{\"call\":\"p\",\"card\":\"5h\",\"won\":true},{\"call\":\"s\",\"card\":\"Kh\",\"won\":true},"
+         "{\"call\":\"p\",\"card\":\"Ah\",\"won\":true}]"}},
        "a double-up of 120 mk: a win above 100 mk is paid at once"},
-      {&won, {{d, "\"doubles\":[{\"call\":\"p\",\"card\":\"8h\",\"won\":false},{\"call\":\"p\",\"card\":\"5h\",\"won\":true}]"}},
+      {&won,
+       {{d,
+         "\"doubles\":[{\"call\":\"p\",\"card\":\"8h\",\"won\":false},{\"call\":\"p\",\"card\":\"5h\",\"won\":true}]"}},
        "a double-up after a lost one"},
       {&won, {{"\"5h\",\"won\":true", "\"7h\",\"won\":true"}}, "a call of p on 7h cannot win"},
       {&won, {{"\"5h\",\"won\":true", "\"5h\",\"won\":false"}}, "a call of p on 5h cannot lose"},
-      {&won, {{"\"card\":\"5h\"", "\"card\":\"*\""}, {"\"bet\":3", "\"bet\":2"}, {"\"pay\":30", "\"pay\":20"}},
+      {&won,
+       {{"\"card\":\"5h\"", "\"card\":\"*\""}, {"\"bet\":3", "\"bet\":2"}, {"\"pay\":30", "\"pay\":20"}},
        "the double-up card is the joker only at bets 3 to 5"},
       {&lost, {{"\"doubles\":[]", d}}, "a double-up without a win to stake"},
       {&won, {{"\"credits\":10", "\"credits\":-1"}}, "\"credits\" must be a whole number from 0 to 32767"},
@@ -694,7 +708,9 @@ TEST(Record, HandsTheMachineCannotPlayAreRefused) {
       {&won, {{"\"bet\":3,", "\"bet\":3,\"bet\":3,"}}, "the key \"bet\" is given twice"},
       {&won, {{"\"won\":true}", "\"won\":true,\"call\":\"s\"}"}}, "the key \"call\" is given twice"},
       // The line that once overran the engine's count of aces.
-      {&won, {{"[\"7s\",\"7h\",\"3s\",\"2c\",\"Kd\"]", "[\"As\",\"As\",\"As\",\"As\",\"As\"]"}}, "\"dealt\" holds As twice"},
+      {&won,
+       {{"[\"7s\",\"7h\",\"3s\",\"2c\",\"Kd\"]", "[\"As\",\"As\",\"As\",\"As\",\"As\"]"}},
+       "\"dealt\" holds As twice"},
   };
   for (const Case& c : cases) {
     std::string line = *c.line;
@@ -948,8 +964,8 @@ TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
     EXPECT_EQ(panel.lines[4].text, "Sääntö 4: pari");
     EXPECT_EQ(panel.lines[5].style, c.style) << panel.lines[5].text;
     EXPECT_EQ(panel.lines[6].style, c.style);
-    const auto verdict = std::find_if(panel.lines.begin(), panel.lines.end(),
-                                      [&](const PanelLine& l) { return l.text == c.verdict; });
+    const auto verdict =
+        std::find_if(panel.lines.begin(), panel.lines.end(), [&](const PanelLine& l) { return l.text == c.verdict; });
     ASSERT_NE(verdict, panel.lines.end()) << c.verdict;
     EXPECT_EQ(verdict->style, c.style);
   }
@@ -978,7 +994,8 @@ TEST(CoachPanel, TheCardsRuleInEveryLanguageFitsThePanel) {
         }
         for (const auto& [bet, doubleUp] : {std::pair{1, false}, std::pair{3, false}, std::pair{4, true}}) {
           const std::string line = CardRuleLine(deal, static_cast<uint8_t>(held), bet, doubleUp, language);
-          EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
+          EXPECT_LE(std::count_if(line.begin(), line.end(),
+                                  [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
                     40)
               << code << ": " << line;
         }
@@ -1026,8 +1043,8 @@ TEST(CoachPanel, HoldsOfEqualValueAreAllBest) {
       ASSERT_NE(said, panel.lines.end());
       EXPECT_EQ(said->text, "Pidit parhaan.");
       EXPECT_EQ(said->style, PanelStyle::kBest);
-      const auto mine = std::find_if(view.ranking.begin(), view.ranking.end(),
-                                     [&](const HoldValue& h) { return h.held == held; });
+      const auto mine =
+          std::find_if(view.ranking.begin(), view.ranking.end(), [&](const HoldValue& h) { return h.held == held; });
       EXPECT_TRUE(IsBest(mine->value, view.ranking.front().value));
     }
     // The review of the hand held four: no miss.
@@ -1086,8 +1103,8 @@ TEST(CoachPanel, TheMachinesReturnIsWorkedOutBesideTheGame) {
   hand.doubles.push_back({'p', Card{3, 1}, true});
   tally.AddHand(hand);
   view.exactReturn = tally.ExactReturnIfReady(*shipped, tally.DoublesUp());
-  EXPECT_EQ(returnLine(), "Palautus 0,0 %, kone " + FinnishDecimal(100 * *shipped->ReturnIfReady(3, true), 1) +
-                              " % tuplaten");
+  EXPECT_EQ(returnLine(),
+            "Palautus 0,0 %, kone " + FinnishDecimal(100 * *shipped->ReturnIfReady(3, true), 1) + " % tuplaten");
 }
 
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
@@ -1097,10 +1114,10 @@ TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
     std::string written;
   };
   const Case cases[] = {
-      {"As", Card{1, 3}, "As"},   {"10h", Card{10, 1}, "10h"}, {"td", Card{10, 2}, "10d"},
-      {"kC", Card{13, 4}, "Kc"},  {"*", Card{kJokerRank, 0}, "*"}, {"2d", Card{2, 2}, "2d"},
-      {"1h", std::nullopt, ""},       {"11s", std::nullopt, ""},        {"Ax", std::nullopt, ""},
-      {"", std::nullopt, ""},         {"10", std::nullopt, ""},
+      {"As", Card{1, 3}, "As"},  {"10h", Card{10, 1}, "10h"},     {"td", Card{10, 2}, "10d"},
+      {"kC", Card{13, 4}, "Kc"}, {"*", Card{kJokerRank, 0}, "*"}, {"2d", Card{2, 2}, "2d"},
+      {"1h", std::nullopt, ""},  {"11s", std::nullopt, ""},       {"Ax", std::nullopt, ""},
+      {"", std::nullopt, ""},    {"10", std::nullopt, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseCard(c.text), c.card) << c.text;

@@ -44,8 +44,7 @@ TEST_F(DataFoldersTest, OrderAndEveryPlace) {
       {"both", "", "/x", "/h", true, true, {".", "/x/revovi", installed, built}},
       {"neither: the installed one is named", "", "/x", "/h", false, false, {".", "/x/revovi", installed}},
       {"no XDG_DATA_HOME: ~/.local/share", "", "", "/h", true, false, {".", "/h/.local/share/revovi", installed}},
-      {"a relative XDG_DATA_HOME is ignored", "", "rel", "/h", true, false,
-       {".", "/h/.local/share/revovi", installed}},
+      {"a relative XDG_DATA_HOME is ignored", "", "rel", "/h", true, false, {".", "/h/.local/share/revovi", installed}},
       {"no home at all", "", "", "", true, false, {".", installed}},
   };
   for (const Case& c : cases) {

@@ -63,9 +63,9 @@ TEST(SquareSynth, TonesLastTheirOwnLengthWhateverTheBuffer) {
 TEST(SquareSynth, KeepsTheGapBetweenTonesAndFadesAtTheEdges) {
   SquareSynth synth(kRate);
   synth.Schedule(500, 700);
-  synth.Schedule(740, 0);   // 5 ms
+  synth.Schedule(740, 0);    // 5 ms
   synth.Schedule(980, 700);  // 5 ms later
-  synth.Schedule(1172, 0);  // 4 ms
+  synth.Schedule(1172, 0);   // 4 ms
   const auto out = Render(synth, 4000, 480);
   const auto runs = Runs(out);
   ASSERT_EQ(runs.size(), 2u);
@@ -255,10 +255,15 @@ TEST(KeyMap, TextBecomesCodePage437) {
     std::vector<uint8_t> bytes;
   };
   const std::vector<Case> cases = {
-      {"Z", {90}},         {"z", {122}},      {"-", {45}},       {"\xC3\xA4", {132}},  // ä
-      {"\xC3\x96", {153}},  // Ö
+      {"Z", {90}},
+      {"z", {122}},
+      {"-", {45}},
+      {"\xC3\xA4", {132}},   // ä
+      {"\xC3\x96", {153}},   // Ö
       {"\xE2\x82\xAC", {}},  // € has no byte
-      {"a\xE2\x82\xAC" "b", {97, 98}},
+      {"a\xE2\x82\xAC"
+       "b",
+       {97, 98}},
       {"\r", {}},  // control keys come from key presses only
   };
   for (const Case& c : cases) EXPECT_EQ(TranslateText(c.utf8), c.bytes) << c.utf8;
@@ -278,8 +283,8 @@ TEST(SharpScaler, EverySourceRowComesOutTheSameHeight) {
   struct Case {
     int src, dst;
   };
-  for (const Case c : {Case{200, 480}, Case{200, 720}, Case{200, 1080}, Case{400, 480}, Case{320, 1440},
-                       Case{200, 250}}) {
+  for (const Case c :
+       {Case{200, 480}, Case{200, 720}, Case{200, 1080}, Case{400, 480}, Case{320, 1440}, Case{200, 250}}) {
     SharpScaler s;
     s.Configure(c.src, c.src, c.dst, c.dst);
     const auto cover = Coverage(s.Rows(), c.src);
@@ -295,8 +300,7 @@ TEST(SharpScaler, EverySourceRowComesOutTheSameHeight) {
 
 TEST(SharpScaler, WholeFactorsCopyPixelsUnblended) {
   const int w = 4, h = 2;
-  const std::vector<uint32_t> src = {0x000000, 0xFFFFFF, 0x112233, 0x808080,
-                                     0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
+  const std::vector<uint32_t> src = {0x000000, 0xFFFFFF, 0x112233, 0x808080, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
   SharpScaler s;
   s.Configure(w, h, w * 3, h * 2);
   std::vector<uint32_t> dst(static_cast<std::size_t>(w * 3 * h * 2), 0xDEAD);
@@ -362,7 +366,8 @@ TEST(PanelImage, LongLinesWrapAndTheBossScreenGetsABlackPanel) {
   EXPECT_EQ(inked(px, 36), 0);
   // Nothing in the last column's margin: the text stays inside.
   for (int y = 0; y < kPanelHeight; ++y)
-    for (int x = 4 + 39 * 8; x < kPanelWidth; ++x) EXPECT_NE(px[static_cast<std::size_t>(y * kPanelWidth + x)], 0xAAAAAAu);
+    for (int x = 4 + 39 * 8; x < kPanelWidth; ++x)
+      EXPECT_NE(px[static_cast<std::size_t>(y * kPanelWidth + x)], 0xAAAAAAu);
   const std::vector<uint32_t> blank = PanelImage(panel, false);
   EXPECT_TRUE(std::all_of(blank.begin(), blank.end(), [](uint32_t p) { return p == 0; }));
 }

@@ -87,15 +87,15 @@ TEST(PcxDecode, RowsRunsAndTheUntouchedRest) {
       {"runs and literals", {0, 2, 3, {0xC3, 5, 0xC2, 6, 7}}, {{5, 5, 5}, {6, 6, 7}}},
       {"a run of length 0 writes nothing and eats its value", {0, 1, 4, {1, 0xC0, 77, 2, 3, 4}}, {{1, 2, 3, 4}}},
       {"one pixel of colour 200 is 193,200", {0, 1, 2, {0xC1, 200, 191}}, {{200, 191}}},
-      {"literals up to 191 and a run of 63", {0, 1, 65, {0, 191, 0xFF, 255}},
-       {[] {
+      {"literals up to 191 and a run of 63", {0, 1, 65, {0, 191, 0xFF, 255}}, {[] {
          std::vector<uint8_t> r(65, 255);
          r[0] = 0, r[1] = 191;
          return r;
        }()}},
       {"Ymin does not move the picture", {40, 2, 1, {3, 4}}, {{3}, {4}}},
       {"data left after the last row is ignored", {0, 1, 2, {1, 2, 0xC5, 9, 9}}, {{1, 2}}},
-      {"an odd width fills only its own columns", {0, 1, 317, {0xFF, 9, 0xFF, 9, 0xFF, 9, 0xFF, 9, 0xFF, 9, 0xC2, 9}},
+      {"an odd width fills only its own columns",
+       {0, 1, 317, {0xFF, 9, 0xFF, 9, 0xFF, 9, 0xFF, 9, 0xFF, 9, 0xC2, 9}},
        {wide}},
   };
   for (const Case& c : cases) {
@@ -179,11 +179,14 @@ TEST(PcxDecode, FilesBeyondTheFormatsLimitsAreRefusedBeforeAnyWrite) {
   } cases[] = {
       {"201 rows", PcxFile{0, 201, 1, rows201}.Bytes(), "201 rows"},
       {"Ymax below Ymin", header(PcxFile{5, 1, 1, {1}}, 10, 3), "-1 rows"},
-      {"BytesPerLine 321", PcxFile{0, 1, 321, [&] {
-                                      auto d = fullRow;
-                                      d.push_back(1);
-                                      return d;
-                                    }()}.Bytes(),
+      {"BytesPerLine 321",
+       PcxFile{0, 1, 321,
+               [&] {
+                 auto d = fullRow;
+                 d.push_back(1);
+                 return d;
+               }()}
+           .Bytes(),
        "321 bytes per line"},
       {"BytesPerLine 0", PcxFile{0, 1, 0, {1}}.Bytes(), "0 bytes per line"},
       {"a run crossing the end of row 1", PcxFile{0, 2, 3, {1, 2, 3, 0xC2, 4, 0xC2, 4}}.Bytes(),
@@ -213,9 +216,8 @@ TEST(PcxDecode, FilesBeyondTheFormatsLimitsAreRefusedBeforeAnyWrite) {
 class PictureFiles : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("revovi-pictures-" + std::to_string(getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("revovi-pictures-" + std::to_string(getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

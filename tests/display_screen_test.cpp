@@ -26,7 +26,11 @@ TEST_F(Primitives, FillBoxWritesExactlyTheBytesOfItsRowsAndNothingElse) {
       // 321 bytes on each of 201 rows: the last row lands in the hidden part.
       {"the whole-screen clear", 0, 0, 320, 200, {{0, 64320}}},
       {"one pixel", 5, 6, 5, 6, {{6 * 320 + 5, 6 * 320 + 5}}},
-      {"a row past x = 319 goes on at the next row", 318, 10, 321, 11,
+      {"a row past x = 319 goes on at the next row",
+       318,
+       10,
+       321,
+       11,
        {{10 * 320 + 318, 10 * 320 + 321}, {11 * 320 + 318, 11 * 320 + 321}}},
       {"a box", 2, 3, 4, 5, {{3 * 320 + 2, 3 * 320 + 4}, {4 * 320 + 2, 4 * 320 + 4}, {5 * 320 + 2, 5 * 320 + 4}}},
       {"the last visible pixel", 319, 199, 319, 199, {{63999, 63999}}},

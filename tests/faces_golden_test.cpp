@@ -103,7 +103,10 @@ TEST(FacesGolden, TheTableAfterADeal) {
   test::ScriptedPlatform platform(31);
   platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
   Machine m(platform);
-  platform.Keys("xaf" "ppppj" "25");  // bet 5, deal, hold two
+  platform.Keys(
+      "xaf"
+      "ppppj"
+      "25");  // bet 5, deal, hold two
   test::ExpectExit([&] { RunMachine(m); });
   test::ExpectGolden(platform, "table-after-deal");
 }

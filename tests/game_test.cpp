@@ -43,7 +43,7 @@ struct Session {
 // replaced by 4c 7s 8d Qh (the first replacement is rolled for the held
 // position too).
 const std::deque<uint16_t> kLosingHand = {1, 2, 2, 5, 3, 9, 0, 11, 1, 13,   // the deal
-                                          2, 6, 0, 4, 3, 7, 2, 8, 1, 12};  // the draw
+                                          2, 6, 0, 4, 3, 7, 2, 8,  1, 12};  // the draw
 
 TEST(Game, TheTitlesKeyIsLeftForTheMenuAndEscAtTheTableEnds) {
   Session r("aa\x1b");
@@ -66,7 +66,9 @@ TEST(Game, QInTheMenuEndsAndOtherMenuKeysDoNothing) {
 }
 
 TEST(Game, EscInTheHoldPhaseEndsWithTheBetCharged) {
-  Session r("xac" "j\x1b");
+  Session r(
+      "xac"
+      "j\x1b");
   EXPECT_FALSE(r.end.keysRanOut);
   EXPECT_EQ(r.m.state.Credits, 9);
   EXPECT_EQ(r.m.state.QuitRequested, 1);
@@ -74,7 +76,12 @@ TEST(Game, EscInTheHoldPhaseEndsWithTheBetCharged) {
 }
 
 TEST(Game, MoneyRunningOutAsksToPlayAgainAndOnlyLowerCaseKOrEAct) {
-  Session r("xaa" "j1j" "KEx" "e", kLosingHand);
+  Session r(
+      "xaa"
+      "j1j"
+      "KEx"
+      "e",
+      kLosingHand);
   EXPECT_EQ(r.end.code, 0);
   EXPECT_FALSE(r.end.keysRanOut);
   EXPECT_EQ(r.m.state.Credits + r.m.state.Winnings, 0);
@@ -83,7 +90,11 @@ TEST(Game, MoneyRunningOutAsksToPlayAgainAndOnlyLowerCaseKOrEAct) {
 }
 
 TEST(Game, ThePlayAgainQuestionIsDrawnOnACleanScreenAfterEveryKey) {
-  Session r("xaa" "j1j" "Kx", kLosingHand);
+  Session r(
+      "xaa"
+      "j1j"
+      "Kx",
+      kLosingHand);
   ASSERT_TRUE(r.end.keysRanOut);
   // The screen is colour 0 but for the question's text in colour 100 on the
   // top row of characters.
@@ -98,14 +109,22 @@ TEST(Game, ThePlayAgainQuestionIsDrawnOnACleanScreenAfterEveryKey) {
 }
 
 TEST(Game, KAtThePlayAgainQuestionThenQInTheMenuEnds) {
-  Session r("xaa" "j1j" "kq", kLosingHand);
+  Session r(
+      "xaa"
+      "j1j"
+      "kq",
+      kLosingHand);
   EXPECT_EQ(r.end.code, 0);
   EXPECT_FALSE(r.end.keysRanOut);
   EXPECT_EQ(r.m.state.QuitRequested, 1);
 }
 
 TEST(Game, BackspaceGivesUpTheMoneyAndANewInsertionReplacesIt) {
-  Session r("xaf" "pp" "\b" "ab");
+  Session r(
+      "xaf"
+      "pp"
+      "\b"
+      "ab");
   EXPECT_TRUE(r.end.keysRanOut);
   EXPECT_EQ(r.m.state.Credits, 5);  // not 105
   EXPECT_EQ(r.m.state.Winnings, 0);
@@ -113,14 +132,23 @@ TEST(Game, BackspaceGivesUpTheMoneyAndANewInsertionReplacesIt) {
 }
 
 TEST(Game, TheBossScreenHidesTheGameUntilMinusAndKeepsTheMoney) {
-  Session r("xad" "pp" "-" "abc\x1b");
+  Session r(
+      "xad"
+      "pp"
+      "-"
+      "abc\x1b");
   ASSERT_TRUE(r.end.keysRanOut);
   EXPECT_EQ(r.platform.GetVideoMode(), 3);
   EXPECT_EQ(r.TextRow(0), "C:\\DOS>");
   EXPECT_EQ(r.platform.Text().cursorX, 7);
   EXPECT_EQ(r.platform.Text().cursorY, 0);
 
-  Session back("xad" "pp" "-" "abc\x1b" "-");
+  Session back(
+      "xad"
+      "pp"
+      "-"
+      "abc\x1b"
+      "-");
   ASSERT_TRUE(back.end.keysRanOut);
   EXPECT_TRUE(back.platform.InGraphicsMode());
   EXPECT_EQ(back.m.state.Credits, 20);
@@ -130,7 +158,9 @@ TEST(Game, TheBossScreenHidesTheGameUntilMinusAndKeepsTheMoney) {
 }
 
 TEST(Game, UpperCaseKeysAtTheTableDoNothing) {
-  Session r("xad" "PJ");
+  Session r(
+      "xad"
+      "PJ");
   EXPECT_TRUE(r.end.keysRanOut);
   EXPECT_EQ(r.m.state.Bet, 1);
   EXPECT_EQ(r.m.state.Credits, 20);
@@ -140,7 +170,11 @@ TEST(Game, UpperCaseKeysAtTheTableDoNothing) {
 TEST(Game, KeysTypedDuringTheDealAreReadByTheHoldPhase) {
   // All keys are queued at the start, so '1' and '2' wait through the
   // dealing animation and the reveal.
-  Session r("xaf" "j12j" "v", kLosingHand);
+  Session r(
+      "xaf"
+      "j12j"
+      "v",
+      kLosingHand);
   ASSERT_TRUE(r.end.keysRanOut);
   EXPECT_EQ(r.Count("tone 200 5"), 2);
 }

@@ -88,8 +88,8 @@ TEST(History, ThePlaceFollowsTheDataFolderRules) {
 TEST(History, ThePanelShowsAllSessionsWhereThereIsRoom) {
   std::vector<Json> sessions;
   std::string error;
-  ASSERT_TRUE(ParseHistory(SessionLine(10, 30, 27, 8, R"({"rule":"pair","fi":"pari","times":2,"cost":1.0})"),
-                           sessions, &error));
+  ASSERT_TRUE(ParseHistory(SessionLine(10, 30, 27, 8, R"({"rule":"pair","fi":"pari","times":2,"cost":1.0})"), sessions,
+                           &error));
   const StatisticsSummary earlier = Summarize(sessions);
   SessionTally tally;
   tally.hands = 5;
@@ -111,8 +111,9 @@ TEST(History, ThePanelShowsAllSessionsWhereThereIsRoom) {
     for (const PanelLine& line : panel.lines) all += line.text + "\n";
     return all;
   };
-  EXPECT_NE(text(Language::Finnish()).find("Kaikki istunnot (2): 15 kättä\nPalautus 100,0 %, parhaat pidot 66,7 %\n"
-                                           "Kallein: pari\n"),
+  EXPECT_NE(text(Language::Finnish())
+                .find("Kaikki istunnot (2): 15 kättä\nPalautus 100,0 %, parhaat pidot 66,7 %\n"
+                      "Kallein: pari\n"),
             std::string::npos)
       << text(Language::Finnish());
   EXPECT_NE(text(Language::Of("en")).find("All sessions (2): 15 hands\n"), std::string::npos);
@@ -184,8 +185,8 @@ class Kept : public testing::Test {
     const fs::path trace = dir_ / ("trace" + std::to_string(++runs_));
     const std::string command = Env() + kRevovi + " --headless --data " + REVOVI_BINARY_DIR + "/data --seed " +
                                 std::to_string(std::stoi(test::ReadFile(kSession / "seed"))) + " --keys-file '" +
-                                (kSession / "keys").string() + "' --trace '" + trace.string() + "' " + flags +
-                                " 2>'" + (dir_ / "err").string() + "'";
+                                (kSession / "keys").string() + "' --trace '" + trace.string() + "' " + flags + " 2>'" +
+                                (dir_ / "err").string() + "'";
     const int status = std::system(command.c_str());
     Ran ran;
     ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -194,8 +195,8 @@ class Kept : public testing::Test {
     return ran;
   }
   Ran Analyze(const std::string& args) {
-    const std::string command = Env() + kAnalyze + " " + args + " >'" + (dir_ / "out").string() + "' 2>'" +
-                                (dir_ / "err").string() + "'";
+    const std::string command =
+        Env() + kAnalyze + " " + args + " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
     const int status = std::system(command.c_str());
     Ran ran;
     ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -228,8 +229,7 @@ TEST_F(Kept, TheHistorySurvivesARestartAndIsCleared) {
   const Ran first = Play("--coach --record '" + (dir_ / "one.jsonl").string() + "'");
   ASSERT_EQ(first.code, 0) << first.err;
   EXPECT_EQ(first.err, "");
-  EXPECT_NE(first.trace.find("text \"Tämä istunto: 5 kättä, palautus 120,0 %, parhaat pidot 0,0 %"),
-            std::string::npos)
+  EXPECT_NE(first.trace.find("text \"Tämä istunto: 5 kättä, palautus 120,0 %, parhaat pidot 0,0 %"), std::string::npos)
       << first.trace;
   EXPECT_NE(first.trace.find("text \"Kaikki istunnot (1): 5 kättä"), std::string::npos);
   const Ran second = Play("--record '" + (dir_ / "two.jsonl").string() + "'");

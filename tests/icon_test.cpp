@@ -39,12 +39,10 @@ TEST(IconShrink, AveragesTheAreaEachPixelCovers) {
     std::array<uint8_t, 4> want;
   };
   const Case cases[] = {
-      {3, 0, {255, 0, 0, 255}},  // whole source pixels, all red
-      {3, 1, {255, 0, 0, 128}},  // half red, half nothing
-      {3, 2, {0, 0, 0, 0}},
-      {2, 0, {255, 0, 0, 255}},  // three source pixels to one
-      {1, 0, {255, 0, 0, 128}},
-      {4, 1, {255, 0, 0, 255}},  // 1.5 source pixels each: [1.5, 3)
+      {3, 0, {255, 0, 0, 255}},                            // whole source pixels, all red
+      {3, 1, {255, 0, 0, 128}},                            // half red, half nothing
+      {3, 2, {0, 0, 0, 0}},     {2, 0, {255, 0, 0, 255}},  // three source pixels to one
+      {1, 0, {255, 0, 0, 128}}, {4, 1, {255, 0, 0, 255}},  // 1.5 source pixels each: [1.5, 3)
       {4, 2, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

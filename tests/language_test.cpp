@@ -47,25 +47,25 @@ constexpr Place kPlaces[] = {
     {"page.", 200, false},   // the browser's page: its own lines wrap
     // The pictures (tools/pictures), in the columns of the 8x8 font: a
     // heading's letters are 2 or 3 of them wide.
-    {"picture.title.game", 18, true},       // 2x, centred inside the lamps (x 14..305)
-    {"picture.title.", 36, true},           // centred inside the lamps
-    {"picture.press-a-key", 28, true},      // centred in its band, x 40..279
-    {"picture.menu.heading", 11, true},     // 3x, centred on the band, x 12..307
-    {"picture.menu.label.", 11, true},      // 2x, from x 88 to the button's edge at 275
-    {"picture.menu.hint.", 23, true},       // from x 88 to 273
+    {"picture.title.game", 18, true},    // 2x, centred inside the lamps (x 14..305)
+    {"picture.title.", 36, true},        // centred inside the lamps
+    {"picture.press-a-key", 28, true},   // centred in its band, x 40..279
+    {"picture.menu.heading", 11, true},  // 3x, centred on the band, x 12..307
+    {"picture.menu.label.", 11, true},   // 2x, from x 88 to the button's edge at 275
+    {"picture.menu.hint.", 23, true},    // from x 88 to 273
     {"picture.menu.choose", 36, true},
-    {"picture.help.heading", 14, true},     // 2x, centred, clear of the page's number at 276
+    {"picture.help.heading", 14, true},  // 2x, centred, clear of the page's number at 276
     {"picture.pays.heading", 14, true},
-    {"picture.help.key.", 24, true},        // from x 114 to the panel's edge at 309
-    {"picture.help.", 36, true},            // from x 18
-    {"picture.pays.hand", 11, true},        // from x 26 to the next column at 114
-    {"picture.pays.bet-1", 12, true},       // from x 114, clear of the next at 218
-    {"picture.pays.bet-5", 11, true},       // from x 218 to 309
-    {"picture.pays.double-up", 13, true},   // from x 18 to the rule at 122
-    {"picture.pays.high", 23, true},        // from x 122 to 309
+    {"picture.help.key.", 24, true},       // from x 114 to the panel's edge at 309
+    {"picture.help.", 36, true},           // from x 18
+    {"picture.pays.hand", 11, true},       // from x 26 to the next column at 114
+    {"picture.pays.bet-1", 12, true},      // from x 114, clear of the next at 218
+    {"picture.pays.bet-5", 11, true},      // from x 218 to 309
+    {"picture.pays.double-up", 13, true},  // from x 18 to the rule at 122
+    {"picture.pays.high", 23, true},       // from x 122 to 309
     {"picture.pays.low", 23, true},
     {"picture.pays.", 36, true},
-    {"picture.money.heading", 11, true},    // as the menu's
+    {"picture.money.heading", 11, true},  // as the menu's
     {"picture.money.choose", 36, true},
     // The top bar's gaps between the numbers: x 0..42, 80..149, 200..261;
     // each caption ends where the Finnish one does (42, 144, 258).

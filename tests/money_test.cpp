@@ -16,12 +16,11 @@ using test::TableFixture;
 // from 0 to 7 (credits and winnings count alike).
 TEST(CycleBet, StepsWhileTheMoneyExceedsTheBetAndFallsBackToOne) {
   //                        money: 0  1  2  3  4  5  6  7
-  const int expected[6][8] = {{0, 0, 0, 0, 0, 0, 0, 0},
-                              {1, 1, 2, 2, 2, 2, 2, 2},   // bet 1
-                              {2, 2, 1, 3, 3, 3, 3, 3},   // bet 2
-                              {3, 3, 3, 1, 4, 4, 4, 4},   // bet 3
-                              {4, 4, 4, 4, 1, 5, 5, 5},   // bet 4
-                              {1, 1, 1, 1, 1, 1, 1, 1}};  // bet 5
+  const int expected[6][8] = {{0, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 2, 2, 2, 2, 2, 2},  // bet 1
+                              {2, 2, 1, 3, 3, 3, 3, 3},                            // bet 2
+                              {3, 3, 3, 1, 4, 4, 4, 4},                            // bet 3
+                              {4, 4, 4, 4, 1, 5, 5, 5},                            // bet 4
+                              {1, 1, 1, 1, 1, 1, 1, 1}};                           // bet 5
   for (int bet = 1; bet <= 5; ++bet) {
     for (int money = 0; money <= 7; ++money) {
       for (int fromWinnings : {0, money}) {
@@ -79,9 +78,8 @@ TEST(ChargeBet, TakesTheBetFromCreditsFirstThenFromWinnings) {
     int16_t creditsAfter, winningsAfter;
   };
   const Case cases[] = {
-      {10, 0, 5, 5, 0},  {5, 7, 5, 0, 7},  // a bet equal to the credits leaves the winnings
-      {3, 10, 5, 0, 8},  {1, 1, 2, 0, 0},  {0, 7, 5, 0, 2}, {0, 1, 1, 0, 0},
-      {100, 32767, 5, 95, 32767},
+      {10, 0, 5, 5, 0}, {5, 7, 5, 0, 7},  // a bet equal to the credits leaves the winnings
+      {3, 10, 5, 0, 8}, {1, 1, 2, 0, 0}, {0, 7, 5, 0, 2}, {0, 1, 1, 0, 0}, {100, 32767, 5, 95, 32767},
   };
   for (const Case& c : cases) {
     TableFixture f;
@@ -117,7 +115,8 @@ TEST(ShowMoney, LowersTheBetToTheMoneyAndShowsZeroWhenNothingIsLeft) {
     uint8_t bet, betAfter;
   };
   // Credits and winnings together may pass 32,767: the bet stays.
-  for (const Case& c : {Case{0, 2, 5, 2}, Case{1, 1, 5, 2}, Case{0, 0, 3, 0}, Case{50, 0, 5, 5}, Case{100, 32700, 5, 5}}) {
+  for (const Case& c :
+       {Case{0, 2, 5, 2}, Case{1, 1, 5, 2}, Case{0, 0, 3, 0}, Case{50, 0, 5, 5}, Case{100, 32700, 5, 5}}) {
     TableFixture f;
     f.m.state.Credits = c.credits;
     f.m.state.Winnings = c.winnings;
@@ -140,7 +139,7 @@ TEST(ShowMoney, FiveDigitWinningsRunIntoTheMkLabel) {
 }
 
 TEST(InsertMoney, KeysAToFAndNothingElse) {
-  const std::pair<uint8_t, int16_t> amounts[] = {{'a', 1},  {'b', 5},  {'c', 10}, {'d', 20}, {'e', 50},
+  const std::pair<uint8_t, int16_t> amounts[] = {{'a', 1},   {'b', 5}, {'c', 10}, {'d', 20}, {'e', 50},
                                                  {'f', 100}, {'g', 0}, {'A', 0},  {'1', 0}};
   for (auto [key, amount] : amounts) EXPECT_EQ(InsertedAmount(key), amount) << key;
 }

@@ -142,14 +142,14 @@ TEST(OddsCounts, EverySetIsHeldByAsManyHandsAsCountingThemOneByOneGives) {
           for (int i = 0; i < size; ++i) set[i] = static_cast<uint8_t>(cards[i]);
           ClassCounts got;
           counts.Holding({set.data(), static_cast<std::size_t>(size)}, joker, got);
-          const auto& level = joker ? straight.joker[static_cast<std::size_t>(size)]
-                                    : straight.plain[static_cast<std::size_t>(size)];
+          const auto& level =
+              joker ? straight.joker[static_cast<std::size_t>(size)] : straight.plain[static_cast<std::size_t>(size)];
           const std::size_t at = static_cast<std::size_t>(StraightCounts::Place(cards.data(), size)) * kAceCounts;
           for (int a = 0; a < kAceCounts; ++a)
             for (int c = 0; c < kClasses; ++c)
               if (static_cast<uint32_t>(got[a][c]) != level[(at + a) * kClasses + c] && ++wrong <= 5)
-                ADD_FAILURE() << (joker ? "with the joker, " : "") << size << " cards from " << cards[0] << ": "
-                              << a << " aces, class " << c << ": " << got[a][c] << " hands, counted "
+                ADD_FAILURE() << (joker ? "with the joker, " : "") << size << " cards from " << cards[0] << ": " << a
+                              << " aces, class " << c << ": " << got[a][c] << " hands, counted "
                               << level[(at + a) * kClasses + c];
         });
     EXPECT_EQ(wrong, 0);
@@ -270,8 +270,7 @@ TEST(OddsDeals, TheChancesOfAllOrderedDealsAddUpToOne) {
     Sum total;
     double worst = 0;
     std::array<int, 5> cards{};
-    std::function<void(int, double, double, unsigned)> deal = [&](int k, double chance, double inPlay,
-                                                                 unsigned aces) {
+    std::function<void(int, double, double, unsigned)> deal = [&](int k, double chance, double inPlay, unsigned aces) {
       if (k == 5) {
         total += chance;
         worst = std::max(worst, std::abs(chance - chances.OfAcesAt(aces)));
@@ -353,8 +352,7 @@ TEST(OddsReturns, SuitClassesAndLayoutsGiveTheSumOverEveryOrderedDeal) {
     const Deck* deck;
     Play play;
   };
-  const ReturnCase cases[] = {
-      {&kTwoSuits, {1, false}}, {&kTwoSuits, {4, true}}, {&kThreeRanks, {5, true}}};
+  const ReturnCase cases[] = {{&kTwoSuits, {1, false}}, {&kTwoSuits, {4, true}}, {&kThreeRanks, {5, true}}};
   for (const ReturnCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.deck->ranks) + " bet " + std::to_string(c.play.bet));
     const Odds odds(*c.deck);
@@ -439,8 +437,8 @@ TEST(OddsStrategy, PatternsByName) {
     EXPECT_EQ(p.English(), k.english) << p.Code();
     EXPECT_EQ(Pattern::FromCode(p.Code()), p) << p.Code();
   }
-  for (const char* bad : {"", "r2 j0 g2 a0 s0 w0", "r9 j0 g2 a0 s0 w0 m0", "r2 j0 g2x a0 s0 w0 m0",
-                          "r2 j0 g2 a0 s0 w0 m0 extra"})
+  for (const char* bad :
+       {"", "r2 j0 g2 a0 s0 w0", "r9 j0 g2 a0 s0 w0 m0", "r2 j0 g2x a0 s0 w0 m0", "r2 j0 g2 a0 s0 w0 m0 extra"})
     EXPECT_FALSE(Pattern::FromCode(bad).has_value()) << bad;
 }
 
@@ -519,7 +517,7 @@ TEST(OddsDeals, ADealTheMachineCannotMakeIsRefused) {
   for (const Case& c : cases) {
     EXPECT_EQ(odds.DealFault(c.deal, c.play), c.fault);
     for (const auto& value : std::vector<std::function<void()>>{[&] { odds.RankHolds(c.deal, c.play); },
-                                                                 [&] { odds.BestHold(c.deal, c.play); }}) {
+                                                                [&] { odds.BestHold(c.deal, c.play); }}) {
       try {
         value();
         ADD_FAILURE() << c.fault << ": valued";
@@ -538,10 +536,17 @@ TEST(OddsCards, TextAndBack) {
     const char* text;
     int card;  // -1: no card
   };
-  const CardCase cases[] = {{"Ah", CardIndex(1, 1)},   {"10d", CardIndex(2, 10)}, {"td", CardIndex(2, 10)},
-                            {"kS", CardIndex(3, 13)},  {"2c", CardIndex(4, 2)},   {"1h", -1},
-                            {"11h", -1},               {"Ax", -1},                {"", -1},
-                            {"A", -1},                 {"Jhh", -1}};
+  const CardCase cases[] = {{"Ah", CardIndex(1, 1)},
+                            {"10d", CardIndex(2, 10)},
+                            {"td", CardIndex(2, 10)},
+                            {"kS", CardIndex(3, 13)},
+                            {"2c", CardIndex(4, 2)},
+                            {"1h", -1},
+                            {"11h", -1},
+                            {"Ax", -1},
+                            {"", -1},
+                            {"A", -1},
+                            {"Jhh", -1}};
   for (const CardCase& c : cases) {
     const std::optional<Card> card = ParseCard(c.text);
     ASSERT_EQ(card.has_value(), c.card >= 0) << c.text;

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "canvas.h"
 #include "display/engine.h"
 #include "display/pcx.h"
 #include "display/table_palette.h"
-#include "canvas.h"
 #include "pcx_writer.h"
 #include "pictures.h"
 #include "platform/headless.h"
@@ -83,8 +83,8 @@ with open(sys.argv[2], "wb") as out:
 class TempDir {
  public:
   TempDir() {
-    path_ = fs::temp_directory_path() / ("revovi-pictures-test-" + std::to_string(getpid()) + "-" +
-                                         std::to_string(counter_++));
+    path_ = fs::temp_directory_path() /
+            ("revovi-pictures-test-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
     fs::create_directories(path_);
   }
   ~TempDir() {
@@ -103,7 +103,8 @@ PilImage ReadWithPil(const fs::path& file) {
   const fs::path script = tmp.path() / "read.py";
   const fs::path out = tmp.path() / "out.bin";
   std::ofstream(script) << kReaderScript;
-  const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' '" + out.string() + "'";
+  const std::string command =
+      "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' '" + out.string() + "'";
   PilImage img;
   if (std::system(command.c_str()) != 0) {
     ADD_FAILURE() << "PIL cannot read " << file;
@@ -194,7 +195,7 @@ TEST_F(TablePicture, TopBarIsColour111UnderEveryFieldAndEraseBox) {
     const char* what;
     int x1, y1, x2, y2;
   } kBoxes[] = {
-      {"bet digits and label", 43, 0, 78, 10},      {"credits erase box", 150, 1, 180, 9},
+      {"bet digits and label", 43, 0, 78, 10},       {"credits erase box", 150, 1, 180, 9},
       {"credits digits and label", 153, 0, 198, 10}, {"winnings erase box", 262, 1, 298, 10},
       {"winnings count-up erase", 263, 0, 298, 9},   {"winnings digits and label", 268, 0, 317, 10},
   };
@@ -286,8 +287,8 @@ TEST(LanguagePictures, TheHeadlessSessionShowsTheLanguagesSet) {
   TempDir tmp;
   const auto shot = [&](const std::string& keys, const std::string& flags, std::vector<uint8_t>& rgba) {
     const fs::path png = tmp.path() / "shot.png";
-    const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless --data " + kData.string() +
-                                " " + flags + " --keys '" + keys + "' --screenshot " + png.string() + " >/dev/null";
+    const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless --data " + kData.string() + " " +
+                                flags + " --keys '" + keys + "' --screenshot " + png.string() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int w = 0, h = 0;
     std::string error;
@@ -415,7 +416,9 @@ std::vector<WriterCase> WriterCases() {
       // Lone bytes of 192 and above must go as runs of one.
       {"lone high bytes", Image(3, [](int x, int y) { return (x + y) % 2 ? 192 + (x % 64) : x % 192; })},
       // Runs of 64 and more are split at 63.
-      {"long runs", Image(2, [](int x, int) { return x < 64 ? 7 : x < 200 ? 250 : 191; })},
+      {"long runs", Image(2, [](int x, int) { return x < 64    ? 7
+                                                     : x < 200 ? 250
+                                                               : 191; })},
       // A run at a row's end stops there although the next row goes on alike.
       {"run over a row's end", Image(4, [](int x, int y) { return x >= 300 || (y > 0 && x < 20) ? 200 : y; })},
       {"whole rows of one value", Image(3, [](int, int y) { return y == 1 ? 255 : 0; })},
@@ -449,8 +452,8 @@ TEST(PcxWriter, PilDecodesEveryEdgeCaseToTheSamePixels) {
     const int rows = static_cast<int>(c.pixels.size() / 320);
     const std::vector<uint8_t> file = pictures::EncodePcx(320, rows, c.pixels, pal);
     const fs::path path = tmp.path() / "case.pcx";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                 static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     const PilImage img = ReadWithPil(path);
     ASSERT_EQ(img.width, 320);
     ASSERT_EQ(img.height, rows);

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "app/options.h"
-#include "platform/headless.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/mt19937.h"
 #include "platform/trace.h"

@@ -36,8 +36,8 @@ TEST_P(Replay, TraceAndScreenMatch) {
   const std::string seed = Trimmed(test::ReadFile(dir / "seed"));
   const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless --data " + REVOVI_BINARY_DIR +
                               "/data --seed " + (seed.empty() ? "0" : seed) + " --keys-file '" +
-                              (dir / "keys").string() + "' --trace '" + (out / "trace").string() +
-                              "' --screenshot '" + (out / "screen.png").string() + "'";
+                              (dir / "keys").string() + "' --trace '" + (out / "trace").string() + "' --screenshot '" +
+                              (out / "screen.png").string() + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << command;
   const int code = WEXITSTATUS(status);
@@ -126,9 +126,8 @@ TEST_P(Replay, InEnglishOnlyTheTextsDiffer) {
   const std::string seed = Trimmed(test::ReadFile(dir / "seed"));
   auto run = [&](const std::string& flags, const std::string& name) {
     const std::string command = std::string(REVOVI_BINARY_DIR) + "/revovi --headless " + flags + " --data " +
-                                REVOVI_BINARY_DIR + "/data --seed " + (seed.empty() ? "0" : seed) +
-                                " --keys-file '" + (dir / "keys").string() + "' --trace '" + (out / name).string() +
-                                "'";
+                                REVOVI_BINARY_DIR + "/data --seed " + (seed.empty() ? "0" : seed) + " --keys-file '" +
+                                (dir / "keys").string() + "' --trace '" + (out / name).string() + "'";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status)) << command;
     return test::ReadFile(out / name);
@@ -167,13 +166,12 @@ TEST_P(Replay, InEnglishOnlyTheTextsDiffer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, Replay, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) {
-                           std::string name = info.param.filename().string();
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sessions, Replay, ::testing::ValuesIn(Cases()), [](const auto& info) {
+  std::string name = info.param.filename().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
 
 }  // namespace
 }  // namespace revovi

@@ -22,8 +22,8 @@ struct Roll {
   std::function<void(TableFixture&)> play;
   // What came of the run; `rolls` is how many numbers it asked for.
   std::function<int(TableFixture&, int rolls)> outcome;
-  uint16_t n;                  // RandomBelow(n) at that roll
-  std::map<int, int> counts;   // outcome -> how many of the n numbers give it
+  uint16_t n;                 // RandomBelow(n) at that roll
+  std::map<int, int> counts;  // outcome -> how many of the n numbers give it
 };
 
 // Every roll but the walked one gets the numbers n-1, n-2, ... (one counter
@@ -121,18 +121,34 @@ const Roll kRolls[] = {
     {"deal_bet_2_no_joker", 1, DealAt(2), JokerInHand, 4, {{0, 4}}},
     {"draw_joker_bet_3", 1, DrawAt(3, 0), JokerInHand, 40, {{0, 39}, {1, 1}}},
     {"draw_joker_bet_2_none", 1, DrawAt(2, 0), JokerInHand, 4, {{0, 4}}},
-    {"draw_after_a_dealt_joker", 1, DrawAt(3, 1), [](TableFixture& f, int) { return int(f.m.state.JokerFromDraw); },
-     4, {{0, 4}}},
+    {"draw_after_a_dealt_joker",
+     1,
+     DrawAt(3, 1),
+     [](TableFixture& f, int) { return int(f.m.state.JokerFromDraw); },
+     4,
+     {{0, 4}}},
     {"joker_position", 1, [](TableFixture& f) { ChooseJokerPosition(f.m); },
      [](TableFixture& f, int) { return int(f.m.state.JokerPosition); }, 5, Each(0, 4)},
     // An ignored call asks for nothing more: the game waits for a key.
-    {"double_up_call_taken", 1, DoubleUp(1, "ts"), [](TableFixture&, int rolls) { return int(rolls > 1); }, 100,
+    {"double_up_call_taken",
+     1,
+     DoubleUp(1, "ts"),
+     [](TableFixture&, int rolls) { return int(rolls > 1); },
+     100,
      {{0, 11}, {1, 89}}},
-    {"double_up_joker_bet_3", 2, DoubleUp(3, "ts"),
-     [](TableFixture& f, int) { return int(f.m.state.DealtRank[3] == kJokerRank); }, 50, {{0, 49}, {1, 1}}},
+    {"double_up_joker_bet_3",
+     2,
+     DoubleUp(3, "ts"),
+     [](TableFixture& f, int) { return int(f.m.state.DealtRank[3] == kJokerRank); },
+     50,
+     {{0, 49}, {1, 1}}},
     // Below bet 3 the card is rolled at once: its suit.
-    {"double_up_bet_2_no_joker", 2, DoubleUp(2, "ts"),
-     [](TableFixture& f, int) { return int(f.m.state.DealtRank[3] == kJokerRank); }, 4, {{0, 4}}},
+    {"double_up_bet_2_no_joker",
+     2,
+     DoubleUp(2, "ts"),
+     [](TableFixture& f, int) { return int(f.m.state.DealtRank[3] == kJokerRank); },
+     4,
+     {{0, 4}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Odds, Rolls, testing::ValuesIn(kRolls),

@@ -2,11 +2,11 @@
 // file gives, the whole-or-nothing write, and when a run writes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <chrono>
 
 #include <csignal>
 
@@ -25,9 +25,8 @@ namespace fs = std::filesystem;
 class SettingsFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("revovi-settings-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("revovi-settings-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -52,14 +51,14 @@ class SettingsFiles : public ::testing::Test {
 
 TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
   const Settings cases[] = {
-      {},                         // nothing changed yet
-      {false, 960, 720, true},    // a whole scale: written as "scale = 3"
-      {true, 1000, 750, false},   // any other size: width and height
-      {true, 320, 240, true},     // the smallest window
+      {},                        // nothing changed yet
+      {false, 960, 720, true},   // a whole scale: written as "scale = 3"
+      {true, 1000, 750, false},  // any other size: width and height
+      {true, 320, 240, true},    // the smallest window
       {false, 0, 0, false},
       {false, 960, 720, true, true},  // the coach shown
       {true, 0, 0, false, true},
-      {false, 0, 0, true, false, "en"},  // English
+      {false, 0, 0, true, false, "en"},                // English
       {false, 0, 0, true, false, "fi", false, false},  // no statistics kept
   };
   for (const Settings& s : cases) {
@@ -88,8 +87,8 @@ TEST(SettingsText, EveryWindowSizeReadsBack) {
     if (!back) return ::testing::AssertionFailure() << width << "x" << height << ": " << error;
     const Settings want{false, std::clamp(width, 320, 16384), std::clamp(height, 240, 16384), true};
     if (!(*back == want))
-      return ::testing::AssertionFailure() << width << "x" << height << " read back as " << back->width << "x"
-                                           << back->height;
+      return ::testing::AssertionFailure()
+             << width << "x" << height << " read back as " << back->width << "x" << back->height;
     return ::testing::AssertionSuccess();
   };
   for (int width = 2; width <= 17000; ++width) {
@@ -99,8 +98,7 @@ TEST(SettingsText, EveryWindowSizeReadsBack) {
   }
   for (int scale = 1; scale <= 51; ++scale) ASSERT_TRUE(check(320 * scale, 240 * scale));
   EXPECT_NE(FormatSettings({false, 16 * 320, 16 * 240, true}).find("scale = 16\n"), std::string::npos);
-  EXPECT_NE(FormatSettings({false, 17 * 320, 17 * 240, true}).find("width = 5440\nheight = 4080\n"),
-            std::string::npos);
+  EXPECT_NE(FormatSettings({false, 17 * 320, 17 * 240, true}).find("width = 5440\nheight = 4080\n"), std::string::npos);
 }
 
 TEST(SettingsText, HandWrittenFilesAndLaterVersions) {
@@ -152,7 +150,9 @@ TEST(SettingsText, BrokenFilesSayWhereAndWhat) {
       {"[window]\nlanguage = EN\n", "line 2: 'EN' is not a language setting"},
       {"[sound]\non =\n", "line 2: '' is not a on setting"},
       {"[window]\nwidth = 800\n", "a width needs a height, and a height a width"},
-      {"\x7f" "ELF\x01\x01", "line 1: expected key = value"},
+      {"\x7f"
+       "ELF\x01\x01",
+       "line 1: expected key = value"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -180,7 +180,9 @@ TEST_F(SettingsFiles, LoadGivesTheDefaultsAndOneWarningForAnythingBroken) {
       {"no file", [](const std::string&) {}, {}, ""},
       {"an empty file", [&](const std::string& p) { Write(p, ""); }, {}, ""},
       {"a good file", [&](const std::string& p) { Write(p, "[sound]\non = no\n"); }, {false, 0, 0, false}, ""},
-      {"a broken file", [&](const std::string& p) { Write(p, "[sound]\non = no\n[window\n"); }, {},
+      {"a broken file",
+       [&](const std::string& p) { Write(p, "[sound]\non = no\n[window\n"); },
+       {},
        "settings.ini: line 3: a section is written [name]; using the default settings"},
       {"a folder in its place", [](const std::string& p) { fs::create_directories(p); }, {}, "not a regular file"},
       {"a huge file", [&](const std::string& p) { Write(p, std::string(1 << 20, '#')); }, {}, "too large"},
@@ -276,8 +278,9 @@ TEST(SettingsWithoutAPlace, TheWarningNamesNoEmptyPath) {
   SettingsKeeper keeper(SettingsPath(nullptr, nullptr), [&](const std::string& w) { warnings.push_back(w); });
   keeper.Change([](Settings& s) { s.soundOn = false; });
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "no place for the settings (neither XDG_CONFIG_HOME nor HOME is set); the settings are not "
-                         "remembered");
+  EXPECT_EQ(warnings[0],
+            "no place for the settings (neither XDG_CONFIG_HOME nor HOME is set); the settings are not "
+            "remembered");
 }
 
 TEST_F(SettingsFiles, ARunWritesOnlyWhatChangedAndWarnsOnce) {
@@ -325,8 +328,9 @@ TEST_F(SettingsFiles, ARunWritesOnlyWhatChangedAndWarnsOnce) {
 TEST_F(SettingsFiles, ThePlayersPadAndCabinetLinesSurviveTheGamesWrites) {
   // Lines the desktop reads (a bad button among them) and a change the game
   // writes: the player's lines come back as they were, in their order.
-  Write(Path(), "[window]\ncabinet = on\n[pad]\ndeal = 0 start\nhold1 = nosuch\n"
-                "[cabinet]\nquit = key:F1+key:F2\nwindow keys = on\n");
+  Write(Path(),
+        "[window]\ncabinet = on\n[pad]\ndeal = 0 start\nhold1 = nosuch\n"
+        "[cabinet]\nquit = key:F1+key:F2\nwindow keys = on\n");
   std::vector<std::string> warnings;
   {
     SettingsKeeper keeper(Path(), [&](const std::string& w) { warnings.push_back(w); });

@@ -10,16 +10,15 @@
 namespace revovi {
 namespace {
 
-using test::TableFixture;
 using test::Hand;
 using test::LayHand;
+using test::TableFixture;
 
 const Hand kNothing = {{{1, 2}, {2, 5}, {3, 9}, {4, 11}, {1, 13}}};
-const Hand kFlush = {{{1, 2}, {1, 4}, {1, 6}, {1, 8}, {1, 10}}};             // class 3
-const Hand kFullHouse = {{{1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}}};          // class 4
-const Hand kFourOfAKind = {{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {1, 9}}};        // class 5
-const Hand kStraightFlush = {{{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}}};      // class 6
-
+const Hand kFlush = {{{1, 2}, {1, 4}, {1, 6}, {1, 8}, {1, 10}}};         // class 3
+const Hand kFullHouse = {{{1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}}};      // class 4
+const Hand kFourOfAKind = {{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {1, 9}}};    // class 5
+const Hand kStraightFlush = {{{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}}};  // class 6
 
 struct Settle : ::testing::Test {
   TableFixture f;
@@ -86,11 +85,11 @@ TEST_F(Settle, ASevenLosesBothCalls) {
 
 TEST_F(Settle, LowWinsOnAceToSixAndARejectedCallNeedsAnotherPress) {
   f.platform.randoms = {10, 50, 60, 3, 0};  // 10 is not above 10: the first 'p' is ignored
-  Play(kFlush, 2, "tpxpv");              // 10 markka doubled to 20; the card: spades, ace
+  Play(kFlush, 2, "tpxpv");                 // 10 markka doubled to 20; the card: spades, ace
   EXPECT_EQ(s.DealtRank[3], 1);
   EXPECT_EQ(s.DealtSuit[3], 3);
   EXPECT_EQ(s.Winnings, 40);
-  EXPECT_EQ(f.platform.randomCalls, 5);     // 'p', 'x', 'p', suit, rank
+  EXPECT_EQ(f.platform.randomCalls, 5);  // 'p', 'x', 'p', suit, rank
 }
 
 TEST_F(Settle, TheDoubleUpJokerFromBetThreeWinsBothCalls) {
@@ -120,14 +119,14 @@ TEST_F(Settle, FiftyDoubledTo100MayBeStakedAgain) {
   // Two accepted calls, each with a joker chance that misses (bet 5), and
   // two cards: a 5, then a queen.
   f.platform.randoms = {50, 0, 1, 5, 50, 0, 1, 12};
-  Play(kFullHouse, 5, "tpts");                   // 50 -> 100 -> 200, collected at once
+  Play(kFullHouse, 5, "tpts");  // 50 -> 100 -> 200, collected at once
   EXPECT_EQ(s.Winnings, 220);
   EXPECT_EQ(f.platform.QueuedKeys(), 0u);
 }
 
 TEST_F(Settle, SixtyDoubledTo120IsCollectedWithoutAsking) {
   f.platform.randoms = {50, 0, 1, 13};  // no joker; a king: high wins
-  Play(kFourOfAKind, 4, "tst");      // 60 -> 120; the last 't' stays queued
+  Play(kFourOfAKind, 4, "tst");         // 60 -> 120; the last 't' stays queued
   EXPECT_EQ(s.Winnings, 140);
   EXPECT_EQ(f.platform.QueuedKeys(), 1u);
 }
@@ -165,9 +164,9 @@ TEST_F(Settle, TheResetRedrawsTheTableAndClearsTheHand) {
   EXPECT_EQ((std::array<uint8_t, 5>{}), s.Replaced.v);
   EXPECT_EQ(s.FinalRank[2], 2);  // the replacement counted: still a full house of 2s and 3s
   EXPECT_EQ(s.Winnings, 40);
-  EXPECT_EQ(f.Pixel(160, 120), 0);    // the card row cleared
-  EXPECT_EQ(f.Pixel(319, 120), 77);   // x = 319 is never cleared
-  EXPECT_EQ(f.Pixel(180, 15), 0);     // the pay-table panel redrawn
+  EXPECT_EQ(f.Pixel(160, 120), 0);   // the card row cleared
+  EXPECT_EQ(f.Pixel(319, 120), 77);  // x = 319 is never cleared
+  EXPECT_EQ(f.Pixel(180, 15), 0);    // the pay-table panel redrawn
   EXPECT_EQ(f.m.engine.SpriteTable[1].X, 8);
   EXPECT_EQ(f.m.engine.SpriteTable[1].Y, 16);
   EXPECT_EQ(f.m.engine.SpriteTable[12].X, 90);  // the logo

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "game/main_loop.h"
-#include "payout/evaluator.h"
 #include "money/paytable.h"
+#include "payout/evaluator.h"
 #include "test_support.h"
 
 namespace revovi {

@@ -23,8 +23,7 @@ namespace revovi::test {
 // returned first, then the seeded generator takes over.
 class ScriptedPlatform : public HeadlessPlatform {
  public:
-  explicit ScriptedPlatform(uint32_t seed = 0, const std::vector<uint8_t>& keys = {})
-      : HeadlessPlatform(seed, keys) {
+  explicit ScriptedPlatform(uint32_t seed = 0, const std::vector<uint8_t>& keys = {}) : HeadlessPlatform(seed, keys) {
     ScriptRandom([this](uint16_t n) -> std::optional<uint16_t> {
       ++randomCalls;
       if (randoms.empty()) return std::nullopt;
@@ -114,10 +113,8 @@ inline void ExpectGolden(const Platform& platform, const std::string& name) {
     fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
     return;
   }
-  ASSERT_TRUE(fs::exists(golden)) << "no golden " << golden << "; run make goldens after a look at "
-                                  << actual;
-  EXPECT_TRUE(ReadFile(golden) == ReadFile(actual))
-      << "the screen differs from " << golden << "; see " << actual;
+  ASSERT_TRUE(fs::exists(golden)) << "no golden " << golden << "; run make goldens after a look at " << actual;
+  EXPECT_TRUE(ReadFile(golden) == ReadFile(actual)) << "the screen differs from " << golden << "; see " << actual;
 }
 
 }  // namespace revovi::test

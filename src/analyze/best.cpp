@@ -1,7 +1,7 @@
 // best: the 31 holds of one deal, valued by the odds engine.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -47,7 +47,8 @@ int Best(const PlayOptions& options, const std::vector<std::string>& texts) {
   for (int p = 0; p < 5; ++p) {
     const std::optional<Card> card = PersonsCard(texts[p]);
     if (!card)
-      return UsageError("best", "'" + texts[p] + "' is not a card (A 2..10 J Q K or T, then h d s c; jk or '*' the joker)");
+      return UsageError("best",
+                        "'" + texts[p] + "' is not a card (A 2..10 J Q K or T, then h d s c; jk or '*' the joker)");
     if (card->IsJoker()) {
       if (!odds::JokerAtBet(play.bet)) return UsageError("best", "the joker comes only at bets 3 to 5");
       if (joker) return UsageError("best", "a deal has one joker at most");

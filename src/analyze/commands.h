@@ -31,7 +31,8 @@ Command AddReview(CLI::App& app);    // review.cpp
 Command AddStrategy(CLI::App& app);  // strategy.cpp
 Command AddHistory(CLI::App& app);   // history.cpp
 
-inline constexpr AddCommand kCommands[] = {AddClassify, AddHands, AddRtp, AddBest, AddSimulate, AddReview, AddStrategy, AddHistory};
+inline constexpr AddCommand kCommands[] = {AddClassify, AddHands,  AddRtp,      AddBest,
+                                           AddSimulate, AddReview, AddStrategy, AddHistory};
 
 // The last lines of every help.
 inline constexpr const char* kExitCodesText =

@@ -19,9 +19,8 @@ nlohmann::ordered_json SummaryJson(const StatisticsSummary& s) {
   nlohmann::ordered_json rules = nlohmann::ordered_json::array();
   for (const RuleCost& rc : s.byRule)
     rules.push_back({{"rule", rc.rule}, {"fi", rc.finnish}, {"times", rc.times}, {"cost", rc.cost}});
-  return {{"sessions", s.sessions}, {"hands", s.hands},         {"staked", s.staked},
-          {"paid", s.paid},         {"return", s.Return()},     {"best_holds", s.bestHolds},
-          {"hold_cost", s.holdCost}, {"by_rule", rules}};
+  return {{"sessions", s.sessions}, {"hands", s.hands},          {"staked", s.staked},      {"paid", s.paid},
+          {"return", s.Return()},   {"best_holds", s.bestHolds}, {"hold_cost", s.holdCost}, {"by_rule", rules}};
 }
 
 std::string Costliest(const StatisticsSummary& s) {
@@ -45,16 +44,15 @@ int History(const HistoryOptions& options) {
                                  : Format("Cleared %s.\n", path.c_str()));
   }
   if (!read) {
-    std::fprintf(stderr, "revovi-analyze history: %s (the file is left as it is; --clear removes it)\n",
-                 error.c_str());
+    std::fprintf(stderr, "revovi-analyze history: %s (the file is left as it is; --clear removes it)\n", error.c_str());
     return kExitFailed;
   }
   const StatisticsSummary all = Summarize(sessions);
   if (options.json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& s : sessions) list.push_back(s);
-    return WriteOut(
-        nlohmann::ordered_json{{"file", path}, {"sessions", list}, {"all", SummaryJson(all)}}.dump(2) + "\n");
+    return WriteOut(nlohmann::ordered_json{{"file", path}, {"sessions", list}, {"all", SummaryJson(all)}}.dump(2) +
+                    "\n");
   }
   if (sessions.empty()) return WriteOut(Format("No sessions kept in %s.\n", path.c_str()));
   std::string out = Format("%d session(s) in %s:\n  %-22s %6s %8s %10s  %s\n", all.sessions, path.c_str(), "ended",
@@ -66,10 +64,10 @@ int History(const HistoryOptions& options) {
     out += Format("  %-22s %6ld %8.4f %8.1f %%  %s\n", ended.c_str(), one.hands, one.Return(), 100.0 * one.BestShare(),
                   Costliest(one).c_str());
   }
-  out += Format("All: %ld hands, %ld mk bet, %ld mk paid: return %.4f; best holds %.1f %%; holds cost %.3f mk;\n"
-                "costliest rule: %s.\n",
-                all.hands, all.staked, all.paid, all.Return(), 100.0 * all.BestShare(), all.holdCost,
-                Costliest(all).c_str());
+  out += Format(
+      "All: %ld hands, %ld mk bet, %ld mk paid: return %.4f; best holds %.1f %%; holds cost %.3f mk;\n"
+      "costliest rule: %s.\n",
+      all.hands, all.staked, all.paid, all.Return(), 100.0 * all.BestShare(), all.holdCost, Costliest(all).c_str());
   return WriteOut(out);
 }
 

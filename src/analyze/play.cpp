@@ -8,11 +8,10 @@ namespace revovi::analyze {
 
 void AddPlay(CLI::App& sub, PlayOptions& play, bool allBets, bool doubleRequired) {
   sub.add_option("--bet", play.bet, allBets ? "bet 1..5, or all" : "bet 1..5")->required();
-  CLI::Option* doubleUp =
-      sub.add_option("--double", play.doubleUp,
-                     std::string("none: collect every win; best: the double-up's best play") +
-                         (doubleRequired ? "" : " (default: none)"))
-          ->check(CLI::IsMember({"none", "best"}));
+  CLI::Option* doubleUp = sub.add_option("--double", play.doubleUp,
+                                         std::string("none: collect every win; best: the double-up's best play") +
+                                             (doubleRequired ? "" : " (default: none)"))
+                              ->check(CLI::IsMember({"none", "best"}));
   if (doubleRequired) doubleUp->required();
   sub.add_flag("--json", play.json, "write JSON for programs");
 }
@@ -78,10 +77,12 @@ std::string PolicyText(int bet) {
   const auto gains = Runs(bet, true);
   std::string text = std::string("double-up: ") + calls + ".\n";
   if (gains.empty()) {
-    text += "  Doubling never gains here: a double is a fair bet at best, so collect every win (doubling\n"
-            "  any win of at most 100 is worth exactly as much, never more).\n";
+    text +=
+        "  Doubling never gains here: a double is a fair bet at best, so collect every win (doubling\n"
+        "  any win of at most 100 is worth exactly as much, never more).\n";
   } else {
-    text += "  Double a win of " + RunsText(gains) + " markka, again after every right call, until it passes 100 and\n"
+    text += "  Double a win of " + RunsText(gains) +
+            " markka, again after every right call, until it passes 100 and\n"
             "  is collected";
     const auto collect = Runs(bet, false);
     text += collect.empty() ? ".\n" : "; collect " + RunsText(collect) + ".\n";

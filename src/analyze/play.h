@@ -33,8 +33,7 @@ inline constexpr const char* kDealingText =
 
 // The plays the options ask for (all bets with --bet all when allowed);
 // nullopt after a message when they are bad.
-std::optional<std::vector<odds::Play>> ParsePlays(const std::string& command, const PlayOptions& options,
-                                                  bool allBets);
+std::optional<std::vector<odds::Play>> ParsePlays(const std::string& command, const PlayOptions& options, bool allBets);
 
 const char* ClassName(int handClass);
 const char* DoubleName(const odds::Play& play);

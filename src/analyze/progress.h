@@ -13,7 +13,8 @@ namespace revovi::analyze {
 
 class Progress {
  public:
-  Progress(std::string what, bool quiet) : what_(std::move(what)), on_(!quiet && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) {}
+  Progress(std::string what, bool quiet)
+      : what_(std::move(what)), on_(!quiet && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) {}
   ~Progress() { Done(); }
   // share: 0..1 of the work done. Safe from any thread.
   void Show(double share) {

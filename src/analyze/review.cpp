@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "analyze/commands.h"
+#include "analyze/play.h"
 #include "coach/exact_ranker.h"
 #include "coach/review.h"
-#include "analyze/play.h"
 
 namespace revovi::analyze {
 

@@ -28,13 +28,11 @@ int Rtp(const PlayOptions& options, int threads) {
     for (const odds::Return& r : returns) {
       nlohmann::ordered_json frequencies = nlohmann::ordered_json::object();
       for (int c = 0; c < odds::kClasses; ++c) frequencies[ClassName(c)] = r.classes[c];
-      nlohmann::ordered_json one = {{"bet", r.play.bet},
-                            {"double", DoubleName(r.play)},
-                            {"return", r.perBet},
-                            {"pay", r.pay},
-                            {"frequencies", frequencies},
-                            {"joker", {{"deal", r.dealJoker}, {"draw", r.drawJoker}}},
-                            {"winnings_cap", "left out"}};
+      nlohmann::ordered_json one = {
+          {"bet", r.play.bet},          {"double", DoubleName(r.play)},
+          {"return", r.perBet},         {"pay", r.pay},
+          {"frequencies", frequencies}, {"joker", {{"deal", r.dealJoker}, {"draw", r.drawJoker}}},
+          {"winnings_cap", "left out"}};
       if (r.play.doubleUp) one["policy"] = PolicyJson(r.play.bet);
       all.push_back(one);
     }
@@ -42,10 +40,10 @@ int Rtp(const PlayOptions& options, int threads) {
   }
 
   std::string text;
-  text += Format("Exact return with the best hold of every ordered deal, double-up %s.\n",
-                 DoubleName(plays->front()));
+  text += Format("Exact return with the best hold of every ordered deal, double-up %s.\n", DoubleName(plays->front()));
   text += "\n bet   return per markka   pay per hand\n";
-  for (const odds::Return& r : returns) text += Format("  %d      %.6f          %.6f mk\n", r.play.bet, r.perBet, r.pay);
+  for (const odds::Return& r : returns)
+    text += Format("  %d      %.6f          %.6f mk\n", r.play.bet, r.perBet, r.pay);
   for (const odds::Return& r : returns) {
     text += Format("\nBet %d: chance of each final hand\n", r.play.bet);
     for (int c = odds::kClasses - 1; c >= 0; --c) {
@@ -68,7 +66,8 @@ Command AddRtp(CLI::App& app) {
   auto threads = std::make_shared<int>(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   CLI::App* sub = app.add_subcommand("rtp", "the exact return of a bet with the best hold of every deal");
   AddPlay(*sub, *play, true, false);
-  sub->footer(std::string("\n") + kDealingText + "Without --double the wins are collected (none).\n\n" + kExitCodesText);
+  sub->footer(std::string("\n") + kDealingText + "Without --double the wins are collected (none).\n\n" +
+              kExitCodesText);
   sub->add_option("--threads", *threads, "threads to use (default: every core)")->check(CLI::Range(1, 256));
   return {sub, [play, threads] { return Rtp(*play, *threads); }};
 }

@@ -71,14 +71,17 @@ int Simulate(const SimulateOptions& options) {
       // deal different hands.
       const uint32_t seed = options.seed + static_cast<uint32_t>(t) * (0xFFFFFFFFu / static_cast<uint32_t>(threads));
       machines.emplace_back([&, t, share, seed] {
-        tallies[t] = PlayHands(engine, play, share, seed, [&, t](uint64_t n) {
-          done[t] = n;
-          if (t == 0) {
-            uint64_t all = 0;
-            for (const auto& d : done) all += d;
-            progress.Show(static_cast<double>(all) / static_cast<double>(options.hands));
-          }
-        }, card ? &rules : nullptr);
+        tallies[t] = PlayHands(
+            engine, play, share, seed,
+            [&, t](uint64_t n) {
+              done[t] = n;
+              if (t == 0) {
+                uint64_t all = 0;
+                for (const auto& d : done) all += d;
+                progress.Show(static_cast<double>(all) / static_cast<double>(options.hands));
+              }
+            },
+            card ? &rules : nullptr);
       });
     }
   }
@@ -87,7 +90,8 @@ int Simulate(const SimulateOptions& options) {
   Tally total;
   for (const Tally& t : tallies) total.Add(t);
 
-  const odds::Return exact = engine.Returns({play}, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))[0];
+  const odds::Return exact =
+      engine.Returns({play}, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))[0];
   // Held by a card, the hands are measured against the card's exact return.
   const double expected = card ? card->cardReturn : exact.perBet;
   const double n = static_cast<double>(total.hands);
@@ -101,20 +105,21 @@ int Simulate(const SimulateOptions& options) {
     nlohmann::ordered_json classes = nlohmann::ordered_json::object();
     for (int c = 0; c < odds::kClasses; ++c)
       classes[ClassName(c)] = {{"count", total.classes[c]}, {"exact", exact.classes[c]}};
-    nlohmann::ordered_json out = {{"bet", play.bet},
-                                  {"double", DoubleName(play)},
-                                  {"hands", total.hands},
-                                  {"return", ret},
-                                  {"ci95", {lo, hi}},
-                                  {"exact_return", expected},
-                                  {"classes", classes},
-                                  {"deal_jokers", {{"count", total.dealJokers}, {"exact", exact.dealJoker}}},
-                                  {"draw_jokers", {{"count", total.drawJokers}, {"exact", exact.drawJoker}}},
-                                  {"seed", options.seed},
-                                  {"strategy", card ? nlohmann::ordered_json(options.strategy) : nlohmann::ordered_json()},
-                                  {"threads", threads},
-                                  {"seconds", seconds},
-                                  {"hands_per_second", perSecond}};
+    nlohmann::ordered_json out = {
+        {"bet", play.bet},
+        {"double", DoubleName(play)},
+        {"hands", total.hands},
+        {"return", ret},
+        {"ci95", {lo, hi}},
+        {"exact_return", expected},
+        {"classes", classes},
+        {"deal_jokers", {{"count", total.dealJokers}, {"exact", exact.dealJoker}}},
+        {"draw_jokers", {{"count", total.drawJokers}, {"exact", exact.drawJoker}}},
+        {"seed", options.seed},
+        {"strategy", card ? nlohmann::ordered_json(options.strategy) : nlohmann::ordered_json()},
+        {"threads", threads},
+        {"seconds", seconds},
+        {"hands_per_second", perSecond}};
     return WriteOut(out.dump(2) + "\n");
   }
   char line[256];
@@ -128,7 +133,7 @@ int Simulate(const SimulateOptions& options) {
   text += line;
   if (card) text += Format("the best hold of every deal would return %.6f\n", exact.perBet);
   text += card ? "\n final hand                        count      share   best holds\n"
-              : "\n final hand                        count      share        exact\n";
+               : "\n final hand                        count      share        exact\n";
   for (int c = odds::kClasses - 1; c >= 0; --c) {
     if (c == 7 && !odds::JokerAtBet(play.bet)) continue;
     std::snprintf(line, sizeof line, "  %-30s %9llu   %.6f   %.6f\n", ClassName(c),

@@ -76,8 +76,7 @@ class PlayerPlatform : public HeadlessPlatform {
         phase_ = doubles ? Phase::kCall : Phase::kDone;
         return;
       }
-      case Phase::kDone:
-        break;
+      case Phase::kDone: break;
     }
     throw std::logic_error("the machine waits for a key after the hand is over");
   }
@@ -101,8 +100,7 @@ constexpr int16_t kRefillBelow = 1000, kRefill = 10000, kBankAbove = 20000;
 }  // namespace
 
 Tally PlayHands(const odds::Odds& odds, const odds::Play& play, uint64_t hands, uint32_t seed,
-                const std::function<void(uint64_t)>& progress,
-                const std::vector<std::vector<odds::Pattern>>* card) {
+                const std::function<void(uint64_t)>& progress, const std::vector<std::vector<odds::Pattern>>* card) {
   PlayerPlatform platform(seed, odds, play, card);
   Machine m(platform);
   GameState& s = m.state;
@@ -130,8 +128,10 @@ Tally PlayHands(const odds::Odds& odds, const odds::Play& play, uint64_t hands, 
     ++t.classes[c];
     bool jokerInFinal = false;
     for (int p = 1; p <= 5; ++p) jokerInFinal |= s.FinalRank[p] == kJokerRank;
-    if (platform.DealJoker()) ++t.dealJokers;
-    else if (jokerInFinal) ++t.drawJokers;
+    if (platform.DealJoker())
+      ++t.dealJokers;
+    else if (jokerInFinal)
+      ++t.drawJokers;
     if (progress && (h & 4095) == 4095) progress(h + 1);
   }
   m.engine.EngineShutDown();

@@ -26,32 +26,35 @@ std::string CardText(const odds::StrategyCard& card) {
   std::string text = Format("Strategy card, bet %d, double-up %s: hold the first pattern that the deal has.\n",
                             card.play.bet, DoubleName(card.play));
   text += "\n rule  pattern                                              deals\n";
-  for (std::size_t i = 0; i < card.rules.size(); ++i)
-  {
+  for (std::size_t i = 0; i < card.rules.size(); ++i) {
     const odds::Rule& r = card.rules[i];
     text += Format("  %3zu  %-50s %7.3f %%\n", i + 1, r.english.c_str(), 100 * r.share);
     if (r.patterns.size() > 1 || r.patterns[0].English() != r.english) {
       // A family: its patterns in the order they are taken.
       std::string members;
-      for (std::size_t m = 0; m < r.patterns.size() && m < 3; ++m)
-        members += (m ? "; " : "") + r.patterns[m].English();
+      for (std::size_t m = 0; m < r.patterns.size() && m < 3; ++m) members += (m ? "; " : "") + r.patterns[m].English();
       if (r.patterns.size() > 3) members += "; ...";
       text += "         in order: " + members + "\n";
     }
   }
-  text += Format("\nPlaying by the card returns %.6f per markka bet; the best hold of every deal %.6f "
-                 "(%.6f less).\n",
-                 card.cardReturn, card.optimal, card.optimal - card.cardReturn);
+  text += Format(
+      "\nPlaying by the card returns %.6f per markka bet; the best hold of every deal %.6f "
+      "(%.6f less).\n",
+      card.cardReturn, card.optimal, card.optimal - card.cardReturn);
   return text;
 }
 
 std::string Escape(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
   }
   return out;
 }
@@ -63,12 +66,14 @@ std::string CardsHtml(const std::vector<odds::StrategyCard>& cards) {
       "<style>@page{size:A4;margin:12mm}body{font:10pt sans-serif;margin:0}h1{font-size:13pt}"
       "h2{font-size:11pt;margin:8pt 0 2pt}table{border-collapse:collapse;margin-bottom:6pt}"
       "td,th{border:1px solid #999;padding:1pt 4pt;text-align:left}td.n{text-align:right}"
-      "small{font-size:7pt;color:#444}p{margin:2pt 0}.cards{columns:2;column-gap:10mm}.card{break-inside:avoid}</style></head><body>\n"
+      "small{font-size:7pt;color:#444}p{margin:2pt "
+      "0}.cards{columns:2;column-gap:10mm}.card{break-inside:avoid}</style></head><body>\n"
       "<h1>REVOVI: hold the first pattern the deal has</h1>\n<div class=\"cards\">\n";
   for (const odds::StrategyCard& c : cards) {
-    html += Format("<div class=\"card\"><h2>Bet %d, double-up %s</h2>\n<table><tr><th>#</th><th>hold</th>"
-                   "<th>deals</th></tr>\n",
-                   c.play.bet, DoubleName(c.play));
+    html += Format(
+        "<div class=\"card\"><h2>Bet %d, double-up %s</h2>\n<table><tr><th>#</th><th>hold</th>"
+        "<th>deals</th></tr>\n",
+        c.play.bet, DoubleName(c.play));
     for (std::size_t i = 0; i < c.rules.size(); ++i) {
       const odds::Rule& r = c.rules[i];
       std::string members;
@@ -79,8 +84,8 @@ std::string CardsHtml(const std::vector<odds::StrategyCard>& cards) {
       html += Format("<tr><td class=\"n\">%zu</td><td>", i + 1) + Escape(r.english) + members +
               Format("</td><td class=\"n\">%.2f %%</td></tr>\n", 100 * r.share);
     }
-    html += Format("</table><p>Return by the card %.4f, with the best holds %.4f.</p></div>\n", c.cardReturn,
-                   c.optimal);
+    html +=
+        Format("</table><p>Return by the card %.4f, with the best holds %.4f.</p></div>\n", c.cardReturn, c.optimal);
   }
   html += "</div></body></html>\n";
   return html;
@@ -91,7 +96,8 @@ int Strategy(const StrategyOptions& options) {
   if (!plays) return kExitUsage;
   const odds::Odds engine;
   std::vector<odds::StrategyCard> cards;
-  for (const odds::Play& play : *plays) cards.push_back(odds::MakeStrategyCard(engine, play, options.maxRules, options.threads));
+  for (const odds::Play& play : *plays)
+    cards.push_back(odds::MakeStrategyCard(engine, play, options.maxRules, options.threads));
   if (!options.html.empty()) {
     std::ofstream out(options.html, std::ios::binary | std::ios::trunc);
     out << CardsHtml(cards);
@@ -132,7 +138,8 @@ taking its patterns in the order listed. --json writes
 ("holds": the share of deals the rule decides), which simulate --strategy FILE
 plays through the game; --html FILE also writes a printable page.
 
-)") + kDealingText + "\n" + kExitCodesText);
+)") + kDealingText +
+              "\n" + kExitCodesText);
   return {sub, [options] { return Strategy(*options); }};
 }
 

@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
     revovi::HeadlessPlatform platform(options.seed, options.keys);
     platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     platform.SetStopSignal(&signals.Caught());
-    return signals.ExitCode(
-        finish(revovi::RunOnPlatform(platform, options, [&](revovi::Trace* t, const revovi::Language& l) { return watch.Attach(platform, t, l); })));
+    return signals.ExitCode(finish(revovi::RunOnPlatform(
+        platform, options, [&](revovi::Trace* t, const revovi::Language& l) { return watch.Attach(platform, t, l); })));
   }
   revovi::SettingsKeeper settings(settingsPath,
                                   [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
   platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
   platform->SetStopSignal(&signals.Caught());
   signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
-  const int code = signals.ExitCode(
-      finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t, const revovi::Language& l) { return watch.Attach(*platform, t, l); })));
+  const int code = signals.ExitCode(finish(revovi::RunOnPlatform(
+      *platform, options, [&](revovi::Trace* t, const revovi::Language& l) { return watch.Attach(*platform, t, l); })));
   signals.OnSignal({});
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();

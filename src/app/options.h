@@ -18,10 +18,10 @@ struct Options {
   std::string dataDir;  // empty: the folders DataFolders (app/run.h) lists
   int scale = 0;
   bool fullscreen = false;
-  bool cabinet = false;     // an arcade cabinet's screen (settings.ini: [window] cabinet = on)
-  bool coach = false;       // the coach's panel, and its lines in the trace
-  std::string recordPath;   // the session record, one JSON line per hand
-  std::string language;     // --lang: a code of Language::Codes(); empty: not given
+  bool cabinet = false;    // an arcade cabinet's screen (settings.ini: [window] cabinet = on)
+  bool coach = false;      // the coach's panel, and its lines in the trace
+  std::string recordPath;  // the session record, one JSON line per hand
+  std::string language;    // --lang: a code of Language::Codes(); empty: not given
 };
 
 // A keys file longer than this is not a script.

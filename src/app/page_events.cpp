@@ -16,8 +16,8 @@ void EachField(State& s, Visit&& visit) {
   visit(s.QuitRequested);
   visit(s.LastKey);
   visit(s.ScreenKey);
-  for (auto* row : {&s.DealtSuit, &s.DealtRank, &s.DrawSuit, &s.DrawRank, &s.Held, &s.Replaced, &s.FinalSuit,
-                    &s.FinalRank})
+  for (auto* row :
+       {&s.DealtSuit, &s.DealtRank, &s.DrawSuit, &s.DrawRank, &s.Held, &s.Replaced, &s.FinalSuit, &s.FinalRank})
     for (auto& v : row->v) visit(v);
   visit(s.JokerInHand);
   visit(s.JokerFromDraw);

@@ -1,8 +1,8 @@
 #include "app/run.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 
 #include "game/main_loop.h"
 #include "machine/machine.h"

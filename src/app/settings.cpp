@@ -100,18 +100,29 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
     const std::string_view key = Trim(l.substr(0, eq)), value = Trim(l.substr(eq + 1));
     if (key.empty()) return fail("expected key = value");
     bool ok = true;
-    if (section == "window" && key == "fullscreen") ok = YesNo(value, s.fullscreen);
-    else if (section == "window" && key == "coach") ok = YesNo(value, s.coachOn);
-    else if (section == "window" && key == "cabinet") ok = YesNo(value, s.cabinet);
+    if (section == "window" && key == "fullscreen")
+      ok = YesNo(value, s.fullscreen);
+    else if (section == "window" && key == "coach")
+      ok = YesNo(value, s.coachOn);
+    else if (section == "window" && key == "cabinet")
+      ok = YesNo(value, s.cabinet);
     // The desktop reads these, and warns of a bad one without losing the rest.
-    else if (section == "pad") s.pad.emplace_back(key, value);
-    else if (section == "cabinet") s.cabinetLines.emplace_back(key, value);
-    else if (section == "window" && key == "scale") ok = Number(value, 1, kMaxScale, scale);
-    else if (section == "window" && key == "width") ok = Number(value, kBaseW, kMaxSide, width);
-    else if (section == "window" && key == "height") ok = Number(value, kBaseH, kMaxSide, height);
-    else if (section == "window" && key == "language") ok = KnownLanguage(value, s.language);
-    else if (section == "sound" && key == "on") ok = YesNo(value, s.soundOn);
-    else if (section == "statistics" && key == "keep") ok = YesNo(value, s.keepStatistics);
+    else if (section == "pad")
+      s.pad.emplace_back(key, value);
+    else if (section == "cabinet")
+      s.cabinetLines.emplace_back(key, value);
+    else if (section == "window" && key == "scale")
+      ok = Number(value, 1, kMaxScale, scale);
+    else if (section == "window" && key == "width")
+      ok = Number(value, kBaseW, kMaxSide, width);
+    else if (section == "window" && key == "height")
+      ok = Number(value, kBaseH, kMaxSide, height);
+    else if (section == "window" && key == "language")
+      ok = KnownLanguage(value, s.language);
+    else if (section == "sound" && key == "on")
+      ok = YesNo(value, s.soundOn);
+    else if (section == "statistics" && key == "keep")
+      ok = YesNo(value, s.keepStatistics);
     if (!ok) return fail("'" + std::string(value) + "' is not a " + std::string(key) + " setting");
   }
   if ((width > 0) != (height > 0)) {
@@ -223,15 +234,9 @@ DesktopOptions DesktopOptionsFor(const Options& options, SettingsKeeper& keeper)
           s.width = c.width;
           s.height = c.height;
           break;
-        case WindowChange::What::Fullscreen:
-          s.fullscreen = c.fullscreen;
-          break;
-        case WindowChange::What::Sound:
-          s.soundOn = c.soundOn;
-          break;
-        case WindowChange::What::Coach:
-          s.coachOn = c.coachOn;
-          break;
+        case WindowChange::What::Fullscreen: s.fullscreen = c.fullscreen; break;
+        case WindowChange::What::Sound: s.soundOn = c.soundOn; break;
+        case WindowChange::What::Coach: s.coachOn = c.coachOn; break;
       }
     });
   };

@@ -20,9 +20,9 @@ struct Settings {
   bool fullscreen = false;
   int width = 0, height = 0;  // the window's size out of fullscreen; 0: none kept
   bool soundOn = true;
-  bool coachOn = false;  // the coach's panel beside the screen
+  bool coachOn = false;                // the coach's panel beside the screen
   std::string language{kFinnishCode};  // one of Language::Codes()
-  bool cabinet = false;  // [window] cabinet = on: the game fills a cabinet's screen
+  bool cabinet = false;                // [window] cabinet = on: the game fills a cabinet's screen
   // [statistics] keep = off: no sessions added to the statistics (history.jsonl)
   bool keepStatistics = true;
   // The player's own [pad] and [cabinet] lines, kept as written (the game

@@ -9,9 +9,7 @@ namespace revovi {
 
 namespace {
 
-bool SameCard(uint8_t suitA, uint8_t rankA, uint8_t suitB, uint8_t rankB) {
-  return suitA == suitB && rankA == rankB;
-}
+bool SameCard(uint8_t suitA, uint8_t rankA, uint8_t suitB, uint8_t rankB) { return suitA == suitB && rankA == rankB; }
 
 bool RepeatsDealt(const GameState& s, int upTo, uint8_t suit, uint8_t rank) {
   for (int q = 1; q <= upTo; ++q)
@@ -74,16 +72,13 @@ void DrawReplacements(Machine& m) {
   for (int k = 1; k <= 5; ++k) {
     do {
       RollCard(m);
-    } while (RepeatsDealt(s, 5, s.RandomSuit, s.RandomRank) ||
-             RepeatsDrawn(s, k - 1, s.RandomSuit, s.RandomRank));
+    } while (RepeatsDealt(s, 5, s.RandomSuit, s.RandomRank) || RepeatsDrawn(s, k - 1, s.RandomSuit, s.RandomRank));
     s.DrawSuit[k] = s.RandomSuit;
     s.DrawRank[k] = s.RandomRank;
   }
 }
 
-void ChooseJokerPosition(Machine& m) {
-  m.state.JokerPosition = static_cast<uint8_t>(m.platform.RandomBelow(5));
-}
+void ChooseJokerPosition(Machine& m) { m.state.JokerPosition = static_cast<uint8_t>(m.platform.RandomBelow(5)); }
 
 void ChooseFreeJokerPosition(Machine& m) {
   do {

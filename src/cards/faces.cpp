@@ -3,8 +3,8 @@
 #include "cards/faces.h"
 
 #include <array>
-#include <string>
 #include <initializer_list>
+#include <string>
 
 #include "display/catalogue.h"
 #include "machine/machine.h"

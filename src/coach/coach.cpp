@@ -65,15 +65,19 @@ Panel PanelText(const CoachView& v, const Language& language) {
     // of the best's value) or costly, in colour before the draw and after.
     const bool isBest = mine && IsBest(mine->value, best.value);
     const bool close = mine && !isBest && mine->value >= 0.99 * best.value;
-    const PanelStyle mark = !mine ? PanelStyle::kMine
+    const PanelStyle mark = !mine    ? PanelStyle::kMine
                             : isBest ? PanelStyle::kBest
                             : close  ? PanelStyle::kClose
                                      : PanelStyle::kCostly;
-    add(Padded(v.drawn ? L(PlainText("coach.label.held", "Pitosi")) : L(PlainText("coach.label.selection", "Valintasi")), 14) +
-            (v.held ? HoldPattern(v.held) : L(PlainText("coach.none", "ei yhtään"))), mark);
+    add(Padded(
+            v.drawn ? L(PlainText("coach.label.held", "Pitosi")) : L(PlainText("coach.label.selection", "Valintasi")),
+            14) +
+            (v.held ? HoldPattern(v.held) : L(PlainText("coach.none", "ei yhtään"))),
+        mark);
     add(Padded(L(kValue), 14) + (mine ? Mk(mine->value) : "-"), mark);
     for (std::size_t i = 1; i < (v.rule.empty() ? 3u : 2u) && i < v.ranking.size(); ++i)
-      add(Padded(i == 1 ? L(PlainText("coach.label.next", "Seuraavat")) : "", 14) + HoldPattern(v.ranking[i].held) + "  " + Mk(v.ranking[i].value));
+      add(Padded(i == 1 ? L(PlainText("coach.label.next", "Seuraavat")) : "", 14) + HoldPattern(v.ranking[i].held) +
+          "  " + Mk(v.ranking[i].value));
     if (!mine) {
       add("");
     } else if (v.drawn) {
@@ -90,13 +94,17 @@ Panel PanelText(const CoachView& v, const Language& language) {
   }
   add("");
   if (v.stake) {
-    add(Fill(L(PlainText("coach.double-stake", "TUPLAUS, panos {} mk")), {std::to_string(*v.stake)}), PanelStyle::kHeading);
-    add(Padded(L(PlainText("coach.double-label.high-wins", "Suuri voittaa")), 16) + FinnishDecimal(100.0 * v.chances.high, 2) + " %");
-    add(Padded(L(PlainText("coach.double-label.low-wins", "Pieni voittaa")), 16) + FinnishDecimal(100.0 * v.chances.low, 2) + " %");
+    add(Fill(L(PlainText("coach.double-stake", "TUPLAUS, panos {} mk")), {std::to_string(*v.stake)}),
+        PanelStyle::kHeading);
+    add(Padded(L(PlainText("coach.double-label.high-wins", "Suuri voittaa")), 16) +
+        FinnishDecimal(100.0 * v.chances.high, 2) + " %");
+    add(Padded(L(PlainText("coach.double-label.low-wins", "Pieni voittaa")), 16) +
+        FinnishDecimal(100.0 * v.chances.low, 2) + " %");
     const double best = v.values.Best();
     auto choice = [&](std::string_view name, double value) {
       const bool isBest = IsBest(value, best);
-      add(Padded(std::string(name), 16) + Mk(value, 2) + (isBest ? L(PlainText("coach.best-mark", "  paras")) : ""), isBest ? PanelStyle::kBest : PanelStyle::kPlain);
+      add(Padded(std::string(name), 16) + Mk(value, 2) + (isBest ? L(PlainText("coach.best-mark", "  paras")) : ""),
+          isBest ? PanelStyle::kBest : PanelStyle::kPlain);
     };
     choice(L(PlainText("coach.double-label.collect", "Voitonmaksu")), v.values.collect);
     choice(L(PlainText("coach.double-label.high", "Suuri")), v.values.high);
@@ -113,8 +121,10 @@ Panel PanelText(const CoachView& v, const Language& language) {
     const bool statistics = v.earlier && panel.lines.size() <= 14;
     while (panel.lines.size() < (statistics ? 14u : 17u)) add("");
     add(L(PlainText("coach.session", "ISTUNTO")), PanelStyle::kHeading);
-    add(Fill(L(PlainText("coach.session-hands", "Käsiä {}, syötetty {} mk")), {std::to_string(t.hands), std::to_string(t.inserted)}));
-    add(Fill(L(PlainText("coach.session-stakes", "Panokset {} mk, maksettu {} mk")), {std::to_string(t.staked), std::to_string(t.paid)}));
+    add(Fill(L(PlainText("coach.session-hands", "Käsiä {}, syötetty {} mk")),
+             {std::to_string(t.hands), std::to_string(t.inserted)}));
+    add(Fill(L(PlainText("coach.session-stakes", "Panokset {} mk, maksettu {} mk")),
+             {std::to_string(t.staked), std::to_string(t.paid)}));
     add(Fill(L(PlainText("coach.session-return", "Palautus {} %, kone {}")),
              {FinnishDecimal(100.0 * t.Return(), 1),
               v.exactReturn ? FinnishDecimal(100.0 * *v.exactReturn, 1) + " %" : std::string("...")}) +
@@ -141,8 +151,7 @@ Panel PanelText(const CoachView& v, const Language& language) {
   return panel;
 }
 
-Coach::Coach(HoldRanker& ranker, Platform& platform, Trace* trace, const SessionTally& tally,
-             const Language& language)
+Coach::Coach(HoldRanker& ranker, Platform& platform, Trace* trace, const SessionTally& tally, const Language& language)
     : ranker_(ranker), platform_(platform), trace_(trace), language_(language) {
   view_.tally = &tally;
 }
@@ -153,9 +162,9 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   // The holds are valued as the player plays the double-up.
   const bool doublesUp = view_.tally->DoublesUp();
   view_.ranking = ranker_.Rank(DealtCards(s), s.Bet, doublesUp);
-  view_.rule = view_.ranking.empty() ? std::string()
-                                     : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp,
-                                                    language_);
+  view_.rule = view_.ranking.empty()
+                   ? std::string()
+                   : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp, language_);
   view_.held = HeldMask(s);
   view_.drawn = false;
   view_.stake.reset();

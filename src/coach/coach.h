@@ -30,7 +30,7 @@ struct CoachView {
   std::optional<int> stake;        // the double-up on offer
   DoubleUpChances chances;
   DoubleUpValues values;
-  std::optional<bool> lastCall;    // the last call's result, in this hand
+  std::optional<bool> lastCall;  // the last call's result, in this hand
   const SessionTally* tally = nullptr;
   // The machine's, for the bets staked and the player's way with the
   // double-up; nothing while it is being worked out.
@@ -72,7 +72,6 @@ class Coach : public HandObserver {
   void ShowEarlier(const StatisticsSummary* earlier) { view_.earlier = earlier; }
 
  private:
-
   HoldRanker& ranker_;
   Platform& platform_;
   Trace* trace_;

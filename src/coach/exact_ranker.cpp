@@ -106,9 +106,10 @@ class ExactRanker : public HoldRanker {
     auto it = pending_.find(key);
     if (it == pending_.end()) {
       // Beside the game, on every core but the game's.
-      it = pending_.emplace(key, std::async(std::launch::async, [this, key] {
-                                   return Compute(key, std::max(1, Cores() - 1));
-                                 })).first;
+      it = pending_
+               .emplace(key,
+                        std::async(std::launch::async, [this, key] { return Compute(key, std::max(1, Cores() - 1)); }))
+               .first;
       return std::nullopt;
     }
     if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;

@@ -46,8 +46,8 @@ std::string WhatIsWrong(const Json& s) {
   if (!Amount(s, "hold_cost")) return "no amount \"hold_cost\"";
   if (!s.contains("by_rule") || !s["by_rule"].is_array()) return "no list \"by_rule\"";
   for (const Json& r : s["by_rule"]) {
-    if (!r.is_object() || !r.contains("rule") || !r["rule"].is_string() || !Count(r, "times", 1e6) || !Amount(r, "cost") ||
-        (r.contains("fi") && !r["fi"].is_string()))
+    if (!r.is_object() || !r.contains("rule") || !r["rule"].is_string() || !Count(r, "times", 1e6) ||
+        !Amount(r, "cost") || (r.contains("fi") && !r["fi"].is_string()))
       return "a rule of \"by_rule\" without its \"rule\", \"times\" and \"cost\"";
   }
   return {};
@@ -219,10 +219,9 @@ std::vector<std::string> StatisticsClosingLines(const StatisticsSummary& session
            {std::to_string(session.hands), percent(session.Return()), percent(session.BestShare())}),
       Fill(L(kRule), {costliest(session)})};
   if (!all) return lines;
-  lines.push_back(
-      Fill(L(PlainText("session.statistics-all", "Kaikki istunnot ({}): {} kättä, palautus {} %, parhaat pidot {} %")),
-           {std::to_string(all->sessions), std::to_string(all->hands), percent(all->Return()),
-            percent(all->BestShare())}));
+  lines.push_back(Fill(
+      L(PlainText("session.statistics-all", "Kaikki istunnot ({}): {} kättä, palautus {} %, parhaat pidot {} %")),
+      {std::to_string(all->sessions), std::to_string(all->hands), percent(all->Return()), percent(all->BestShare())}));
   lines.push_back(Fill(L(kRule), {costliest(*all)}));
   return lines;
 }

@@ -105,7 +105,8 @@ void CheckHand(const HandLog& h) {
   for (std::size_t p = 0; p < 5; ++p) rank[p] = h.final[p].rank, suit[p] = h.final[p].suit;
   const int cls = ClassifyHand(rank, suit);
   if (h.handClass != cls)
-    throw Bad{"\"class\" is " + std::to_string(h.handClass) + ", but the final hand is of class " + std::to_string(cls)};
+    throw Bad{"\"class\" is " + std::to_string(h.handClass) + ", but the final hand is of class " +
+              std::to_string(cls)};
   const int pay = PayAmount(static_cast<uint8_t>(h.bet), static_cast<uint8_t>(cls));
   if (h.pay != pay)
     throw Bad{"\"pay\" is " + std::to_string(h.pay) + ", but the final hand pays " + std::to_string(pay) + " at bet " +
@@ -153,8 +154,10 @@ bool ParseRecordLine(std::string_view line, HandLog& hand, std::string* error) {
     std::vector<std::set<std::string>> keys;
     std::string twice;
     const Json j = Json::parse(line, [&](int, Json::parse_event_t event, Json& parsed) {
-      if (event == Json::parse_event_t::object_start) keys.emplace_back();
-      else if (event == Json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+      if (event == Json::parse_event_t::object_start)
+        keys.emplace_back();
+      else if (event == Json::parse_event_t::object_end && !keys.empty())
+        keys.pop_back();
       else if (event == Json::parse_event_t::key && !keys.empty() && twice.empty() &&
                !keys.back().insert(parsed.get<std::string>()).second)
         twice = parsed.get<std::string>();
@@ -258,8 +261,10 @@ bool RecordFile::Append(std::string_view line, std::string* error) {
   int failed = fd_ < 0 ? EBADF : 0;
   for (std::size_t done = 0; !failed && done < text.size();) {
     const ssize_t n = write(fd_, text.data() + done, text.size() - done);
-    if (n > 0) done += static_cast<std::size_t>(n);
-    else failed = n == 0 ? EIO : errno;  // EINTR too: only a stop interrupts a write
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else
+      failed = n == 0 ? EIO : errno;  // EINTR too: only a stop interrupts a write
   }
   if (!failed) {
     torn_ = false;

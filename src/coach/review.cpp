@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 #include "coach/card_text.h"
+#include "coach/double_up.h"
 #include "coach/record.h"
 #include "coach/session.h"
-#include "coach/double_up.h"
 #include "money/paytable.h"
 #include "odds/strategy.h"
 
@@ -54,8 +54,8 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
     const LineRead got = ReadRecordLine(in, line);
     if (got == LineRead::kEnd) break;
     if (got == LineRead::kTooLong) {
-      r.errors += Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n",
-                         number, kMaxRecordLineBytes);
+      r.errors += Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n", number,
+                         kMaxRecordLineBytes);
       ++r.badLines;
       break;
     }
@@ -110,8 +110,8 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
       ++rc.times;
       rc.cost += cost;
       r.holdCost += cost;
-      misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk, %s): cost %.6f mk\n",
-                       number, hand.bet, Cards(hand.dealt).c_str(), Positions(hand.held).c_str(), mine->value,
+      misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk, %s): cost %.6f mk\n", number,
+                       hand.bet, Cards(hand.dealt).c_str(), Positions(hand.held).c_str(), mine->value,
                        Positions(best.held).c_str(), best.value, rule.c_str(), cost);
     }
     // The double-up: every offer of a stake up to the limit is a choice
@@ -129,8 +129,13 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
           r.doubleCost += v.Best() - chosen;
           doubleMisses += Format("  line %d: bet %d, a stake of %d mk: %s (%.4f mk), best %s (%.4f mk): cost %.4f mk\n",
                                  number, hand.bet, stake,
-                                 !calls ? "collected" : hand.doubles[call].call == 's' ? "called high" : "called low",
-                                 chosen, v.Best() == v.collect ? "collect" : v.Best() == v.low ? "call low" : "call high",
+                                 !calls                           ? "collected"
+                                 : hand.doubles[call].call == 's' ? "called high"
+                                                                  : "called low",
+                                 chosen,
+                                 v.Best() == v.collect ? "collect"
+                                 : v.Best() == v.low   ? "call low"
+                                                       : "call high",
                                  v.Best(), v.Best() - chosen);
         }
         if (!calls) break;
@@ -189,8 +194,9 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
   } else {
     out += Format("; the others cost %.6f mk in all:\n", r.holdCost);
     out += misses;
-    out += "\nThe misses by the rule of the strategy card the best hold follows:\n"
-           "  rule                                          times    cost mk\n";
+    out +=
+        "\nThe misses by the rule of the strategy card the best hold follows:\n"
+        "  rule                                          times    cost mk\n";
     for (const RuleCost& rc : r.byRule) out += Format("  %-45s %5d %10.6f\n", rc.rule.c_str(), rc.times, rc.cost);
   }
   out += Format("\nThe double-up: %d decisions, ", r.doubleDecisions);
@@ -200,8 +206,9 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
     out += Format("%d not the best play, costing %.4f mk in all:\n", r.doubleMisses, r.doubleCost);
     out += doubleMisses;
   }
-  out += "\nBy final class (won: the pay table's amount; paid: after the double-up):\n"
-         "  class                          hands    won mk   paid mk\n";
+  out +=
+      "\nBy final class (won: the pay table's amount; paid: after the double-up):\n"
+      "  class                          hands    won mk   paid mk\n";
   for (std::size_t c = 0; c < 8; ++c)
     if (r.classHands[c])
       out += Format("  %-30s %5d %9ld %9ld\n", kClassNames[c], r.classHands[c], classPay[c], classPaid[c]);
@@ -210,9 +217,11 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
 
 nlohmann::ordered_json ReviewJson(const ReviewResult& r) {
   nlohmann::ordered_json rules = nlohmann::ordered_json::array();
-  for (const RuleCost& rc : r.byRule) rules.push_back({{"rule", rc.rule}, {"fi", rc.finnish}, {"times", rc.times}, {"cost", rc.cost}});
+  for (const RuleCost& rc : r.byRule)
+    rules.push_back({{"rule", rc.rule}, {"fi", rc.finnish}, {"times", rc.times}, {"cost", rc.cost}});
   nlohmann::ordered_json classes = nlohmann::ordered_json::object();
-  for (std::size_t c = 0; c < 8; ++c) classes[kClassNames[c]] = {{"hands", r.classHands[c]}, {"exact", r.exactClasses[c]}};
+  for (std::size_t c = 0; c < 8; ++c)
+    classes[kClassNames[c]] = {{"hands", r.classHands[c]}, {"exact", r.exactClasses[c]}};
   return {{"hands", r.hands},
           {"hold_cost", r.holdCost},
           {"best_holds", r.bestHolds},

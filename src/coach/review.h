@@ -18,7 +18,7 @@
 namespace revovi {
 
 struct RuleCost {
-  std::string rule;  // the family of the best hold, as a short card names it
+  std::string rule;     // the family of the best hold, as a short card names it
   std::string finnish;  // the same in Finnish
   int times = 0;
   double cost = 0;
@@ -38,14 +38,14 @@ struct ReviewResult {
   int hands = 0;
   int badLines = 0;
   int bestHolds = 0;
-  double holdCost = 0;          // markka, the holds against the best
+  double holdCost = 0;           // markka, the holds against the best
   std::vector<RuleCost> byRule;  // costliest first; the costs add up to holdCost
   int doubleDecisions = 0;       // offers of the double-up met, and calls made
   int doubleMisses = 0;
-  double doubleCost = 0;         // markka, the choices against the best play
-  bool doublesUp = false;        // a win went on to the double-up: valued with its best play
+  double doubleCost = 0;   // markka, the choices against the best play
+  bool doublesUp = false;  // a win went on to the double-up: valued with its best play
   long staked = 0, paid = 0;
-  double exactReturn = 0;        // for the bets played, as the player plays the double-up
+  double exactReturn = 0;  // for the bets played, as the player plays the double-up
   std::array<int, 8> classHands{};
   std::array<double, 8> exactClasses{};  // the shares the best holds give these bets
   std::vector<ReviewedHand> handsPlayed;

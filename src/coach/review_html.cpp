@@ -155,8 +155,8 @@ std::string ReviewHtml(const ReviewResult& r) {
     labels.push_back("the double-up (" + std::to_string(r.doubleMisses) + ")");
     costs.push_back({r.doubleCost});
   }
-  html += BarChart("rules", "What the misses cost, by the card's rule of the best hold (mk)", labels, costs,
-                   {"#c30"}, {"cost"}, 3);
+  html += BarChart("rules", "What the misses cost, by the card's rule of the best hold (mk)", labels, costs, {"#c30"},
+                   {"cost"}, 3);
   std::vector<std::string> classLabels;
   std::vector<std::vector<double>> shares;
   for (std::size_t c = 0; c < 8; ++c) {

@@ -87,8 +87,9 @@ std::vector<std::string> SessionClosingLines(const SessionTally& t, int credits,
                        {std::to_string(winnings), std::to_string(credits)}));
   if (coached && t.coachedHands > 0) {
     const double share = t.bestValue > 0 ? 100.0 * t.chosenValue / t.bestValue : 100.0;
-    lines.push_back(Fill(L(PlainText("session.best-holds", "Parhaat pidot: {} / {}, pitojesi odotusarvo {} % parhaasta")),
-                         {std::to_string(t.bestHolds), std::to_string(t.coachedHands), FinnishDecimal(share, 1)}));
+    lines.push_back(
+        Fill(L(PlainText("session.best-holds", "Parhaat pidot: {} / {}, pitojesi odotusarvo {} % parhaasta")),
+             {std::to_string(t.bestHolds), std::to_string(t.coachedHands), FinnishDecimal(share, 1)}));
   }
   return lines;
 }

@@ -12,7 +12,8 @@ nlohmann::ordered_json CardToJson(const odds::StrategyCard& card) {
   for (const odds::Rule& r : card.rules) {
     nlohmann::ordered_json patterns = nlohmann::ordered_json::array();
     for (const odds::Pattern& p : r.patterns) patterns.push_back(p.Code());
-    rules.push_back({{"rule", r.english}, {"holds", r.share}, {"pay", r.pay}, {"patterns", patterns}, {"fi", r.finnish}});
+    rules.push_back(
+        {{"rule", r.english}, {"holds", r.share}, {"pay", r.pay}, {"patterns", patterns}, {"fi", r.finnish}});
   }
   return {{"bet", card.play.bet},
           {"double", card.play.doubleUp ? "best" : "none"},
@@ -29,10 +30,10 @@ std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& j, std::str
   if (!j.is_object()) return fail("not a card: a JSON object was expected");
   if (!j.contains("bet") || !j["bet"].is_number_integer() || j["bet"].get<int>() < 1 || j["bet"].get<int>() > 5)
     return fail("\"bet\" must be a whole number from 1 to 5");
-  if (!j.contains("double") || !j["double"].is_string() ||
-      (j["double"] != "none" && j["double"] != "best"))
+  if (!j.contains("double") || !j["double"].is_string() || (j["double"] != "none" && j["double"] != "best"))
     return fail("\"double\" must be \"none\" or \"best\"");
-  if (!j.contains("rules") || !j["rules"].is_array() || j["rules"].empty()) return fail("\"rules\" must be a list of rules");
+  if (!j.contains("rules") || !j["rules"].is_array() || j["rules"].empty())
+    return fail("\"rules\" must be a list of rules");
   odds::StrategyCard card;
   card.play = {j["bet"].get<int>(), j["double"] == "best"};
   if (j.contains("return") && j["return"].is_number()) card.cardReturn = j["return"].get<double>();
@@ -45,10 +46,12 @@ std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& j, std::str
     odds::Rule rule;
     for (const nlohmann::json& code : r["patterns"]) {
       const auto p = code.is_string() ? odds::Pattern::FromCode(code.get<std::string>()) : std::nullopt;
-      if (!p) return fail(where + "\"" + (code.is_string() ? code.get<std::string>() : code.dump()) + "\" is no pattern");
+      if (!p)
+        return fail(where + "\"" + (code.is_string() ? code.get<std::string>() : code.dump()) + "\" is no pattern");
       rule.patterns.push_back(*p);
     }
-    rule.english = r.contains("rule") && r["rule"].is_string() ? r["rule"].get<std::string>() : rule.patterns[0].English();
+    rule.english =
+        r.contains("rule") && r["rule"].is_string() ? r["rule"].get<std::string>() : rule.patterns[0].English();
     rule.finnish = r.contains("fi") && r["fi"].is_string() ? r["fi"].get<std::string>() : rule.patterns[0].Finnish();
     if (r.contains("holds") && r["holds"].is_number()) rule.share = r["holds"].get<double>();
     card.rules.push_back(std::move(rule));
@@ -57,15 +60,42 @@ std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& j, std::str
 }
 
 const std::vector<std::string>& ShortCardRules(int bet, bool doubleUp) {
-  static const std::vector<std::string> kLowBets = {
-      "neloset tai suora tai parempi", "kolmoset tai kaksi paria", "4 värisuoraan", "pari", "ässäpari", "4 väriin",
-      "4 avoimeen suoraan", "jokeri tai ässä yksin", "3 värisuoraan", "4 sisäsuoraan", "3 väriin", "yksi kortti"};
-  static const std::vector<std::string> kJokerBets = {
-      "neloset tai suora tai parempi", "kolmoset tai kaksi paria", "4 värisuoraan", "ässäpari", "4 väriin",
-      "4 avoimeen suoraan", "pari", "3 värisuoraan", "4 sisäsuoraan", "jokeri tai ässä yksin", "3 väriin", "yksi kortti"};
-  static const std::vector<std::string> kHighBetsDoubling = {
-      "neloset tai suora tai parempi", "kolmoset tai kaksi paria", "4 värisuoraan", "ässäpari", "4 väriin", "pari",
-      "4 avoimeen suoraan", "3 värisuoraan", "4 sisäsuoraan", "jokeri tai ässä yksin", "3 väriin", "yksi kortti"};
+  static const std::vector<std::string> kLowBets = {"neloset tai suora tai parempi",
+                                                    "kolmoset tai kaksi paria",
+                                                    "4 värisuoraan",
+                                                    "pari",
+                                                    "ässäpari",
+                                                    "4 väriin",
+                                                    "4 avoimeen suoraan",
+                                                    "jokeri tai ässä yksin",
+                                                    "3 värisuoraan",
+                                                    "4 sisäsuoraan",
+                                                    "3 väriin",
+                                                    "yksi kortti"};
+  static const std::vector<std::string> kJokerBets = {"neloset tai suora tai parempi",
+                                                      "kolmoset tai kaksi paria",
+                                                      "4 värisuoraan",
+                                                      "ässäpari",
+                                                      "4 väriin",
+                                                      "4 avoimeen suoraan",
+                                                      "pari",
+                                                      "3 värisuoraan",
+                                                      "4 sisäsuoraan",
+                                                      "jokeri tai ässä yksin",
+                                                      "3 väriin",
+                                                      "yksi kortti"};
+  static const std::vector<std::string> kHighBetsDoubling = {"neloset tai suora tai parempi",
+                                                             "kolmoset tai kaksi paria",
+                                                             "4 värisuoraan",
+                                                             "ässäpari",
+                                                             "4 väriin",
+                                                             "pari",
+                                                             "4 avoimeen suoraan",
+                                                             "3 värisuoraan",
+                                                             "4 sisäsuoraan",
+                                                             "jokeri tai ässä yksin",
+                                                             "3 väriin",
+                                                             "yksi kortti"};
   if (bet <= 2) return kLowBets;
   return doubleUp && bet >= 4 ? kHighBetsDoubling : kJokerBets;
 }
@@ -90,7 +120,8 @@ std::string RuleName(const std::string& finnish, const Language& language) {
   while (digits < finnish.size() && std::isdigit(static_cast<unsigned char>(finnish[digits]))) ++digits;
   for (const PlainTextId& name : kNames) {
     if (name.finnish == finnish) return std::string(language.Get(name));
-    if (digits > 0 && name.finnish.starts_with("{}") && name.finnish.substr(2) == std::string_view(finnish).substr(digits))
+    if (digits > 0 && name.finnish.starts_with("{}") &&
+        name.finnish.substr(2) == std::string_view(finnish).substr(digits))
       return Fill(language.Get(name), {finnish.substr(0, digits)});
   }
   return finnish;

@@ -78,8 +78,7 @@ constexpr int GlyphWidth(const Glyph<G>& g) {
 // (plus `shift`), their top row at `top`. With `slant`, every `slant` rows
 // up lean one column to the right, as in handwriting.
 template <int W, int H, std::size_t G, std::size_t N>
-constexpr Canvas<W, H> Word(const std::array<Glyph<G>, N>& glyphs, int gap, int top, int shift = 0,
-                            int slant = 0) {
+constexpr Canvas<W, H> Word(const std::array<Glyph<G>, N>& glyphs, int gap, int top, int shift = 0, int slant = 0) {
   constexpr int rows = static_cast<int>(G);
   const int lean = slant > 0 ? (rows - 1) / slant : 0;
   int total = gap * static_cast<int>(N - 1) + lean;
@@ -117,12 +116,12 @@ constexpr Canvas<H, W> TurnToReadUpward(const Canvas<W, H>& in) {
 struct Shading {
   std::array<uint8_t, 16> core{};  // ink colours from the top row of ink to the bottom
   int coreCount = 1;
-  int inkTop = 0;                  // rows of the canvas the core gradient spans
+  int inkTop = 0;  // rows of the canvas the core gradient spans
   int inkBottom = 0;
-  int lit = -1;       // ink with ground above or to the left
-  int dim = -1;       // ink with ground below or to the right
-  int shadow = -1;    // ground just below and right of ink
-  int halo = -1;      // other ground beside ink
+  int lit = -1;         // ink with ground above or to the left
+  int dim = -1;         // ink with ground below or to the right
+  int shadow = -1;      // ground just below and right of ink
+  int halo = -1;        // other ground beside ink
   int haloCorner = -1;  // ground touching ink only at a corner
   uint8_t ground = 0;
 };
@@ -147,8 +146,8 @@ constexpr std::array<uint8_t, W * H> Shade(const Canvas<W, H>& mask, const Shadi
         if (s.lit >= 0 && (!ink(x - 1, y) || !ink(x, y - 1))) colour = static_cast<uint8_t>(s.lit);
       } else if (c != '.') {
         colour = InkFor(c, highlights);
-      } else if (s.shadow >= 0 && (ink(x - 1, y - 1) || ink(x - 1, y) || ink(x, y - 1)) &&
-                 !ink(x + 1, y) && !ink(x, y + 1)) {
+      } else if (s.shadow >= 0 && (ink(x - 1, y - 1) || ink(x - 1, y) || ink(x, y - 1)) && !ink(x + 1, y) &&
+                 !ink(x, y + 1)) {
         colour = static_cast<uint8_t>(s.shadow);
       } else if (s.halo >= 0 && (ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1))) {
         colour = static_cast<uint8_t>(s.halo);
@@ -238,8 +237,8 @@ constexpr Glyph<5> kHoldI = {"##", "..", "##", "##", "##"};
 constexpr Glyph<5> kHoldT = {".##.", ".##.", "####", ".##.", "..##"};
 constexpr Glyph<5> kHoldU = {".....", ".....", "##.##", "##.##", ".####"};
 
-constexpr auto kHoldWord = Word<43, 8>(
-    std::array<Glyph<5>, 7>{kHoldV, kHoldA, kHoldL, kHoldI, kHoldT, kHoldT, kHoldU}, 1, 2, 1);
+constexpr auto kHoldWord =
+    Word<43, 8>(std::array<Glyph<5>, 7>{kHoldV, kHoldA, kHoldL, kHoldI, kHoldT, kHoldT, kHoldU}, 1, 2, 1);
 
 // The marker in English: capitals in the same five rows and stroke weight,
 // spaced wider, as the word is shorter.
@@ -248,16 +247,15 @@ constexpr Glyph<5> kHeldE = {"#####", "##...", "####.", "##...", "#####"};
 constexpr Glyph<5> kHeldL = {"##...", "##...", "##...", "##...", "#####"};
 constexpr Glyph<5> kHeldD = {"####.", "##.##", "##.##", "##.##", "####."};
 
-constexpr auto kHeldWord =
-    Word<43, 8>(std::array<Glyph<5>, 4>{kHeldH, kHeldE, kHeldL, kHeldD}, 2, 2, 1);
+constexpr auto kHeldWord = Word<43, 8>(std::array<Glyph<5>, 4>{kHeldH, kHeldE, kHeldL, kHeldD}, 2, 2, 1);
 
 constexpr std::array<uint8_t, 43 * 8> HoldMarker(const Canvas<43, 8>& word) {
   std::array<uint8_t, 43 * 8> out{};
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 43; ++x) {
-      uint8_t c = 109;                             // ground
-      if (word.Get(x, y, '.') == '#') c = 113;     // the word
-      if (y == 0 || x == 0) c = 110;               // lit edge
+      uint8_t c = 109;                          // ground
+      if (word.Get(x, y, '.') == '#') c = 113;  // the word
+      if (y == 0 || x == 0) c = 110;            // lit edge
       out[static_cast<std::size_t>(y * 43 + x)] = c;
     }
   return out;
@@ -272,8 +270,7 @@ constexpr Glyph<7> kAceV = {"......", "......", "2#..##", "##..##", "##..##", ".
 constexpr Glyph<7> kAceO = {".....", ".....", ".4##.", "##.##", "##.##", "##.##", ".###."};
 constexpr Glyph<7> kAceI = {"5#", "..", "##", "##", "##", "##", "##"};
 
-constexpr auto kAceLine = Word<45, 9>(
-    std::array<Glyph<7>, 6>{kAceR, kAceE, kAceV, kAceO, kAceV, kAceI}, 2, 1);
+constexpr auto kAceLine = Word<45, 9>(std::array<Glyph<7>, 6>{kAceR, kAceE, kAceV, kAceO, kAceV, kAceI}, 2, 1);
 
 constexpr std::array<Ink, 5> kAceHighlights{{{'1', 63}, {'2', 64}, {'3', 228}, {'4', 229}, {'5', 250}}};
 
@@ -313,71 +310,51 @@ constexpr Shading CourtShading(int inkTop, int inkBottom) {
   return s;
 }
 
-constexpr Glyph<11> kJackJ = {
-    ".......", "..#####", ".....##", ".....##", "....##.", "....##.",
-    "....##.", "...##..", "#..##..", ".###...", "......."};
-constexpr Glyph<11> kJackAe = {
-    "......", "......", "......", ".#..#.", "......", "..###.",
-    ".##.##", "##..##", "##.###", ".##.##", "......"};
-constexpr Glyph<11> kJackT = {
-    "....", "....", ".##.", ".##.", "####", ".##.",
-    ".##.", "##..", "##.#", ".##.", "...."};
-constexpr Glyph<11> kJackK = {
-    ".....", "..##.", "..##.", ".##..", ".##..", ".##.#",
-    "####.", "###..", "##.#.", "##..#", "....."};
+constexpr Glyph<11> kJackJ = {".......", "..#####", ".....##", ".....##", "....##.", "....##.",
+                              "....##.", "...##..", "#..##..", ".###...", "......."};
+constexpr Glyph<11> kJackAe = {"......", "......", "......", ".#..#.", "......", "..###.",
+                               ".##.##", "##..##", "##.###", ".##.##", "......"};
+constexpr Glyph<11> kJackT = {"....", "....", ".##.", ".##.", "####", ".##.", ".##.", "##..", "##.#", ".##.", "...."};
+constexpr Glyph<11> kJackK = {".....", "..##.", "..##.", ".##..", ".##..", ".##.#",
+                              "####.", "###..", "##.#.", "##..#", "....."};
 
-constexpr auto kJackWord = Word<33, 13>(
-    std::array<Glyph<11>, 5>{kJackJ, kJackAe, kJackT, kJackK, kJackAe}, 1, 0);
+constexpr auto kJackWord = Word<33, 13>(std::array<Glyph<11>, 5>{kJackJ, kJackAe, kJackT, kJackK, kJackAe}, 1, 0);
 
-constexpr Glyph<9> kQueenA = {
-    "....##..", "...###..", "...#.##.", "..##.##.", "..#..##.", ".######.",
-    ".#...##.", "##...##.", "#....###"};
-constexpr Glyph<9> kQueenK = {
-    "..##..", "..##..", ".##...", ".##...", ".##.##", "####..",
-    "###...", "##.##.", "##..##"};
-constexpr Glyph<9> kQueenSmallA = {
-    "......", "......", "......", "......", "..###.", ".##.##",
-    "##..##", "##.###", ".##.##"};
+constexpr Glyph<9> kQueenA = {"....##..", "...###..", "...#.##.", "..##.##.", "..#..##.",
+                              ".######.", ".#...##.", "##...##.", "#....###"};
+constexpr Glyph<9> kQueenK = {"..##..", "..##..", ".##...", ".##...", ".##.##", "####..", "###...", "##.##.", "##..##"};
+constexpr Glyph<9> kQueenSmallA = {"......", "......", "......", "......", "..###.",
+                                   ".##.##", "##..##", "##.###", ".##.##"};
 
-constexpr auto kQueenWord = Word<31, 10>(
-    std::array<Glyph<9>, 4>{kQueenA, kQueenK, kQueenK, kQueenSmallA}, 1, 0);
+constexpr auto kQueenWord = Word<31, 10>(std::array<Glyph<9>, 4>{kQueenA, kQueenK, kQueenK, kQueenSmallA}, 1, 0);
 
 constexpr Glyph<6> kKingK = {"##..##", "##.##.", "####..", "####..", "##.##.", "##..##"};
 constexpr Glyph<6> kKingU = {".....", ".....", "##.##", "##.##", "##.##", ".####"};
 constexpr Glyph<6> kKingN = {".....", ".....", "####.", "##.##", "##.##", "##.##"};
 constexpr Glyph<6> kKingSmallK = {"##...", "##...", "##.##", "####.", "####.", "##.##"};
 
-constexpr auto kKingWord = Word<41, 7>(
-    std::array<Glyph<6>, 6>{kKingK, kKingU, kKingN, kKingSmallK, kKingSmallK, kKingU}, 1, 0, 0, 3);
+constexpr auto kKingWord =
+    Word<41, 7>(std::array<Glyph<6>, 6>{kKingK, kKingU, kKingN, kKingSmallK, kKingSmallK, kKingU}, 1, 0, 0, 3);
 
 // The court words in English, in the same hand, sizes and rows: a capital
 // and small letters on the Finnish word's base line.
-constexpr Glyph<11> kJackSmallA = {
-    "......", "......", "......", "......", "......", "..###.",
-    ".##.##", "##..##", "##.###", ".##.##", "......"};
-constexpr Glyph<11> kJackSmallC = {
-    ".....", ".....", ".....", ".....", ".....", "..###",
-    ".##..", "##...", "##..#", ".###.", "....."};
+constexpr Glyph<11> kJackSmallA = {"......", "......", "......", "......", "......", "..###.",
+                                   ".##.##", "##..##", "##.###", ".##.##", "......"};
+constexpr Glyph<11> kJackSmallC = {".....", ".....", ".....", ".....", ".....", "..###",
+                                   ".##..", "##...", "##..#", ".###.", "....."};
 
-constexpr auto kEnglishJackWord = Word<33, 13>(
-    std::array<Glyph<11>, 4>{kJackJ, kJackSmallA, kJackSmallC, kJackK}, 1, 0);
+constexpr auto kEnglishJackWord =
+    Word<33, 13>(std::array<Glyph<11>, 4>{kJackJ, kJackSmallA, kJackSmallC, kJackK}, 1, 0);
 
-constexpr Glyph<9> kQueenQ = {
-    "..###..", ".##.##.", "##...##", "##...##", "##...##", "##...##",
-    ".##.##.", "..####.", "....###"};
-constexpr Glyph<9> kQueenSmallU = {
-    ".....", ".....", ".....", ".....", "##.##", "##.##",
-    "##.##", "##.##", ".####"};
-constexpr Glyph<9> kQueenSmallE = {
-    ".....", ".....", ".....", ".....", ".###.", "##.##",
-    "#####", "##...", ".####"};
-constexpr Glyph<9> kQueenSmallN = {
-    ".....", ".....", ".....", ".....", "####.", "##.##",
-    "##.##", "##.##", "##.##"};
+constexpr Glyph<9> kQueenQ = {"..###..", ".##.##.", "##...##", "##...##", "##...##",
+                              "##...##", ".##.##.", "..####.", "....###"};
+constexpr Glyph<9> kQueenSmallU = {".....", ".....", ".....", ".....", "##.##", "##.##", "##.##", "##.##", ".####"};
+constexpr Glyph<9> kQueenSmallE = {".....", ".....", ".....", ".....", ".###.", "##.##", "#####", "##...", ".####"};
+constexpr Glyph<9> kQueenSmallN = {".....", ".....", ".....", ".....", "####.", "##.##", "##.##", "##.##", "##.##"};
 
 // Five letters fill the 31 columns exactly.
-constexpr auto kEnglishQueenWord = Word<31, 10>(
-    std::array<Glyph<9>, 5>{kQueenQ, kQueenSmallU, kQueenSmallE, kQueenSmallE, kQueenSmallN}, 1, 0);
+constexpr auto kEnglishQueenWord =
+    Word<31, 10>(std::array<Glyph<9>, 5>{kQueenQ, kQueenSmallU, kQueenSmallE, kQueenSmallE, kQueenSmallN}, 1, 0);
 
 // Seven rows, one more than Kunkku's, for the tail of the g.
 constexpr Glyph<7> kKingCapitalK = {"##..##", "##.##.", "####..", "####..", "##.##.", "##..##", "......"};
@@ -385,74 +362,48 @@ constexpr Glyph<7> kKingSmallI = {"##", "..", "##", "##", "##", "##", ".."};
 constexpr Glyph<7> kKingSmallN = {".....", ".....", "####.", "##.##", "##.##", "##.##", "....."};
 constexpr Glyph<7> kKingSmallG = {".....", ".....", ".####", "##.##", "##.##", ".####", "####."};
 
-constexpr auto kEnglishKingWord = Word<41, 7>(
-    std::array<Glyph<7>, 4>{kKingCapitalK, kKingSmallI, kKingSmallN, kKingSmallG}, 1, 0, 0, 3);
+constexpr auto kEnglishKingWord =
+    Word<41, 7>(std::array<Glyph<7>, 4>{kKingCapitalK, kKingSmallI, kKingSmallN, kKingSmallG}, 1, 0, 0, 3);
 
 // ---------------------------------------------------------------- joker
 
-constexpr Glyph<14> kJokerJ = {
-    "..########", "..########", ".......##.", "......###.", "......##..", "......##..",
-    ".....###..", ".....##...", ".....##...", "##..###...", "##..##....", "###.##....",
-    ".####.....", "..##......"};
-constexpr Glyph<14> kJokerO = {
-    "........", "........", "........", "........", "..####..", ".##..##.",
-    "##....##", "##....##", "##....##", "##....##", ".##..##.", "..####..",
-    "........", "........"};
-constexpr Glyph<14> kJokerK = {
-    "###.....", ".##.....", ".##.....", ".##.....", ".##..###", ".##..##.",
-    ".##.##..", ".####...", ".#####..", ".##.##..", ".##..##.", "###..###",
-    "........", "........"};
-constexpr Glyph<14> kJokerE = {
-    "........", "........", "........", "........", "..####..", ".##..##.",
-    "##....##", "########", "##......", "##......", ".##...##", "..#####.",
-    "........", "........"};
-constexpr Glyph<14> kJokerR = {
-    ".......", ".......", ".......", ".......", "###.##.", ".#####.",
-    ".##..##", ".##....", ".##....", ".##....", ".##....", "####...",
-    ".......", "......."};
-constexpr Glyph<14> kJokerI = {
-    ".##.", ".##.", "....", "....", "###.", ".##.", ".##.", ".##.", ".##.", ".##.", ".##.",
-    "####", "....", "...."};
+constexpr Glyph<14> kJokerJ = {"..########", "..########", ".......##.", "......###.", "......##..",
+                               "......##..", ".....###..", ".....##...", ".....##...", "##..###...",
+                               "##..##....", "###.##....", ".####.....", "..##......"};
+constexpr Glyph<14> kJokerO = {"........", "........", "........", "........", "..####..", ".##..##.", "##....##",
+                               "##....##", "##....##", "##....##", ".##..##.", "..####..", "........", "........"};
+constexpr Glyph<14> kJokerK = {"###.....", ".##.....", ".##.....", ".##.....", ".##..###", ".##..##.", ".##.##..",
+                               ".####...", ".#####..", ".##.##..", ".##..##.", "###..###", "........", "........"};
+constexpr Glyph<14> kJokerE = {"........", "........", "........", "........", "..####..", ".##..##.", "##....##",
+                               "########", "##......", "##......", ".##...##", "..#####.", "........", "........"};
+constexpr Glyph<14> kJokerR = {".......", ".......", ".......", ".......", "###.##.", ".#####.", ".##..##",
+                               ".##....", ".##....", ".##....", ".##....", "####...", ".......", "......."};
+constexpr Glyph<14> kJokerI = {".##.", ".##.", "....", "....", "###.", ".##.", ".##.",
+                               ".##.", ".##.", ".##.", ".##.", "####", "....", "...."};
 
-constexpr auto kJokerWordFlat = Word<50, 16>(
-    std::array<Glyph<14>, 6>{kJokerJ, kJokerO, kJokerK, kJokerE, kJokerR, kJokerI}, 1, 1);
+constexpr auto kJokerWordFlat =
+    Word<50, 16>(std::array<Glyph<14>, 6>{kJokerJ, kJokerO, kJokerK, kJokerE, kJokerR, kJokerI}, 1, 1);
 constexpr auto kJokerWord = TurnToReadUpward(kJokerWordFlat);  // 16 x 50
 
 // The cap: a jester's cap with three points and bells, dark wine red.
 constexpr std::array<Ink, 10> kCapInk{{{'.', kOnCard},
-                                      {'C', 40},
-                                      {'r', 38},
-                                      {'R', 42},
-                                      {'v', 221},
-                                      {'V', 230},
-                                      {'g', 19},
-                                      {'G', 20},
-                                      {'b', 51},
-                                      {'B', 70}}};
+                                       {'C', 40},
+                                       {'r', 38},
+                                       {'R', 42},
+                                       {'v', 221},
+                                       {'V', 230},
+                                       {'g', 19},
+                                       {'G', 20},
+                                       {'b', 51},
+                                       {'B', 70}}};
 
 // Light from the top left: 38 lights the cap's left edges, 221 darkens its
 // right ones, 230 and the greys soften it into the card, 42 is the band.
 constexpr auto kCapArt = Art<16, 20>({
-    "................",
-    "........bB......",
-    "........BB......",
-    "........rC......",
-    "bB.....rCCv...bB",
-    "BB.....rCCv...BB",
-    ".rC...rCCCv..Cv.",
-    ".rCC..rCCCv.CCv.",
-    "..rCC.rCCCvCCv..",
-    "..rCCCrCCCCCCv..",
-    "...rCCCCCCCCv...",
-    "...rCCCCCCCCv...",
-    "....rCCCCCCvV...",
-    "....rCCCCCCvV...",
-    "...RRRRRRRRRRG..",
-    "...RCRRCRRCRRG..",
-    "...RRRRRRRRRRG..",
-    "....GggggggggG..",
-    "................",
-    "................",
+    "................", "........bB......", "........BB......", "........rC......", "bB.....rCCv...bB",
+    "BB.....rCCv...BB", ".rC...rCCCv..Cv.", ".rCC..rCCCv.CCv.", "..rCC.rCCCvCCv..", "..rCCCrCCCCCCv..",
+    "...rCCCCCCCCv...", "...rCCCCCCCCv...", "....rCCCCCCvV...", "....rCCCCCCvV...", "...RRRRRRRRRRG..",
+    "...RCRRCRRCRRG..", "...RRRRRRRRRRG..", "....GggggggggG..", "................", "................",
 });
 
 constexpr Shading JokerShading() {
@@ -494,11 +445,10 @@ constexpr Glyph<10> kBackV = {"##...##", "##...##", "##...##", "##...##", "##...
                               ".##.##.", ".##.##.", ".##.##.", "..###..", "...#..."};
 constexpr Glyph<10> kBackO = {".#####.", "##...##", "##...##", "##...##", "##...##",
                               "##...##", "##...##", "##...##", "##...##", ".#####."};
-constexpr Glyph<10> kBackI = {"####", ".##.", ".##.", ".##.", ".##.",
-                              ".##.", ".##.", ".##.", ".##.", "####"};
+constexpr Glyph<10> kBackI = {"####", ".##.", ".##.", ".##.", ".##.", ".##.", ".##.", ".##.", ".##.", "####"};
 
-constexpr auto kBackWord = TurnToReadUpward(Word<56, 12>(
-    std::array<Glyph<10>, 6>{kBackR, kBackE, kBackV, kBackO, kBackV, kBackI}, 2, 1));  // 12 x 56
+constexpr auto kBackWord = TurnToReadUpward(
+    Word<56, 12>(std::array<Glyph<10>, 6>{kBackR, kBackE, kBackV, kBackO, kBackV, kBackI}, 2, 1));  // 12 x 56
 
 constexpr Shading BackShading() {
   Shading s;
@@ -523,9 +473,12 @@ constexpr std::array<uint8_t, 49 * 70> CardBack() {
     for (int x = 0; x < W; ++x) {
       const int r = ring(x, y);
       uint8_t c = 144;
-      if (r == 0) c = 93;            // border
-      else if (r <= 2) c = kOnCard;  // light band
-      else if (r <= 6) c = 93;       // dark band
+      if (r == 0)
+        c = 93;  // border
+      else if (r <= 2)
+        c = kOnCard;  // light band
+      else if (r <= 6)
+        c = 93;  // dark band
       out[static_cast<std::size_t>(y * W + x)] = c;
     }
   for (int y : {0, H - 1})
@@ -541,10 +494,8 @@ constexpr std::array<uint8_t, 49 * 70> CardBack() {
       const int xl = kPanelLeft + i;
       const int xr = kPanelRight - i;
       const bool vline = i == 3;
-      out[static_cast<std::size_t>(y * W + xl)] =
-          (line || vline) ? uint8_t{99} : static_cast<uint8_t>(124 + cell);
-      out[static_cast<std::size_t>(y * W + xr)] =
-          (line || vline) ? uint8_t{99} : static_cast<uint8_t>(142 - cell);
+      out[static_cast<std::size_t>(y * W + xl)] = (line || vline) ? uint8_t{99} : static_cast<uint8_t>(124 + cell);
+      out[static_cast<std::size_t>(y * W + xr)] = (line || vline) ? uint8_t{99} : static_cast<uint8_t>(142 - cell);
     }
   }
 
@@ -568,8 +519,7 @@ constexpr Glyph<7> kLogoE = {"#####", "##...", "##...", "####.", "##...", "##...
 constexpr Glyph<7> kLogoV = {"##.##", "##.##", "##.##", "##.##", "##.##", ".###.", "..#.."};
 constexpr Glyph<7> kLogoO = {".###.", "##.##", "##.##", "##.##", "##.##", "##.##", ".###."};
 constexpr Glyph<7> kLogoI = {"##", "##", "##", "##", "##", "##", "##"};
-constexpr auto kLogoWord = Word<49, 7>(
-    std::array<Glyph<7>, 6>{kLogoR, kLogoE, kLogoV, kLogoO, kLogoV, kLogoI}, 1, 0);
+constexpr auto kLogoWord = Word<49, 7>(std::array<Glyph<7>, 6>{kLogoR, kLogoE, kLogoV, kLogoO, kLogoV, kLogoI}, 1, 0);
 
 constexpr Glyph<5> kLogo2 = {".##.", "#..#", "..#.", ".#..", "####"};
 constexpr Glyph<5> kLogo0 = {".##.", "#..#", "#..#", "#..#", ".##."};
@@ -626,8 +576,14 @@ constexpr std::array<uint8_t, 49 * 37> Logo() {
 }  // namespace
 
 constexpr CatalogueImages kBuiltImages = {
-    CardBack(),  kHeartPip,  kDiamondPip, kSpadePip, kClubPip,
-    AceEmblem(), HoldMarker(kHoldWord), JokerPicture(),
+    CardBack(),
+    kHeartPip,
+    kDiamondPip,
+    kSpadePip,
+    kClubPip,
+    AceEmblem(),
+    HoldMarker(kHoldWord),
+    JokerPicture(),
     Shade(kJackWord, CourtShading(1, 11), kNoHighlights),
     Shade(kQueenWord, CourtShading(0, 8), kNoHighlights),
     Shade(kKingWord, CourtShading(0, 5), kNoHighlights),

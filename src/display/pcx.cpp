@@ -23,16 +23,13 @@ PcxResult DecodeRows(std::span<const uint8_t> data, int rows, int bytesPerLine, 
     uint8_t* dest = out ? out + row * 320 : nullptr;
     int count = 0;
     while (count < bytesPerLine) {
-      if (pos >= data.size())
-        return Fail("the image data ends in row " + std::to_string(row));
+      if (pos >= data.size()) return Fail("the image data ends in row " + std::to_string(row));
       const uint8_t b = data[pos++];
       if (b >= 192) {
         const int length = b - 192;  // 0 is a run that writes nothing
-        if (pos >= data.size())
-          return Fail("the image data ends in row " + std::to_string(row));
+        if (pos >= data.size()) return Fail("the image data ends in row " + std::to_string(row));
         const uint8_t value = data[pos++];
-        if (count + length > bytesPerLine)
-          return Fail("a run crosses the end of row " + std::to_string(row));
+        if (count + length > bytesPerLine) return Fail("a run crosses the end of row " + std::to_string(row));
         if (dest) std::memset(dest + count, value, static_cast<std::size_t>(length));
         count += length;
       } else {
@@ -51,8 +48,7 @@ PcxResult CheckPcxSize(std::uintmax_t size) {
     return Fail("the file is " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + ", too short for the " +
                 std::to_string(kPcxMinFileSize) + " of header and palette");
   if (size > kPcxMaxFileSize)
-    return Fail("the image data is " + std::to_string(size - kPcxMinFileSize) +
-                " bytes; it must be under 65536");
+    return Fail("the image data is " + std::to_string(size - kPcxMinFileSize) + " bytes; it must be under 65536");
   return {};
 }
 
@@ -64,8 +60,8 @@ PcxResult DecodePcx(std::span<const uint8_t> file, std::span<uint8_t, 64000> buf
   const int yMax = Word(file, 10);
   const int rows = yMax - yMin + 1;
   if (rows < 0 || rows > kPcxMaxRows)
-    return Fail("the header gives " + std::to_string(rows) + " rows (Ymin " + std::to_string(yMin) +
-                ", Ymax " + std::to_string(yMax) + "); 0 to 200 fit");
+    return Fail("the header gives " + std::to_string(rows) + " rows (Ymin " + std::to_string(yMin) + ", Ymax " +
+                std::to_string(yMax) + "); 0 to 200 fit");
   // Ymax = Ymin - 1 is a picture of no rows: as on the machine, its row loop
   // never runs (BytesPerLine unread), the buffer keeps what it held, and
   // only the colours change.

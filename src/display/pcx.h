@@ -13,7 +13,7 @@
 namespace revovi {
 
 inline constexpr std::size_t kPcxHeaderSize = 128;
-inline constexpr std::size_t kPcxTrailerSize = 1 + 768;  // marker and palette
+inline constexpr std::size_t kPcxTrailerSize = 1 + 768;                           // marker and palette
 inline constexpr std::size_t kPcxMinFileSize = kPcxHeaderSize + kPcxTrailerSize;  // 897
 inline constexpr std::size_t kPcxMaxDataSize = 65535;
 inline constexpr std::size_t kPcxMaxFileSize = kPcxMinFileSize + kPcxMaxDataSize;
@@ -38,7 +38,6 @@ PcxResult CheckPcxSize(std::uintmax_t size);
 // enough for every row and under 65,536 bytes) gives error 100 and leaves
 // both the buffer and the colours untouched: everything is checked before
 // the first byte is written.
-PcxResult DecodePcx(std::span<const uint8_t> file, std::span<uint8_t, 64000> buffer,
-                    std::array<uint8_t, 768>& colours);
+PcxResult DecodePcx(std::span<const uint8_t> file, std::span<uint8_t, 64000> buffer, std::array<uint8_t, 768>& colours);
 
 }  // namespace revovi

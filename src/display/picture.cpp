@@ -26,7 +26,8 @@ void Engine::LoadPicture(std::string_view fileName, uint8_t* buffer, Palette& co
     std::string where;
     for (const std::string& folder : platform_.DataFolders())
       where += (where.empty() ? "" : ", ") + (fs::path(folder) / name).string();
-    platform_.RunTimeError(kErrorFileNotOpen, name + ": no such file" + (where.empty() ? "" : " (looked for " + where + ")"));
+    platform_.RunTimeError(kErrorFileNotOpen,
+                           name + ": no such file" + (where.empty() ? "" : " (looked for " + where + ")"));
   }
   if (ec) stop(kErrorFileNotOpen, "cannot be opened: " + ec.message());
   if (!fs::is_regular_file(status)) stop(kErrorFileNotOpen, "not a file");

@@ -47,8 +47,8 @@ void Engine::MoveSprite(uint8_t n, int16_t dx, int16_t dy) {
 void Engine::DrawSprite(uint8_t n) {
   const Sprite& s = SpriteTable[n];
   if (!s.Pixels) return;  // never defined: the game never draws one
-  const uint16_t rowStart = (s.Y >= 0 && s.Y < 200) ? RowOffset[static_cast<std::size_t>(s.Y)]
-                                                    : static_cast<uint16_t>(s.Y * 320);
+  const uint16_t rowStart =
+      (s.Y >= 0 && s.Y < 200) ? RowOffset[static_cast<std::size_t>(s.Y)] : static_cast<uint16_t>(s.Y * 320);
   auto offset = static_cast<uint16_t>(rowStart + s.X);
   const uint8_t* src = s.Pixels;
   const bool orMode = s.OrMode != 0;

@@ -82,9 +82,8 @@ constexpr Palette BuildTablePalette() {
   PaletteBuilder p;
 
   // Basic colours for the pictures (EGA order).
-  constexpr Rgb kBasic[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                              {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                              {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+  constexpr Rgb kBasic[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+                              {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                               {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   for (int i = 1; i < 16; ++i) p.Set(i, kBasic[i]);
   p.Set(0, kTable);
@@ -102,33 +101,33 @@ constexpr Palette BuildTablePalette() {
   p.Ramp3(50, 60, 77, {60, 50, 18}, {63, 60, 36}, {34, 20, 2});
   p.Ramp(78, 89, {44, 26, 4}, {63, 56, 26});
 
-  p.Ramp(90, 92, {30, 2, 6}, {46, 6, 12});   // wine reds
-  p.Set(93, {12, 18, 48});                   // card back border and band: royal blue
+  p.Ramp(90, 92, {30, 2, 6}, {46, 6, 12});  // wine reds
+  p.Set(93, {12, 18, 48});                  // card back border and band: royal blue
   p.Set(94, kPipRed);
   p.Ramp(95, 98, {56, 14, 18}, {63, 40, 42});  // light reds
-  p.Set(99, {3, 4, 16});                     // lines between card back cells
-  p.Set(100, {63, 58, 18});                  // message text: yellow
+  p.Set(99, {3, 4, 16});                       // lines between card back cells
+  p.Set(100, {63, 58, 18});                    // message text: yellow
 
   // The blue family.
-  p.Ramp(101, 105, {20, 28, 58}, {36, 46, 63});   // card back cells
-  p.Ramp(106, 108, {3, 3, 14}, {6, 7, 24});       // letter cores
-  p.Set(109, kNavy);                              // message strip, hold ground
-  p.Set(110, {24, 30, 56});                       // hold marker bevel, letter edge
-  p.Set(111, {4, 8, 26});                         // top bar
+  p.Ramp(101, 105, {20, 28, 58}, {36, 46, 63});  // card back cells
+  p.Ramp(106, 108, {3, 3, 14}, {6, 7, 24});      // letter cores
+  p.Set(109, kNavy);                             // message strip, hold ground
+  p.Set(110, {24, 30, 56});                      // hold marker bevel, letter edge
+  p.Set(111, {4, 8, 26});                        // top bar
   p.Set(112, {13, 16, 42});
-  p.Set(113, {63, 54, 22});                       // hold marker word, card back letters: gold
-  p.Set(114, {42, 28, 6});                        // their shaded side: deep gold
-  p.Ramp(115, 123, {22, 26, 52}, {54, 56, 62});   // soft edges, fading to white
+  p.Set(113, {63, 54, 22});                                          // hold marker word, card back letters: gold
+  p.Set(114, {42, 28, 6});                                           // their shaded side: deep gold
+  p.Ramp(115, 123, {22, 26, 52}, {54, 56, 62});                      // soft edges, fading to white
   p.Ramp3(124, 137, 151, {10, 14, 44}, {26, 40, 63}, {12, 18, 48});  // cells
-  p.Set(144, {6, 9, 32});                         // card back panel: deep blue
+  p.Set(144, {6, 9, 32});                                            // card back panel: deep blue
 
-  p.Ramp(152, 191, {0, 10, 4}, {18, 50, 26});     // felt greens
+  p.Ramp(152, 191, {0, 10, 4}, {18, 50, 26});                     // felt greens
   p.Ramp3(192, 205, 219, {10, 5, 1}, {36, 20, 8}, {58, 42, 24});  // wood
-  p.Ramp(220, 235, {10, 4, 18}, {58, 50, 63});    // violets
-  p.Ramp(236, 246, {8, 12, 16}, {50, 54, 58});    // cool greys
-  p.Set(247, kCard);                              // images sit seamlessly on the card
-  p.Ramp(248, 255, {63, 63, 50}, {63, 56, 8});    // warm whites to yellow
-  p.Set(250, kWhite);                             // sparkle
+  p.Ramp(220, 235, {10, 4, 18}, {58, 50, 63});                    // violets
+  p.Ramp(236, 246, {8, 12, 16}, {50, 54, 58});                    // cool greys
+  p.Set(247, kCard);                                              // images sit seamlessly on the card
+  p.Ramp(248, 255, {63, 63, 50}, {63, 56, 8});                    // warm whites to yellow
+  p.Set(250, kWhite);                                             // sparkle
   return p.Get();
 }
 

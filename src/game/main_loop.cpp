@@ -10,8 +10,8 @@
 #include "money/money.h"
 #include "money/paytable.h"
 #include "payout/settle.h"
-#include "platform/language.h"
 #include "platform/keys.h"
+#include "platform/language.h"
 
 namespace revovi {
 

@@ -11,8 +11,8 @@ struct Machine;
 int RunMachine(Machine& m);
 void MainProgram(Machine& m);  // start-up to shut-down; ends by ProgramExit
 void SetUpTable(Machine& m);
-void KeyLoop(Machine& m);      // the table, from SetUpTable on
-void TableStep(Machine& m);    // one pass of the key loop: one key read at the table
+void KeyLoop(Machine& m);    // the table, from SetUpTable on
+void TableStep(Machine& m);  // one pass of the key loop: one key read at the table
 void PlayHand(Machine& m);
 void AskPlayAgain(Machine& m);
 [[noreturn]] void ShutDown(Machine& m);

@@ -11,7 +11,6 @@ namespace revovi {
 
 namespace {
 
-
 // Allocate, load, set the colours, copy to the screen, free.
 void ShowInto(Machine& m, std::string_view fileName, std::unique_ptr<uint8_t[]>& buffer, Palette& colours) {
   buffer = m.platform.Allocate(kVisibleBytes);

@@ -55,10 +55,27 @@ void CycleBet(Machine& m) {
   const uint8_t old = s.Bet;
   uint8_t next = old;
   switch (old) {
-    case 1: if (money > 1) next = 2; break;
-    case 2: if (money > 2) next = 3; else if (money == 2) next = 1; break;
-    case 3: if (money > 3) next = 4; else if (money == 3) next = 1; break;
-    case 4: if (money > 4) next = 5; else if (money == 4) next = 1; break;
+    case 1:
+      if (money > 1) next = 2;
+      break;
+    case 2:
+      if (money > 2)
+        next = 3;
+      else if (money == 2)
+        next = 1;
+      break;
+    case 3:
+      if (money > 3)
+        next = 4;
+      else if (money == 3)
+        next = 1;
+      break;
+    case 4:
+      if (money > 4)
+        next = 5;
+      else if (money == 4)
+        next = 1;
+      break;
     case 5: next = 1; break;
     default: break;
   }

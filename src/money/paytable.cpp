@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/language.h"
 #include "machine/machine.h"
+#include "platform/language.h"
 
 namespace revovi {
 
@@ -14,14 +14,13 @@ namespace {
 // Markka by hand class (rows 1..7) and bet (columns 1..5). Not proportional
 // to the bet: class 1 pays 6 at both bet 2 and bet 3.
 constexpr uint8_t kAmounts[8][6] = {
-    {0, 0, 0, 0, 0, 0},
-    {0, 3, 6, 6, 8, 10},        // three of a kind, two pairs
-    {0, 4, 8, 12, 16, 20},      // straight
-    {0, 5, 10, 15, 20, 25},     // flush
-    {0, 10, 20, 30, 40, 50},    // full house
-    {0, 15, 30, 45, 60, 75},    // four of a kind
-    {0, 30, 60, 90, 120, 150},  // straight flush
-    {0, 0, 0, 120, 160, 200},   // five of a kind: only with the joker, from bet 3
+    {0, 0, 0, 0, 0, 0},        {0, 3, 6, 6, 8, 10},  // three of a kind, two pairs
+    {0, 4, 8, 12, 16, 20},                           // straight
+    {0, 5, 10, 15, 20, 25},                          // flush
+    {0, 10, 20, 30, 40, 50},                         // full house
+    {0, 15, 30, 45, 60, 75},                         // four of a kind
+    {0, 30, 60, 90, 120, 150},                       // straight flush
+    {0, 0, 0, 120, 160, 200},                        // five of a kind: only with the joker, from bet 3
 };
 
 constexpr uint16_t kBetTone[6] = {0, 400, 500, 600, 700, 800};

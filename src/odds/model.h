@@ -16,7 +16,7 @@ constexpr int RankOf(int card) { return card % 13 + 1; }
 constexpr bool IsAce(int card) { return card % 13 == 0; }
 constexpr int Weight(int card) { return IsAce(card) ? 2 : 1; }
 
-inline constexpr int kClasses = 8;   // hand classes 0 (no win) .. 7
+inline constexpr int kClasses = 8;    // hand classes 0 (no win) .. 7
 inline constexpr int kAceCounts = 5;  // aces in a hand: 0..4
 
 // The cards the rolls may give: every rank in the mask in every suit in the

@@ -116,7 +116,6 @@ std::vector<SuitClass> SuitClasses(const Deck& deck, int size) {
   return classes;
 }
 
-
 // A top-level job's suit class: five real cards, or four beside a dealt
 // joker (the jobs of the joker's classes follow those of the five).
 struct ClassJob {
@@ -149,8 +148,7 @@ struct Odds::Worth {
   const DrawChances* draw = nullptr;
   double drawJoker = 0;  // chance the draw brings the joker (none after a dealt one)
 
-  Worth(const PayCompletions& pc, int cards, const uint8_t* items, const DrawChances& chances,
-        double drawJokerChance) {
+  Worth(const PayCompletions& pc, int cards, const uint8_t* items, const DrawChances& chances, double drawJokerChance) {
     draw = &chances;
     const bool dealtJoker = cards == 4;
     drawJoker = dealtJoker ? 0 : drawJokerChance;
@@ -269,7 +267,8 @@ std::string Odds::DealFault(const Deal& deal, const Play& play) const {
     if (p + 1 == deal.joker) continue;
     const int card = deal.cards[p];
     if (card >= 52) return "position " + std::to_string(p + 1) + " holds no card (" + std::to_string(card) + ")";
-    if (!deck().Has(card)) return "position " + std::to_string(p + 1) + " holds " + CardText(card) + ", not in the deck";
+    if (!deck().Has(card))
+      return "position " + std::to_string(p + 1) + " holds " + CardText(card) + ", not in the deck";
     if (seen >> card & 1) return "the card " + CardText(card) + " is dealt twice";
     seen |= uint64_t{1} << card;
   }
@@ -370,9 +369,9 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
       } else {
         // The joker hides a card, any card of the deck not among the four.
         const double hiddenAces = deckAces_ - aces, hiddenOthers = deckOthers_ - (4 - aces);
-        layoutChance[l] = sc.sets / 5 *
-                          (hiddenAces * deal_.OfAcesAt(at[aceItems] | at[16]) +
-                           hiddenOthers * deal_.OfAcesAt(at[aceItems]));
+        layoutChance[l] =
+            sc.sets / 5 *
+            (hiddenAces * deal_.OfAcesAt(at[aceItems] | at[16]) + hiddenOthers * deal_.OfAcesAt(at[aceItems]));
       }
     }
 
@@ -485,8 +484,8 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
     const int aces = std::popcount(aceItems);
     Completions c;
     counts_.Complete({sc.cards.data(), static_cast<std::size_t>(cards)}, c);
-    const Worth worth(Worth::Weigh(c, pay), cards, sc.cards.data(), Draw(deckAces_ - aces, deckOthers_ - (cards - aces)),
-                      JokerAtBet(play.bet) ? kDrawJoker : 0);
+    const Worth worth(Worth::Weigh(c, pay), cards, sc.cards.data(),
+                      Draw(deckAces_ - aces, deckOthers_ - (cards - aces)), JokerAtBet(play.bet) ? kDrawJoker : 0);
     const double dealShare = !JokerAtBet(play.bet) ? 1 : dealtJoker ? kDealJoker : 1 - kDealJoker;
     std::array<std::array<double, 32>, 32> value{};
     for (unsigned k = 1; k < 32; ++k)

@@ -45,19 +45,19 @@ struct BadDeal : std::invalid_argument {
 Deal DealOf(const revovi::Deal& cards);
 
 struct HoldValue {
-  uint8_t held = 0;   // bit p - 1 for position p
-  double value = 0;   // expected pay in markka, double-up included when played
+  uint8_t held = 0;  // bit p - 1 for position p
+  double value = 0;  // expected pay in markka, double-up included when played
 };
 
 // Chances and return of one bet played one way.
 struct Return {
   Play play;
-  double perBet = 0;                      // expected pay per markka bet
-  double pay = 0;                         // expected pay in markka
+  double perBet = 0;                       // expected pay per markka bet
+  double pay = 0;                          // expected pay in markka
   std::array<double, kClasses> classes{};  // chance of each final class (0 = no win)
-  double dealJoker = 0;                   // chance the deal brings the joker
-  double drawJoker = 0;                   // chance the draw brings it into the hand
-  double allChances = 0;                  // the chances of every deal, added up: 1
+  double dealJoker = 0;                    // chance the deal brings the joker
+  double drawJoker = 0;                    // chance the draw brings it into the hand
+  double allChances = 0;                   // the chances of every deal, added up: 1
 };
 
 // The deals that differ only by a change of suits and by the order of their

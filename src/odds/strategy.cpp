@@ -14,11 +14,22 @@ namespace {
 // The straights by rank mask (bit r - 1): A-5 up to 9-K, and 10-J-Q-K-A.
 constexpr std::array<unsigned, 10> kStraights = {0x1F, 0x3E, 0x7C, 0xF8, 0x1F0, 0x3E0, 0x7C0, 0xF80, 0x1F00, 0x1E01};
 
-const char* const kMadeEnglish[] = {"",           "made three of a kind or two pairs", "made straight", "made flush",
-                                    "made full house", "made four of a kind", "made straight flush",
+const char* const kMadeEnglish[] = {"",
+                                    "made three of a kind or two pairs",
+                                    "made straight",
+                                    "made flush",
+                                    "made full house",
+                                    "made four of a kind",
+                                    "made straight flush",
                                     "made five of a kind"};
-const char* const kMadeFinnish[] = {"",         "valmis kolmoset tai kaksi paria", "valmis suora", "valmis väri",
-                                    "valmis täyskäsi", "valmiit neloset", "valmis värisuora", "valmiit vitoset"};
+const char* const kMadeFinnish[] = {"",
+                                    "valmis kolmoset tai kaksi paria",
+                                    "valmis suora",
+                                    "valmis väri",
+                                    "valmis täyskäsi",
+                                    "valmiit neloset",
+                                    "valmis värisuora",
+                                    "valmiit vitoset"};
 
 // Among holds of one pattern: higher ranks first (the ace high), then fewer
 // thrown-away cards of the held cards' suits, then the earlier items.
@@ -75,8 +86,8 @@ std::vector<Choice> Choices(const uint8_t* cards, int count) {
 // The deals, grouped by the patterns they offer: what each pattern's hold
 // pays there, added up over the group.
 struct Group {
-  std::vector<int> ids;       // patterns present
-  std::vector<double> pays;   // by ids' index
+  std::vector<int> ids;      // patterns present
+  std::vector<double> pays;  // by ids' index
   double chance = 0;
   double best = 0;
 };
@@ -221,7 +232,8 @@ void Improve(const Problem& pr, Order& o) {
         int fr = o.rank[static_cast<std::size_t>(g.ids[static_cast<std::size_t>(f)])];
         if (fr > at) --fr;  // its place without k
         // k at a place p <= fr takes the group.
-        step[static_cast<std::size_t>(fr)] += g.pays[static_cast<std::size_t>(ki)] - g.pays[static_cast<std::size_t>(f)];
+        step[static_cast<std::size_t>(fr)] +=
+            g.pays[static_cast<std::size_t>(ki)] - g.pays[static_cast<std::size_t>(f)];
       }
       (void)needed;
       // gain(p) = sum of step[q] for q >= p.
@@ -321,7 +333,8 @@ Family FamilyOf(const Pattern& p) {
   if (p.made == 1) return winning;
   const int first = p.groups.empty() ? 0 : p.groups[0] - '0';
   const int kind = first + (p.joker ? 1 : 0);
-  if (first >= 1 && kind >= 4) return {"made", "four of a kind, or straight or better made", "neloset tai suora tai parempi"};
+  if (first >= 1 && kind >= 4)
+    return {"made", "four of a kind, or straight or better made", "neloset tai suora tai parempi"};
   if ((first >= 1 && kind == 3) || p.groups.rfind("2+2", 0) == 0) return winning;
   if (first == 2) {
     if (p.aces >= 2) return {"acepair", "pair of aces", "ässäpari"};
@@ -380,8 +393,8 @@ Pattern Describe(const uint8_t* cards, int count, unsigned held) {
 
 std::string Pattern::Code() const {
   char text[96];
-  std::snprintf(text, sizeof text, "r%d j%d g%s a%d s%d w%d m%d", real, joker ? 1 : 0, groups.empty() ? "-" : groups.c_str(),
-                aces, suited ? 1 : 0, ways, made);
+  std::snprintf(text, sizeof text, "r%d j%d g%s a%d s%d w%d m%d", real, joker ? 1 : 0,
+                groups.empty() ? "-" : groups.c_str(), aces, suited ? 1 : 0, ways, made);
   return text;
 }
 
@@ -415,11 +428,16 @@ std::string Pattern::English() const {
   std::string cards;
   if (real == 0) return "joker alone";
   const std::string acesText = aces ? " (" + Plural(aces, "ace", "aces") + ")" : "";
-  if (groups == "4") cards = aces ? "four aces" : "four of a kind";
-  else if (groups == "3") cards = aces == 3 ? "three aces" : "three of a kind";
-  else if (groups == "3+1") cards = std::string(aces == 3 ? "three aces" : "three of a kind") + " + " + (aces == 1 ? "an ace" : "a kicker");
-  else if (groups == "2+2") cards = aces ? "two pairs, one of aces" : "two pairs";
-  else if (groups == "3+2") cards = "full house";
+  if (groups == "4")
+    cards = aces ? "four aces" : "four of a kind";
+  else if (groups == "3")
+    cards = aces == 3 ? "three aces" : "three of a kind";
+  else if (groups == "3+1")
+    cards = std::string(aces == 3 ? "three aces" : "three of a kind") + " + " + (aces == 1 ? "an ace" : "a kicker");
+  else if (groups == "2+2")
+    cards = aces ? "two pairs, one of aces" : "two pairs";
+  else if (groups == "3+2")
+    cards = "full house";
   else if (groups[0] == '2') {
     const int kickers = real - 2;
     const bool acePair = aces >= 2;
@@ -427,7 +445,9 @@ std::string Pattern::English() const {
     cards = acePair ? "pair of aces" : "pair";
     if (kickers > 0) {
       cards += " + " + Plural(kickers, "kicker", "kickers");
-      if (aceKickers) cards += aceKickers == kickers ? (kickers == 1 ? " (an ace)" : " (aces)") : " (" + Plural(aceKickers, "ace", "aces") + ")";
+      if (aceKickers)
+        cards += aceKickers == kickers ? (kickers == 1 ? " (an ace)" : " (aces)")
+                                       : " (" + Plural(aceKickers, "ace", "aces") + ")";
     }
   } else if (real == 1) {
     cards = aces ? "ace alone" : "one card, " + Plural(ways, "way", "ways") + " to a straight";
@@ -444,11 +464,16 @@ std::string Pattern::Finnish() const {
   if (real == 0) return "jokeri yksin";
   std::string cards;
   const std::string acesText = aces ? ", " + std::to_string(aces) + " ässä" + (aces == 1 ? "" : "ä") : "";
-  if (groups == "4") cards = aces ? "neljä ässää" : "neloset";
-  else if (groups == "3") cards = aces == 3 ? "kolme ässää" : "kolmoset";
-  else if (groups == "3+1") cards = std::string(aces == 3 ? "kolme ässää" : "kolmoset") + " + " + (aces == 1 ? "ässä" : "kortti");
-  else if (groups == "2+2") cards = aces ? "kaksi paria, toinen ässiä" : "kaksi paria";
-  else if (groups == "3+2") cards = "täyskäsi";
+  if (groups == "4")
+    cards = aces ? "neljä ässää" : "neloset";
+  else if (groups == "3")
+    cards = aces == 3 ? "kolme ässää" : "kolmoset";
+  else if (groups == "3+1")
+    cards = std::string(aces == 3 ? "kolme ässää" : "kolmoset") + " + " + (aces == 1 ? "ässä" : "kortti");
+  else if (groups == "2+2")
+    cards = aces ? "kaksi paria, toinen ässiä" : "kaksi paria";
+  else if (groups == "3+2")
+    cards = "täyskäsi";
   else if (groups[0] == '2') {
     const int kickers = real - 2;
     const bool acePair = aces >= 2;
@@ -583,7 +608,8 @@ StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, 
   for (const Group& g : pr->groups) {
     const int f = First(g, o);
     if (f < 0) continue;
-    Rule& r = card.rules[static_cast<std::size_t>(o.rank[static_cast<std::size_t>(g.ids[static_cast<std::size_t>(f)])])];
+    Rule& r =
+        card.rules[static_cast<std::size_t>(o.rank[static_cast<std::size_t>(g.ids[static_cast<std::size_t>(f)])])];
     r.share += g.chance;
     r.pay += g.pays[static_cast<std::size_t>(f)];
     pay += g.pays[static_cast<std::size_t>(f)];
@@ -611,7 +637,9 @@ CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Deal
   std::array<int, 5> positionOf{};
   int count = 0;
   for (int p = 0; p < 5; ++p)
-    if (p + 1 != deal.joker) items[static_cast<std::size_t>(count)] = deal.cards[static_cast<std::size_t>(p)], positionOf[static_cast<std::size_t>(count++)] = p;
+    if (p + 1 != deal.joker)
+      items[static_cast<std::size_t>(count)] = deal.cards[static_cast<std::size_t>(p)],
+      positionOf[static_cast<std::size_t>(count++)] = p;
   if (deal.joker) positionOf[4] = deal.joker - 1;
   const std::vector<Choice> choices = Choices(items.data(), count);
   CardChoice out;
@@ -621,7 +649,8 @@ CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Deal
         if (c.pattern == p) {
           out.rule = static_cast<int>(r);
           for (int i = 0; i < 5; ++i)
-            if (c.held.front() >> i & 1) out.held |= static_cast<uint8_t>(1u << positionOf[static_cast<std::size_t>(i)]);
+            if (c.held.front() >> i & 1)
+              out.held |= static_cast<uint8_t>(1u << positionOf[static_cast<std::size_t>(i)]);
           return out;
         }
   return out;

@@ -16,13 +16,13 @@ namespace revovi::odds {
 
 // What a hold keeps, in the card's terms.
 struct Pattern {
-  int made = 0;          // all five held and winning: the class; the rest is then left at 0
-  int real = 0;          // real cards held
-  bool joker = false;    // the joker held
-  std::string groups;    // the real ranks' counts, largest first: "2+1", "1+1+1+1"
-  int aces = 0;          // aces among the real cards
-  bool suited = false;   // two or more real cards, all different ranks, of one suit
-  int ways = 0;          // with different ranks only: the straights (A-5 .. 9-K, 10-A) that hold them all
+  int made = 0;         // all five held and winning: the class; the rest is then left at 0
+  int real = 0;         // real cards held
+  bool joker = false;   // the joker held
+  std::string groups;   // the real ranks' counts, largest first: "2+1", "1+1+1+1"
+  int aces = 0;         // aces among the real cards
+  bool suited = false;  // two or more real cards, all different ranks, of one suit
+  int ways = 0;         // with different ranks only: the straights (A-5 .. 9-K, 10-A) that hold them all
   bool operator==(const Pattern&) const = default;
   bool operator<(const Pattern& o) const {
     return std::tie(made, real, joker, groups, aces, suited, ways) <

@@ -52,8 +52,8 @@ void Evaluate(Machine& m) {
   GameState& s = m.state;
   BuildFinalHand(s);
   m.engine.FillBox(0, 150, 300, 160, 0);
-  EvaluateHand(m, s.FinalRank[1], s.FinalSuit[1], s.FinalRank[2], s.FinalSuit[2], s.FinalRank[3],
-               s.FinalSuit[3], s.FinalRank[4], s.FinalSuit[4], s.FinalRank[5], s.FinalSuit[5], s.Bet);
+  EvaluateHand(m, s.FinalRank[1], s.FinalSuit[1], s.FinalRank[2], s.FinalSuit[2], s.FinalRank[3], s.FinalSuit[3],
+               s.FinalRank[4], s.FinalSuit[4], s.FinalRank[5], s.FinalSuit[5], s.Bet);
   for (int p = 1; p <= 5; ++p) s.Replaced[p] = s.Held[p] = 0;
   s.JokerInHand = s.JokerFromDraw = 0;
 }
@@ -219,8 +219,7 @@ void SettleHand(Machine& m) {
         ResetTable(m);
         step = Step::kDone;
         break;
-      case Step::kDone:
-        break;
+      case Step::kDone: break;
     }
   }
 }

@@ -2,8 +2,7 @@
 
 namespace revovi {
 
-bool ParseKeyText(std::string_view text, std::vector<uint8_t>& keys, std::string* error,
-                  bool skipLineEnds) {
+bool ParseKeyText(std::string_view text, std::vector<uint8_t>& keys, std::string* error, bool skipLineEnds) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (skipLineEnds && (c == '\n' || c == '\r')) continue;

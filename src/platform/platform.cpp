@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <new>
 
-
 namespace revovi {
 
 Platform::Platform() : rng_(0) {}

@@ -109,8 +109,7 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::st
       path, image.height,
       [&](png_structp png, png_infop info) {
         png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png, info, colours, 256);
       },
       [&](int y) { return image.pixels.data() + static_cast<std::size_t>(y * image.width); }, error);

@@ -14,7 +14,7 @@ struct Pc;
 struct IndexedImage {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;        // palette indexes, row-major
+  std::vector<uint8_t> pixels;         // palette indexes, row-major
   std::array<uint8_t, 768> palette{};  // 6-bit components
 };
 

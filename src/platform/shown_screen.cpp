@@ -8,8 +8,7 @@ namespace revovi {
 
 bool ShownScreen::Matches(const Pc& pc) const {
   if (!taken_ || graphics_ != pc.InGraphicsMode()) return false;
-  if (graphics_)
-    return std::memcmp(page_.data(), pc.VideoWindow(), kVisibleBytes) == 0 && dac_ == pc.Dac();
+  if (graphics_) return std::memcmp(page_.data(), pc.VideoWindow(), kVisibleBytes) == 0 && dac_ == pc.Dac();
   const TextScreen& t = pc.Text();
   return t.rows == text_.rows && t.cursorX == text_.cursorX && t.cursorY == text_.cursorY && t.cells == text_.cells;
 }

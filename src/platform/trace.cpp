@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -68,9 +68,7 @@ void Trace::Tone(uint64_t startMs, uint16_t hz, uint64_t lengthMs) {
 void Trace::Key(uint64_t ms, uint8_t code) { Line(ms, "key " + std::to_string(code)); }
 void Trace::Mode(uint64_t ms, uint16_t mode) { Line(ms, "mode " + std::to_string(mode)); }
 void Trace::Clear(uint64_t ms) { Line(ms, "clear"); }
-void Trace::Text(uint64_t ms, std::string_view cp437) {
-  Line(ms, "text \"" + EscapeTraceText(cp437) + "\"");
-}
+void Trace::Text(uint64_t ms, std::string_view cp437) { Line(ms, "text \"" + EscapeTraceText(cp437) + "\""); }
 void Trace::End(uint64_t ms) { Line(ms, "end"); }
 void Trace::Exit(uint64_t ms, int code) { Line(ms, "exit " + std::to_string(code)); }
 void Trace::Coach(uint64_t ms, std::string_view what) { Line(ms, "coach " + std::string(what)); }

@@ -28,9 +28,12 @@ bool WriteWholeFile(const std::string& path, std::string_view text, std::string*
   int failed = 0;  // the errno of the first step that failed
   for (std::size_t done = 0; !failed && done < text.size();) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n > 0) done += static_cast<std::size_t>(n);
-    else if (n == 0) failed = EIO;
-    else if (errno != EINTR) failed = errno;
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n == 0)
+      failed = EIO;
+    else if (errno != EINTR)
+      failed = errno;
   }
   if (!failed && (fchmod(fd, 0644) != 0 || fsync(fd) != 0)) failed = errno;
   if (close(fd) != 0 && !failed) failed = errno;

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::array<uint8_t, 768> colours;
   colours.fill(kBefore);
 
-  const revovi::PcxResult result =
-      revovi::DecodePcx({data, size}, std::span<uint8_t, 64000>(buffer, 64000), colours);
+  const revovi::PcxResult result = revovi::DecodePcx({data, size}, std::span<uint8_t, 64000>(buffer, 64000), colours);
   if (result.ok()) {
     for (uint8_t c : colours)
       if (c > 63) std::abort();

@@ -22,8 +22,7 @@ class Ranker : public revovi::HoldRanker {
   std::vector<revovi::HoldValue> Rank(const revovi::Deal& deal, int bet, bool doubleUp) override {
     static const revovi::odds::Odds engine;
     std::vector<revovi::HoldValue> out;
-    for (const revovi::HoldValue& h : engine.RankHolds(revovi::odds::DealOf(deal), {bet, doubleUp}))
-      out.push_back(h);
+    for (const revovi::HoldValue& h : engine.RankHolds(revovi::odds::DealOf(deal), {bet, doubleUp})) out.push_back(h);
     return out;
   }
   double Return(int, bool) override { return 0.9; }

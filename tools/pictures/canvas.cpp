@@ -28,7 +28,9 @@ struct Mask {
   int w = 0, h = 0;
   std::vector<uint8_t> bits;
   Mask(int width, int height) : w(width), h(height), bits(static_cast<std::size_t>(width * height), 0) {}
-  bool At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && bits[static_cast<std::size_t>(y * w + x)]; }
+  bool At(int x, int y) const {
+    return x >= 0 && y >= 0 && x < w && y < h && bits[static_cast<std::size_t>(y * w + x)];
+  }
   void Set(int x, int y) {
     if (x >= 0 && y >= 0 && x < w && y < h) bits[static_cast<std::size_t>(y * w + x)] = 1;
   }
@@ -229,7 +231,8 @@ void PaintLettering(Canvas& c, const Mask& m, int x, int y, const Lettering& s, 
   if (s.shadow >= 0)
     for (int j = -1; j <= m.h; ++j)
       for (int i = -1; i <= m.w; ++i)
-        if (outlined ? near(i, j) : m.At(i, j)) c.Put(x + i + s.shadowDx, y + j + s.shadowDy, static_cast<uint8_t>(s.shadow));
+        if (outlined ? near(i, j) : m.At(i, j))
+          c.Put(x + i + s.shadowDx, y + j + s.shadowDy, static_cast<uint8_t>(s.shadow));
   if (outlined)
     for (int j = -1; j <= m.h; ++j)
       for (int i = -1; i <= m.w; ++i)
@@ -239,14 +242,15 @@ void PaintLettering(Canvas& c, const Mask& m, int x, int y, const Lettering& s, 
     for (int i = 0; i < m.w; ++i) {
       if (!m.At(i, j)) continue;
       uint8_t colour = Dither(x + i, y + j, (j - top) / span, s.fillTop, s.fillBottom);
-      if (s.highlight >= 0 && !m.At(i, j - 1)) colour = static_cast<uint8_t>(s.highlight);
-      else if (s.lowlight >= 0 && !m.At(i, j + 1)) colour = static_cast<uint8_t>(s.lowlight);
+      if (s.highlight >= 0 && !m.At(i, j - 1))
+        colour = static_cast<uint8_t>(s.highlight);
+      else if (s.lowlight >= 0 && !m.At(i, j + 1))
+        colour = static_cast<uint8_t>(s.lowlight);
       c.Put(x + i, y + j, colour);
     }
 }
 
 }  // namespace
-
 
 Canvas::Canvas(const Language& language) : language_(language), engine_(platform_) {
   engine_.EngineStartUp();

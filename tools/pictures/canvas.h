@@ -28,7 +28,7 @@ struct Lettering {
   int shadow = -1;                      // drop shadow, or none
   int shadowDx = 2, shadowDy = 2;
   bool smooth = true;
-  int spacing = 0;  // extra pixels between characters
+  int spacing = 0;            // extra pixels between characters
   bool narrowDigits = false;  // figures five pixels wide, set close
 };
 
@@ -87,8 +87,8 @@ class Canvas {
   // the light) to `light`; rim in `rim` when given.
   void Disc(int cx, int cy, int r, uint8_t dark, uint8_t light, int rim = -1);
   // A key cap with its letter, `size` pixels square.
-  void KeyCap(int x, int y, int size, std::string_view cp437, uint8_t face, uint8_t light,
-              uint8_t dark, uint8_t letter);
+  void KeyCap(int x, int y, int size, std::string_view cp437, uint8_t face, uint8_t light, uint8_t dark,
+              uint8_t letter);
 
   std::vector<uint8_t> Pixels() const;  // the 64,000 visible bytes
 

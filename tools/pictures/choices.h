@@ -9,7 +9,7 @@
 namespace revovi::pictures {
 
 struct ChoiceBox {
-  char key;  // the key the screen takes for this choice
+  char key;                      // the key the screen takes for this choice
   int left, top, right, bottom;  // inclusive
 };
 

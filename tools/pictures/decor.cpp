@@ -1,7 +1,7 @@
 #include "decor.h"
 
-#include "platform/cp437.h"
 #include "palette.h"
+#include "platform/cp437.h"
 
 namespace revovi::pictures {
 

@@ -6,9 +6,9 @@
 
 #include "canvas.h"
 #include "decor.h"
-#include "platform/cp437.h"
 #include "palette.h"
 #include "pictures.h"
+#include "platform/cp437.h"
 
 namespace revovi::pictures {
 
@@ -129,12 +129,15 @@ Picture MakeHelp2(const Language& language) {
   }
 
   Panel(c, 8, 126, 311, 178);
-  c.TextShadowed(c.Say(PlainText("picture.pays.joker", "Jokeri mukana panoksella 3-5 mk.")), 18, 131, kBodyColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.joker", "Jokeri mukana panoksella 3-5 mk.")), 18, 131, kBodyColour,
+                 kInk);
   c.TextShadowed(c.Say(PlainText("picture.pays.double-up", "Tuplaus (t):")), 18, 140, kSectionColour, kInk);
   c.TextShadowed(c.Say(PlainText("picture.pays.high", "Suuri (s) = 8-K")), 122, 140, kBodyColour, kInk);
   c.TextShadowed(c.Say(PlainText("picture.pays.low", "Pieni (p) = A-6")), 122, 149, kBodyColour, kInk);
-  c.TextShadowed(c.Say(PlainText("picture.pays.seven", "Seiska häviää aina, jokeri voittaa.")), 18, 158, kBodyColour, kInk);
-  c.TextShadowed(c.Say(PlainText("picture.pays.over-100", "Yli 100 mk:n voitot maksetaan heti.")), 18, 167, kBodyColour, kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.seven", "Seiska häviää aina, jokeri voittaa.")), 18, 158, kBodyColour,
+                 kInk);
+  c.TextShadowed(c.Say(PlainText("picture.pays.over-100", "Yli 100 mk:n voitot maksetaan heti.")), 18, 167, kBodyColour,
+                 kInk);
   PressAKey(c, 186);
   return {"ohje2.dat", c.Pixels(), ScreenPalette(kHelpTheme), c.TextBoxes()};
 }

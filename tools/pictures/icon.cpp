@@ -139,9 +139,8 @@ RgbaImage Shrink(const RgbaImage& from, int size) {
       double sum[4] = {0, 0, 0, 0};
       for (std::size_t j = 0; j < sy.weights.size(); ++j)
         for (std::size_t i = 0; i < sx.weights.size(); ++i) {
-          const uint8_t* p =
-              &from.rgba[static_cast<std::size_t>(((sy.first + static_cast<int>(j)) * from.width + sx.first +
-                                                   static_cast<int>(i)) * 4)];
+          const uint8_t* p = &from.rgba[static_cast<std::size_t>(
+              ((sy.first + static_cast<int>(j)) * from.width + sx.first + static_cast<int>(i)) * 4)];
           const double w = sy.weights[j] * sx.weights[i];
           const double a = w * p[3] / 255.0;
           for (int c = 0; c < 3; ++c) sum[c] += a * p[c];

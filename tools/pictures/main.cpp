@@ -19,8 +19,8 @@
 #include "mock.h"
 #include "pcx_writer.h"
 #include "pictures.h"
-#include "tap_regions.h"
 #include "platform/png_file.h"
+#include "tap_regions.h"
 
 namespace revovi::pictures {
 namespace {
@@ -91,7 +91,8 @@ IndexedImage Enlarged(const IndexedImage& s) {
   d.pixels.resize(640 * 480);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      d.pixels[static_cast<std::size_t>(y * 640 + x)] = s.pixels[static_cast<std::size_t>((y * 200 / 480) * 320 + x / 2)];
+      d.pixels[static_cast<std::size_t>(y * 640 + x)] =
+          s.pixels[static_cast<std::size_t>((y * 200 / 480) * 320 + x / 2)];
   return d;
 }
 

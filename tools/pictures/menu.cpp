@@ -5,9 +5,9 @@
 #include "canvas.h"
 #include "choices.h"
 #include "decor.h"
-#include "platform/cp437.h"
 #include "palette.h"
 #include "pictures.h"
+#include "platform/cp437.h"
 
 namespace revovi::pictures {
 
@@ -51,7 +51,8 @@ Picture MakeMenu(const Language& language) {
     c.DrawLettering(c.Say(kChoices[i].label), x + 44, y + 4, label);
     c.TextShadowed(c.Say(kChoices[i].hint), x + 44, y + 21, Ramp(kGold, 28), kInk);
   }
-  c.TextCentred(c.Say(PlainText("picture.menu.choose", "Valitse näppäimellä a, b tai q")), 180, Ramp(kAccent, 26), kInk);
+  c.TextCentred(c.Say(PlainText("picture.menu.choose", "Valitse näppäimellä a, b tai q")), 180, Ramp(kAccent, 26),
+                kInk);
   return {"menu.dat", c.Pixels(), ScreenPalette(theme), c.TextBoxes()};
 }
 

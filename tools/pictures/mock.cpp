@@ -1,10 +1,10 @@
 #include "mock.h"
 
 #include "cards/faces.h"
-#include "machine/machine.h"
 #include "game/main_loop.h"
-#include "money/money.h"
 #include "game/screens.h"
+#include "machine/machine.h"
+#include "money/money.h"
 #include "money/paytable.h"
 #include "payout/evaluator.h"
 #include "platform/headless.h"
@@ -16,8 +16,7 @@ namespace {
 // Runs `draw` on a fresh machine in graphics mode; the game's error stop
 // becomes *error.
 template <typename F>
-bool OnMachine(const std::string& dataDir, const Language& language, IndexedImage& out, std::string* error,
-               F draw) {
+bool OnMachine(const std::string& dataDir, const Language& language, IndexedImage& out, std::string* error, F draw) {
   HeadlessPlatform platform;
   platform.SetDataFolders({dataDir});
   Machine m(platform, language);
@@ -36,8 +35,7 @@ bool OnMachine(const std::string& dataDir, const Language& language, IndexedImag
 
 }  // namespace
 
-bool LoadThroughGame(const std::string& dataDir, const std::string& fileName, IndexedImage& out,
-                     std::string* error) {
+bool LoadThroughGame(const std::string& dataDir, const std::string& fileName, IndexedImage& out, std::string* error) {
   return OnMachine(dataDir, Language::Finnish(), out, error, [&](Machine& m) { ShowPicture(m, fileName); });
 }
 

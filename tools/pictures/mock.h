@@ -10,14 +10,13 @@
 namespace revovi {
 struct Machine;
 class Language;
-}
+}  // namespace revovi
 
 namespace revovi::pictures {
 
 // ShowPicture(fileName) from `dataDir`, captured. False and *error when the
 // game stops.
-bool LoadThroughGame(const std::string& dataDir, const std::string& fileName, IndexedImage& out,
-                     std::string* error);
+bool LoadThroughGame(const std::string& dataDir, const std::string& fileName, IndexedImage& out, std::string* error);
 
 // The table picture after the money screen and the table set-up (bet 5,
 // 100 mk inserted): top bar, deck pile, logo, pay table; the game's texts in

@@ -5,9 +5,9 @@
 #include "canvas.h"
 #include "choices.h"
 #include "decor.h"
-#include "platform/cp437.h"
 #include "palette.h"
 #include "pictures.h"
+#include "platform/cp437.h"
 
 namespace revovi::pictures {
 
@@ -31,11 +31,8 @@ void Note(Canvas& c, int x, int y, std::string_view amount, uint8_t ramp) {
   c.VerticalRamp(x, y, x + 51, y + 27, Ramp(ramp, 26), Ramp(ramp, 12));
   c.Outline(x, y, x + 51, y + 27, Ramp(ramp, 6));
   c.Outline(x + 3, y + 3, x + 48, y + 24, Ramp(ramp, 18));
-  const Lettering digits{.scale = 2,
-                         .fillTop = Ramp(kGrey, 31),
-                         .fillBottom = Ramp(kGrey, 22),
-                         .outline = Ramp(ramp, 2),
-                         .spacing = -2};
+  const Lettering digits{
+      .scale = 2, .fillTop = Ramp(kGrey, 31), .fillBottom = Ramp(kGrey, 22), .outline = Ramp(ramp, 2), .spacing = -2};
   const int w = Canvas::LetteringWidth(amount, digits);
   c.DrawLettering(amount, x + 26 - w / 2, y + 6, digits);
 }
@@ -64,8 +61,7 @@ Picture MakeMoney(const Language& language) {
     const char* label;
   };
   static constexpr Amount kAmounts[] = {
-      {"1", "1 mk"},   {"5", "5 mk"},   {"10", "10 mk"},
-      {"20", "20 mk"}, {"50", "50 mk"}, {"100", "100 mk"},
+      {"1", "1 mk"}, {"5", "5 mk"}, {"10", "10 mk"}, {"20", "20 mk"}, {"50", "50 mk"}, {"100", "100 mk"},
   };
   const uint8_t noteRamps[3] = {kAccent, kRed, kGlow};
   const auto boxes = MoneyChoices();
@@ -79,7 +75,8 @@ Picture MakeMoney(const Language& language) {
       Coin(c, x + 54, y + 22, Utf8ToCp437(a.value));
     else
       Note(c, x + 28, y + 8, Utf8ToCp437(a.value), noteRamps[i - 3]);
-    c.TextShadowed(Utf8ToCp437(a.label), x + 44 - Canvas::TextWidth(Utf8ToCp437(a.label)) / 2 + 6, y + 43, kWhite, kInk);
+    c.TextShadowed(Utf8ToCp437(a.label), x + 44 - Canvas::TextWidth(Utf8ToCp437(a.label)) / 2 + 6, y + 43, kWhite,
+                   kInk);
   }
   return {"raha.dat", c.Pixels(), ScreenPalette(theme), c.TextBoxes()};
 }

@@ -28,9 +28,8 @@ void Ramp3(Palette& p, int first, int mid, Rgb a, Rgb b, Rgb c) {
 
 Palette ScreenPalette(const Theme& t) {
   Palette p{};
-  constexpr Rgb kBasic[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                              {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                              {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+  constexpr Rgb kBasic[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+                              {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                               {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   for (int i = 0; i < 16; ++i) Set(p, i, kBasic[i]);
   RampTo(p, kSky, kSky + 31, t.skyDark, t.skyLight);

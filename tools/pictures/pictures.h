@@ -11,10 +11,10 @@
 namespace revovi::pictures {
 
 struct Picture {
-  std::string fileName;  // as the game opens it
+  std::string fileName;         // as the game opens it
   std::vector<uint8_t> pixels;  // 320 x 200
-  Palette palette;  // 6-bit components
-  std::vector<TextBox> texts;  // where its texts were drawn
+  Palette palette;              // 6-bit components
+  std::vector<TextBox> texts;   // where its texts were drawn
 };
 
 // Each in a language: its texts from that language's catalogue (the

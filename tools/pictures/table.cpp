@@ -6,9 +6,9 @@
 #include <string>
 
 #include "canvas.h"
-#include "platform/cp437.h"
 #include "display/table_palette.h"
 #include "pictures.h"
+#include "platform/cp437.h"
 
 namespace revovi::pictures {
 

@@ -25,7 +25,8 @@ nlohmann::json Regions(const Boxes& boxes) {
 std::string TapRegionsScript() {
   nlohmann::json cards = nlohmann::json::array();
   for (int p = 1; p <= 5; ++p)
-    cards.push_back(Region(static_cast<char>('0' + p), CardLeft(p), kCardTop, CardLeft(p) + kCardWidth - 1, kCardBottom));
+    cards.push_back(
+        Region(static_cast<char>('0' + p), CardLeft(p), kCardTop, CardLeft(p) + kCardWidth - 1, kCardBottom));
   // The title and the help pages ask for any key: a tap anywhere is one.
   const nlohmann::json anyKey = {{"anyKey", true}, {"regions", nlohmann::json::array()}};
   const nlohmann::json pictures = {

@@ -2,9 +2,9 @@
 // lamps, the game's name, the four suits and the call to press a key.
 #include "canvas.h"
 #include "decor.h"
-#include "platform/cp437.h"
 #include "palette.h"
 #include "pictures.h"
+#include "platform/cp437.h"
 
 namespace revovi::pictures {
 
@@ -46,7 +46,8 @@ Picture MakeTitle(const Language& language) {
 
   SuitRow(c, 91, 4, 14);
 
-  c.TextCentred(c.Say(PlainText("picture.title.joker", "Jokeri mukana panoksella 3-5 mk")), 141, Ramp(kAccent, 28), kInk);
+  c.TextCentred(c.Say(PlainText("picture.title.joker", "Jokeri mukana panoksella 3-5 mk")), 141, Ramp(kAccent, 28),
+                kInk);
   c.TextCentred(c.Say(PlainText("picture.title.double-up", "Tuplaus: Suuri vai Pieni?")), 152, Ramp(kAccent, 28), kInk);
 
   PressAKey(c, 172);

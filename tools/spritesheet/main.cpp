@@ -10,15 +10,15 @@
 #include "cards/faces.h"
 #include "cards/hand_phases.h"
 #include "display/catalogue.h"
-#include "platform/cp437.h"
 #include "display/engine.h"
 #include "display/table_palette.h"
 #include "machine/machine.h"
-#include "money/money.h"
-#include "platform/headless.h"
-#include "platform/rom_font.h"
 #include "mock.h"
+#include "money/money.h"
+#include "platform/cp437.h"
+#include "platform/headless.h"
 #include "platform/png_file.h"
+#include "platform/rom_font.h"
 
 namespace revovi {
 namespace {
@@ -73,12 +73,12 @@ struct Entry {
 };
 
 constexpr Entry kEntries[] = {
-    {"DefineCardBack", DefineCardBack},     {"DefineJokerPicture", DefineJokerPicture},
-    {"DefineLogo", DefineLogo},             {"DefineAceEmblem", DefineAceEmblem},
-    {"DefineJackLabel", DefineJackLabel},   {"DefineQueenLabel", DefineQueenLabel},
-    {"DefineKingLabel", DefineKingLabel},   {"DefineHoldMarker", DefineHoldMarker},
-    {"DefineHeartPip", DefineHeartPip},     {"DefineDiamondPip", DefineDiamondPip},
-    {"DefineSpadePip", DefineSpadePip},     {"DefineClubPip", DefineClubPip},
+    {"DefineCardBack", DefineCardBack},   {"DefineJokerPicture", DefineJokerPicture},
+    {"DefineLogo", DefineLogo},           {"DefineAceEmblem", DefineAceEmblem},
+    {"DefineJackLabel", DefineJackLabel}, {"DefineQueenLabel", DefineQueenLabel},
+    {"DefineKingLabel", DefineKingLabel}, {"DefineHoldMarker", DefineHoldMarker},
+    {"DefineHeartPip", DefineHeartPip},   {"DefineDiamondPip", DefineDiamondPip},
+    {"DefineSpadePip", DefineSpadePip},   {"DefineClubPip", DefineClubPip},
 };
 
 // A table as the game draws it: top bar, deck pile, logo, a hand with two
@@ -137,7 +137,8 @@ int Run(const std::string& out) {
   for (const Entry& entry : kEntries) {
     entry.define(e, 13);
     const Sprite s = e.SpriteRecord(13);
-    const int w = std::max<int>(s.Width * kScaleX, static_cast<int>(std::string_view(entry.name).size()) * 8 * kLabelSx);
+    const int w =
+        std::max<int>(s.Width * kScaleX, static_cast<int>(std::string_view(entry.name).size()) * 8 * kLabelSx);
     const int h = 8 * kLabelSy + 8 + s.Height * kScaleY;
     if (x + w > kSheetWidth - kPad) {
       x = kPad;
@@ -152,8 +153,7 @@ int Run(const std::string& out) {
   Sheet sheet(tableTop + 200 * kScaleY);
   for (const Placed& p : placed) {
     sheet.Text(p.entry->name, p.x, p.y, kLabelColour, kLabelSx, kLabelSy);
-    sheet.Blit(p.sprite.Pixels, p.sprite.Width, p.sprite.Height, p.x, p.y + 8 * kLabelSy + 8, kScaleX,
-               kScaleY);
+    sheet.Blit(p.sprite.Pixels, p.sprite.Width, p.sprite.Height, p.x, p.y + 8 * kLabelSy + 8, kScaleX, kScaleY);
   }
 
   DrawTable(m);

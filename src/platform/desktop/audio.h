@@ -54,9 +54,9 @@ class SpeakerOutput {
   SoundLibraryQuiet quiet_;  // from before the device opens to after it closes
   SDL_AudioDeviceID device_ = 0;
   bool held_ = false;
-  uint16_t askedHz_ = 0;       // the caller's last tone
+  uint16_t askedHz_ = 0;         // the caller's last tone
   int64_t askedNs_ = INT64_MIN;  // and when it was asked for
-  uint16_t lastHz_ = 0;  // the callback's own
+  uint16_t lastHz_ = 0;          // the callback's own
   std::mutex mutex_;
   std::vector<std::pair<int64_t, uint16_t>> pending_;  // guarded by mutex_
   std::vector<std::pair<int64_t, uint16_t>> taken_;    // the callback's own

@@ -26,14 +26,14 @@ struct WindowChange {
 };
 
 struct DesktopOptions {
-  int scale = 0;  // start size as a multiple of 320x240; 0 picks one that fits
+  int scale = 0;              // start size as a multiple of 320x240; 0 picks one that fits
   int width = 0, height = 0;  // or a start size, when scale is 0
   bool fullscreen = false;
   bool soundOn = true;
   std::function<void(const WindowChange&)> changed;  // may be empty
-  std::string iconPath;  // a PNG for the window's icon; empty: none
-  bool panel = false;  // the coach's panel beside the screen at the start (F9 toggles it)
-  const Language* language = &Language::Finnish();  // of the window's titles; outlives the window
+  std::string iconPath;                              // a PNG for the window's icon; empty: none
+  bool panel = false;                                // the coach's panel beside the screen at the start (F9 toggles it)
+  const Language* language = &Language::Finnish();   // of the window's titles; outlives the window
   // The [pad] and [cabinet] lines of settings.ini, "key = value" in order.
   using Lines = std::vector<std::pair<std::string, std::string>>;
   Lines pad;

@@ -47,8 +47,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
           dirty_ = true;
           Draw();
           break;
-        default:
-          break;
+        default: break;
       }
       break;
     case SDL_KEYUP:
@@ -93,14 +92,9 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
           ShowTitle();
           break;
         }
-        case WindowAction::ToggleCoach:
-          ToggleCoach();
-          break;
-        case WindowAction::Screenshot:
-          SaveScreenshot();
-          break;
-        case WindowAction::None:
-          break;
+        case WindowAction::ToggleCoach: ToggleCoach(); break;
+        case WindowAction::Screenshot: SaveScreenshot(); break;
+        case WindowAction::None: break;
       }
       break;
     }
@@ -111,8 +105,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
       }
       for (uint8_t b : TranslateText(event.text.text)) TypeKey(std::span(&b, 1));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -27,9 +27,9 @@ bool DriverAskedFor(std::string_view driver) {
   while (!list.empty()) {
     const std::size_t comma = list.find(',');
     const std::string_view name = list.substr(0, comma);
-    if (name.size() == driver.size() &&
-        std::equal(name.begin(), name.end(), driver.begin(),
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+    if (name.size() == driver.size() && std::equal(name.begin(), name.end(), driver.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        }))
       return true;
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
@@ -95,15 +95,14 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   X11Window::InstallErrorHandlers();
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
-    return fail(std::string("cannot open a window (") + SDL_GetError() +
-                "); run with --headless to play without one");
+    return fail(std::string("cannot open a window (") + SDL_GetError() + "); run with --headless to play without one");
   sdlStarted_ = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   for (const char* invisible : {"offscreen", "dummy"}) {
     if (driver && std::strcmp(driver, invisible) == 0 && !DriverAskedFor(invisible))
       return fail(std::string("no display to open a window on (SDL fell back to its invisible '") + invisible +
-                  "' video driver); run with --headless to play without a window, or set SDL_VIDEODRIVER=" +
-                  invisible + " to run unseen anyway");
+                  "' video driver); run with --headless to play without a window, or set SDL_VIDEODRIVER=" + invisible +
+                  " to run unseen anyway");
   }
 
   SDL_Rect usable{0, 0, 1024, 768};
@@ -147,8 +146,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   language_ = options.language ? options.language : &Language::Finnish();
   window_ = SDL_CreateWindow(std::string(language_->Get(kTitle)).c_str(), x, y, width, height, flags);
   if (!window_)
-    return fail(std::string("cannot open a window (") + SDL_GetError() +
-                "); run with --headless to play without one");
+    return fail(std::string("cannot open a window (") + SDL_GetError() + "); run with --headless to play without one");
   SDL_SetWindowMinimumSize(window_, logicalW, 240);
   minW_ = logicalW;
   x11_.Attach(window_);

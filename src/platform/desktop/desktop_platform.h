@@ -53,8 +53,8 @@ class DesktopPlatform : public Platform {
   // Scales `source` into `to` on the window's surface, the rows [rowBegin,
   // rowEnd) of it: straight in when the surface is XRGB, else through
   // `canvas`, kept for the next frame. False when no canvas can be had.
-  static bool ScaleInto(SDL_Surface* surface, SharpScaler& scaler, const uint32_t* source, const Rect& to,
-                        int rowBegin, int rowEnd, SDL_Surface*& canvas);
+  static bool ScaleInto(SDL_Surface* surface, SharpScaler& scaler, const uint32_t* source, const Rect& to, int rowBegin,
+                        int rowEnd, SDL_Surface*& canvas);
   bool CursorVisible() const;
   // Milliseconds to the cursor's next blink in text mode, else -1.
   int MsToBlink() const;

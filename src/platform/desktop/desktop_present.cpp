@@ -84,8 +84,8 @@ void DesktopPlatform::Draw() {
     sourceH_ = image.height;
   }
   source_ = plain_;
-  const bool cursorShown = !graphics && text.cursorX >= 0 && text.cursorX < TextScreen::kColumns &&
-                           text.cursorY >= 0 && text.cursorY < text.rows;
+  const bool cursorShown = !graphics && text.cursorX >= 0 && text.cursorX < TextScreen::kColumns && text.cursorY >= 0 &&
+                           text.cursorY < text.rows;
   const int cell = graphics ? 0 : sourceH_ / text.rows;
   if (cursor && cursorShown) {
     // An underline on the cell's last two scan lines, as DOS leaves it.

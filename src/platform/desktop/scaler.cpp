@@ -75,7 +75,8 @@ void SharpScaler::Scale(const uint32_t* src, uint32_t* dst, int dstPitch, int ro
   rowBegin = std::clamp(rowBegin, 0, rowEnd);
   if (rowBegin == rowEnd) return;
   const int first = rows_[static_cast<std::size_t>(rowBegin)].a;
-  const int last = std::max(rows_[static_cast<std::size_t>(rowEnd - 1)].a, rows_[static_cast<std::size_t>(rowEnd - 1)].b);
+  const int last =
+      std::max(rows_[static_cast<std::size_t>(rowEnd - 1)].a, rows_[static_cast<std::size_t>(rowEnd - 1)].b);
   for (int y = first; y <= last; ++y) {
     const uint32_t* in = src + static_cast<std::size_t>(y) * static_cast<std::size_t>(srcW_);
     uint32_t* out = wide_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(dstW_);

@@ -31,8 +31,8 @@ class SharpScaler {
   void Scale(const uint32_t* src, uint32_t* dst, int dstPitch, int rowBegin = 0, int rowEnd = -1);
 
   struct Tap {
-    int a, b;   // source pixels
-    int wb;     // weight of b, 0..256
+    int a, b;  // source pixels
+    int wb;    // weight of b, 0..256
   };
   const std::vector<Tap>& Columns() const { return columns_; }
   const std::vector<Tap>& Rows() const { return rows_; }

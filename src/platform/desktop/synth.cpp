@@ -6,8 +6,7 @@
 namespace revovi {
 
 void StreamClock::OnCallback(int64_t nowNs, int64_t firstSample) {
-  const double measured =
-      static_cast<double>(firstSample) - static_cast<double>(nowNs - baseNs_) * rate_ / 1e9;
+  const double measured = static_cast<double>(firstSample) - static_cast<double>(nowNs - baseNs_) * rate_ / 1e9;
   if (!started_) {
     started_ = true;
     baseNs_ = lastNs_ = nowNs;
@@ -72,7 +71,9 @@ int64_t StreamClock::Place(int64_t timeNs, bool startsTone) {
 }
 
 SquareSynth::SquareSynth(int sampleRate, float volume, double rampMs)
-    : rate_(sampleRate), volume_(volume), ramp_(std::max(1, static_cast<int>(std::lround(rampMs * sampleRate / 1000)))) {}
+    : rate_(sampleRate),
+      volume_(volume),
+      ramp_(std::max(1, static_cast<int>(std::lround(rampMs * sampleRate / 1000)))) {}
 
 void SquareSynth::Schedule(int64_t sample, uint16_t hz) {
   sample = std::max(sample, position_);

@@ -77,12 +77,12 @@ class SquareSynth {
   int ramp_;  // samples
   std::deque<Event> events_;
   int64_t position_ = 0;
-  uint16_t hz_ = 0;       // what sounds now
-  uint16_t lastHz_ = 0;   // frequency kept while a tone fades out
+  uint16_t hz_ = 0;      // what sounds now
+  uint16_t lastHz_ = 0;  // frequency kept while a tone fades out
   int64_t toneStart_ = 0;
-  double phase_ = 0;      // 0..1
-  float fade_ = 0;        // release level after an off came late
-  float level_ = 0;       // the gain of the last sample while sounding
+  double phase_ = 0;  // 0..1
+  float fade_ = 0;    // release level after an off came late
+  float level_ = 0;   // the gain of the last sample while sounding
   float master_ = 1;
   bool muted_ = false;
 };

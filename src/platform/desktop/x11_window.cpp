@@ -54,8 +54,7 @@ bool X11Window::RealSize(int* w, int* h) const {
 }
 
 bool X11Window::Destroyed(const SDL_Event& event) const {
-  if (!display_ || event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
-      event.syswm.msg->subsystem != SDL_SYSWM_X11)
+  if (!display_ || event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
     return false;
   const XEvent& x = event.syswm.msg->msg.x11.event;
   return x.type == DestroyNotify && x.xdestroywindow.window == window_;
