@@ -273,6 +273,24 @@ TEST(Analyze, UsageAndUnknownCommands) {
   }
 }
 
+// best --json: each hold's classes are its chances, adding up to one, and
+// what they add makes its value; a class the bet cannot bring is left out.
+TEST(Analyze, BestNamesTheClassesOfEveryHold) {
+  for (const char* args : {"best --bet 1 --json Ah Kh Qh 2c 7s", "best --bet 4 --double best --json 2h 7h Jh jk Ah"}) {
+    const Result r = RunTool(args);
+    ASSERT_EQ(r.exitCode, 0) << args << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["holds"].size(), 31u);
+    for (const auto& hold : j["holds"]) {
+      double chances = 0, adds = 0;
+      for (const auto& c : hold["classes"]) chances += c["chance"].get<double>(), adds += c["adds"].get<double>();
+      EXPECT_NEAR(chances, 1, 1e-12) << args << " " << hold["positions"];
+      EXPECT_NEAR(adds, hold["value"].get<double>(), 1e-12) << args << " " << hold["positions"];
+    }
+    EXPECT_EQ(j["holds"][0]["classes"].contains("five of a kind"), j["bet"].get<int>() >= 3) << args;
+  }
+}
+
 // Help and reports to a full disk or a closed standard output: a failure
 // with a message, never a silent success.
 TEST(Analyze, AStandardOutputThatCannotBeWrittenIsAFailure) {
