@@ -291,6 +291,22 @@ TEST(Analyze, BestNamesTheClassesOfEveryHold) {
   }
 }
 
+// After the draw, each miss of the review says why the best was better:
+// the classes that add most to each of the two holds.
+TEST(Analyze, ReviewSaysWhyTheBestHoldWasBetter) {
+  const Result r =
+      RunTool("review /dev/stdin", R"({"time":"t","bet":4,"dealt":["2h","7h","Jh","Ac","Ah"],"held":[1,2,3],)"
+                                   R"("final":["2h","7h","Jh","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
+                                   R"("credits":10,"winnings":0})"
+                                   "\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("    why: the best gives three of a kind or two pairs 35.7 % (2.859 mk), four of a kind "
+                       "1.4 % (0.826 mk), full house 1.7 % (0.681 mk); the hold played flush 3.5 % (0.696 mk), "
+                       "three of a kind or two pairs 3.5 % (0.278 mk)\n"),
+            std::string::npos)
+      << r.out;
+}
+
 // Help and reports to a full disk or a closed standard output: a failure
 // with a message, never a silent success.
 TEST(Analyze, AStandardOutputThatCannotBeWrittenIsAFailure) {
