@@ -1213,7 +1213,7 @@ TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
     const std::vector<std::string> all = lines(Language::Of(code));
     EXPECT_LE(all.size(), 23u) << code;
     if (Language::Of(code).IsFinnish()) {
-      EXPECT_NE(std::find(all.begin(), all.end(), "Kaikki istunnot (3): 1 kättä"), all.end()) << "statistics left out";
+      EXPECT_NE(std::find(all.begin(), all.end(), "Kaikki istunnot (3): 1 käsi"), all.end()) << "statistics left out";
     }
     for (const std::string& line : all)
       EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 40)

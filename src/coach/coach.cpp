@@ -20,12 +20,12 @@ const HoldValue* Find(const std::vector<HoldValue>& ranking, uint8_t mask) {
   return nullptr;
 }
 
-std::string Padded(std::string text, std::size_t width) {
+std::string Padded(std::string text, std::size_t width, bool right = false) {
   // Widths count characters; the panel's are all one byte in code page 437
   // but ä and ö take two in UTF-8.
   std::size_t chars = 0;
   for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) text.append(width - chars, ' ');
+  if (chars < width) right ? text.insert(0, width - chars, ' ') : text.append(width - chars, ' ');
   return text;
 }
 
@@ -44,11 +44,8 @@ std::string ClassShortName(int handClass, const Language& language) {
 
 // "12,5 % 0,37": a class's chance and what it adds to the hold's value, 12
 // columns.
-std::string ChanceAndAdds(const odds::HoldClasses& h, int c) {
-  std::string chance = FinnishDecimal(100.0 * h.chance[c], 1) + " %", adds = FinnishDecimal(h.adds[c], 2);
-  if (chance.size() < 6) chance.insert(0, 6 - chance.size(), ' ');
-  if (adds.size() < 5) adds.insert(0, 5 - adds.size(), ' ');
-  return chance + " " + adds;
+std::string ChanceAndAdds(const odds::HoldClasses& h, int c, const Language& language) {
+  return Padded(language.Percent(h.chance[c], 1), 6, true) + " " + Padded(language.Decimal(h.adds[c], 2), 5, true);
 }
 
 }  // namespace
@@ -72,8 +69,8 @@ std::vector<std::string> WhyLines(const std::array<odds::HoldClasses, 31>& why, 
   if (m) heading += drawn ? L(PlainText("coach.why-held", "pitosi")) : L(PlainText("coach.why-selection", "valintasi"));
   lines.push_back(heading);
   for (int c : classes)
-    lines.push_back(Padded(ClassShortName(c, language), 14) + ChanceAndAdds(b, c) +
-                    (m ? "  " + ChanceAndAdds(*m, c) : std::string()));
+    lines.push_back(Padded(ClassShortName(c, language), 14) + ChanceAndAdds(b, c, language) +
+                    (m ? "  " + ChanceAndAdds(*m, c, language) : std::string()));
   return lines;
 }
 
