@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "coach/card_text.h"
 #include "coach/hand_log.h"
 #include "coach/strategy_card.h"
 #include "platform/platform.h"
@@ -72,15 +71,6 @@ std::vector<std::string> WhyLines(const std::array<odds::HoldClasses, 31>& why, 
     lines.push_back(Padded(ClassShortName(c, language), 14) + ChanceAndAdds(b, c, language) +
                     (m ? "  " + ChanceAndAdds(*m, c, language) : std::string()));
   return lines;
-}
-
-std::string HoldPattern(uint8_t mask) {
-  std::string out;
-  for (int p = 1; p <= 5; ++p) {
-    if (p > 1) out += ' ';
-    out += (mask & (1u << (p - 1))) ? static_cast<char>('0' + p) : '.';
-  }
-  return out;
 }
 
 Panel PanelText(const CoachView& v, const Language& language) {

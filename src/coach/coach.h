@@ -51,9 +51,6 @@ Panel PanelText(const CoachView& view, const Language& language = Language::Finn
 std::vector<std::string> WhyLines(const std::array<odds::HoldClasses, 31>& why, uint8_t best, uint8_t mine, bool drawn,
                                   const Language& language = Language::Finnish());
 
-// "1 . . 4 5": the positions held, dots for the others.
-std::string HoldPattern(uint8_t mask);
-
 class Coach : public HandObserver {
  public:
   // `trace` may be null; `tally` is the session the companion keeps.

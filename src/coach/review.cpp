@@ -7,7 +7,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "coach/card_text.h"
 #include "coach/double_up.h"
 #include "coach/record.h"
 #include "coach/session.h"
@@ -34,13 +33,6 @@ std::string Format(const char* format, ...) {
 std::string Cards(const Deal& cards) {
   std::string out;
   for (const Card& c : cards) out += (out.empty() ? "" : " ") + CardText(c);
-  return out;
-}
-
-std::string Positions(uint8_t mask) {
-  std::string out = HoldPositions(mask);
-  for (char& c : out)
-    if (c == ',') c = ' ';
   return out;
 }
 
@@ -122,8 +114,8 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
       rc.cost += cost;
       r.holdCost += cost;
       misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk, %s): cost %.6f mk\n", number,
-                       hand.bet, Cards(hand.dealt).c_str(), Positions(hand.held).c_str(), mine->value,
-                       Positions(best.held).c_str(), best.value, rule.c_str(), cost);
+                       hand.bet, Cards(hand.dealt).c_str(), HoldPattern(hand.held).c_str(), mine->value,
+                       HoldPattern(best.held).c_str(), best.value, rule.c_str(), cost);
       if (const auto why = ranker.Why(hand.dealt, hand.bet, r.doublesUp))
         misses += "    why: the best gives " + WhyText((*why)[best.held - 1u]) + "; the hold played " +
                   WhyText((*why)[hand.held - 1u]) + "\n";
