@@ -983,7 +983,7 @@ TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
   SessionTally tally;
   CoachView view;
   view.bet = 1;
-  view.ranking = {{0b00011, 4.0}, {0b00001, 3.98}, {0b10000, 1.0}};
+  view.ranking = {{0b00011, 4.0}, {0b00001, 3.98}, {0b00010, 3.8}, {0b10000, 1.0}};
   view.rule = "Sääntö 4: pari";
   view.tally = &tally;
   struct Case {
@@ -993,6 +993,7 @@ TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
   };
   const Case cases[] = {{0b00011, "Valintasi on paras.", PanelStyle::kBest},
                         {0b00001, "Lähes paras, maksaa 0,020 mk.", PanelStyle::kClose},
+                        {0b00010, "Valinta maksaa 0,200 mk.", PanelStyle::kCostly},  // 95 % of the best
                         {0b10000, "Valinta maksaa 3,000 mk.", PanelStyle::kCostly}};
   for (const Case& c : cases) {
     view.held = c.held;
