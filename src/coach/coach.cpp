@@ -220,7 +220,7 @@ void Coach::HandEnded(const GameState&) { Show(); }
 
 void Coach::Show() {
   if (view_.tally->hands > 0) view_.exactReturn = view_.tally->ExactReturnIfReady(ranker_, view_.tally->DoublesUp());
-  platform_.ShowPanel(PanelText(view_, language_));
+  if (platform_.ShowsPanel()) platform_.ShowPanel(PanelText(view_, language_));
 }
 
 }  // namespace revovi
