@@ -977,6 +977,43 @@ TEST(CoachPanel, TellsTheCostOfTheHoldAndTheBestCall) {
   EXPECT_NE(text().find("Voitonmaksu     20,00 mk\n"), std::string::npos) << text();
 }
 
+// In English every number of the panel has a decimal point and every share
+// is a percentage, as English writes them; the hold's, the double-up's and
+// the session's lines all at once.
+TEST(CoachPanel, EnglishNumbersAreEnglish) {
+  SessionTally tally;
+  HandLog hand;
+  hand.bet = 2;
+  tally.AddHand(hand);
+  tally.AddCoached(2.5, 4.0, false);
+  StatisticsSummary earlier;
+  earlier.sessions = 1;
+  earlier.hands = 3;
+  earlier.staked = 6;
+  earlier.paid = 5;
+  CoachView view;
+  view.bet = 2;
+  view.ranking = {{0b00011, 4.0}, {0b00001, 2.5}, {0b10000, 1.0}};
+  view.held = 0b00001;
+  view.tally = &tally;
+  view.exactReturn = 0.9795;
+  view.stake = 20;
+  view.chances = DoubleUpChancesAt(3);
+  view.values = DoubleUpValuesAt(20, 3);
+  std::string all;
+  for (const PanelLine& line : PanelText(view, Language::Of("en")).lines) all += line.text + "\n";
+  EXPECT_NE(all.find("4.000 mk  (2.000/mk)"), std::string::npos) << all;
+  EXPECT_NE(all.find("P low           21.22 mk  best"), std::string::npos) << all;
+  EXPECT_NE(all.find("Return 0.0%, machine 98.0%"), std::string::npos) << all;
+  EXPECT_NE(all.find("62.5% of best"), std::string::npos) << all;
+  EXPECT_FALSE(std::regex_search(all, std::regex("[0-9],[0-9]"))) << "a Finnish decimal in English:\n" << all;
+  view.stake.reset();
+  view.earlier = &earlier;
+  all.clear();
+  for (const PanelLine& line : PanelText(view, Language::Of("en")).lines) all += line.text + "\n";
+  EXPECT_NE(all.find("All sessions (2): 4 hands\nReturn 62.5%, best holds 0.0%"), std::string::npos) << all;
+}
+
 // Before the draw the coach names the short card's rule of the best hold and
 // marks the selection: the best, close (within 1 % of the best's value) or
 // costly, with its cost, each in its colour. The rules are those of
@@ -1157,7 +1194,7 @@ TEST(CoachPanel, TheMachinesReturnIsWorkedOutBesideTheGame) {
   tally.AddHand(hand);
   view.exactReturn = tally.ExactReturnIfReady(*shipped, tally.DoublesUp());
   EXPECT_EQ(returnLine(),
-            "Palautus 0,0 %, kone " + FinnishDecimal(100 * *shipped->ReturnIfReady(3, true), 1) + " % tuplaten");
+            "Palautus 0,0 %, kone " + Language::Finnish().Percent(*shipped->ReturnIfReady(3, true), 1) + " tuplaten");
 }
 
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {

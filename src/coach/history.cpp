@@ -208,19 +208,23 @@ std::string RuleCostName(const RuleCost& rule, const Language& language) {
 std::vector<std::string> StatisticsClosingLines(const StatisticsSummary& session, const StatisticsSummary* all,
                                                 const Language& language) {
   auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
-  auto percent = [](double share) { return FinnishDecimal(100.0 * share, 1); };
+  auto percent = [&](double share) { return language.Percent(share, 1); };
   auto costliest = [&](const StatisticsSummary& s) {
     if (s.byRule.empty()) return L(PlainText("session.no-misses", "ei hukkia"));
-    return RuleCostName(s.byRule.front(), language) + " (" + FinnishDecimal(s.byRule.front().cost, 3) + " mk)";
+    return RuleCostName(s.byRule.front(), language) + " (" + language.Money(s.byRule.front().cost, 3) + ")";
   };
   static constexpr PlainTextId kRule = PlainText("session.statistics-rule", "  kallein sääntö: {}");
   std::vector<std::string> lines{
-      Fill(L(PlainText("session.statistics-now", "Tämä istunto: {} kättä, palautus {} %, parhaat pidot {} %")),
+      Fill(language.Get(PluralText("session.statistics-now", "Tämä istunto: {} käsi, palautus {}, parhaat pidot {}",
+                                   "Tämä istunto: {} kättä, palautus {}, parhaat pidot {}"),
+                        session.hands),
            {std::to_string(session.hands), percent(session.Return()), percent(session.BestShare())}),
       Fill(L(kRule), {costliest(session)})};
   if (!all) return lines;
   lines.push_back(Fill(
-      L(PlainText("session.statistics-all", "Kaikki istunnot ({}): {} kättä, palautus {} %, parhaat pidot {} %")),
+      language.Get(PluralText("session.statistics-all", "Kaikki istunnot ({}): {} käsi, palautus {}, parhaat pidot {}",
+                              "Kaikki istunnot ({}): {} kättä, palautus {}, parhaat pidot {}"),
+                   all->hands),
       {std::to_string(all->sessions), std::to_string(all->hands), percent(all->Return()), percent(all->BestShare())}));
   lines.push_back(Fill(L(kRule), {costliest(*all)}));
   return lines;
