@@ -21,7 +21,6 @@
 
 #include "app/page_events.h"
 #include "app/run.h"
-#include "coach/card_text.h"
 #include "coach/coach.h"
 #include "coach/companion.h"
 #include "coach/double_up.h"
@@ -29,6 +28,7 @@
 #include "coach/record.h"
 #include "coach/review.h"
 #include "coach/strategy_card.h"
+#include "machine/cards.h"
 #include "money/paytable.h"
 #include "payout/evaluator.h"
 #include "platform/keys.h"
@@ -571,7 +571,7 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
   EXPECT_NE(r.report.find("exact return for these bets, with the best holds and no double-up: 0.9000."),
             std::string::npos);
   EXPECT_NE(r.report.find("The best hold was played in 1 of 2 hands; the others cost 9.500000 mk in all:\n"
-                          "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 (1.000000 mk), best 1 2 3 4 5 "
+                          "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 . . . . (1.000000 mk), best 1 2 3 4 5 "
                           "(10.500000 mk, pair): cost 9.500000 mk\n"),
             std::string::npos)
       << r.report;
@@ -1215,8 +1215,26 @@ TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
       EXPECT_EQ(CardText(*c.card), c.written);
     }
   }
-  EXPECT_EQ(HoldPositions(0b11001), "1,4,5");
-  EXPECT_EQ(HoldPositions(0), "-");
+}
+
+TEST(HoldText, ForPeopleAndForPrograms) {
+  struct Case {
+    uint8_t mask;
+    const char* pattern;    // the panel, the review, best's table
+    const char* positions;  // the trace
+    std::vector<int> list;  // the record's and best's JSON
+  };
+  const Case cases[] = {
+      {0b11001, "1 . . 4 5", "1,4,5", {1, 4, 5}},
+      {0, ". . . . .", "-", {}},
+      {0b11111, "1 2 3 4 5", "1,2,3,4,5", {1, 2, 3, 4, 5}},
+      {0b00010, ". 2 . . .", "2", {2}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HoldPattern(c.mask), c.pattern);
+    EXPECT_EQ(HoldPositions(c.mask), c.positions);
+    EXPECT_EQ(HeldPositions(c.mask), c.list);
+  }
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   revovi_fuzzer(record_fuzz
                 SOURCES ${PROJECT_SOURCE_DIR}/src/coach/record.cpp ${PROJECT_SOURCE_DIR}/src/coach/review.cpp
                         ${PROJECT_SOURCE_DIR}/src/coach/session.cpp ${PROJECT_SOURCE_DIR}/src/coach/hand_log.cpp
-                        ${PROJECT_SOURCE_DIR}/src/coach/card_text.cpp
                 LIBS revovi_coach nlohmann_json::nlohmann_json
                 SEEDS record_seeds SECONDS 30 MAX_LEN 4096)
   revovi_fuzzer(history_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/coach/history.cpp

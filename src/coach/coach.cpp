@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "coach/card_text.h"
 #include "coach/hand_log.h"
 #include "coach/strategy_card.h"
 #include "platform/platform.h"
@@ -29,15 +28,6 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 }  // namespace
-
-std::string HoldPattern(uint8_t mask) {
-  std::string out;
-  for (int p = 1; p <= 5; ++p) {
-    if (p > 1) out += ' ';
-    out += (mask & (1u << (p - 1))) ? static_cast<char>('0' + p) : '.';
-  }
-  return out;
-}
 
 Panel PanelText(const CoachView& v, const Language& language) {
   Panel panel;
