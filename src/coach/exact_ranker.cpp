@@ -72,6 +72,10 @@ class ExactRanker : public HoldRanker {
     return {r.holds.begin(), r.holds.end()};
   }
 
+  std::optional<std::array<odds::HoldClasses, 31>> Why(const Deal& deal, int bet, bool doubleUp) override {
+    return engine_.Classes(odds::DealOf(deal), {bet, doubleUp});
+  }
+
   double Return(int bet, bool doubleUp) override {
     ReadData();
     const Key key{bet, doubleUp};
