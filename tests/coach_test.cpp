@@ -331,6 +331,7 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
 class PanelsPlatform : public HeadlessPlatform {
  public:
   void ShowPanel(const Panel& panel) override { panels.push_back(panel.lines); }
+  bool ShowsPanel() const override { return true; }
   std::vector<std::vector<PanelLine>> panels;
 };
 
@@ -412,6 +413,7 @@ TEST(CoachPanel, InEnglishTheSameLinesInEnglishWithinThePanel) {
    public:
     using test::ScriptedPlatform::ScriptedPlatform;
     void ShowPanel(const Panel& panel) override { panels.push_back(panel.lines); }
+    bool ShowsPanel() const override { return true; }
     std::vector<std::vector<PanelLine>> panels;
   };
   const Session mixed = Sessions().back();
@@ -576,6 +578,57 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
   EXPECT_EQ(r.report.find("line 1:"), std::string::npos) << "the best hold is no miss";
   EXPECT_NE(r.report.find("  full house                         1        20        40\n"), std::string::npos)
       << r.report;
+}
+
+// A session's review is made hand by hand, before it is known whether the
+// player will double up: its figures are those of its record read whole,
+// wherever the first double-up comes, with bets that change between hands.
+TEST(Review, HandByHandTheFiguresOfTheRecordReadWhole) {
+  class TwoWays : public FakeRanker {  // with the double-up, holding 1 alone is the best
+   public:
+    std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
+      std::vector<HoldValue> out = FakeRanker::Rank(deal, bet, doubleUp);
+      if (!doubleUp) return out;
+      for (HoldValue& h : out) h.value += h.held == 1 ? 20 : 0.25;
+      std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.value > b.value; });
+      return out;
+    }
+    std::optional<std::array<double, 8>> Classes(int bet, bool doubleUp) override {
+      std::array<double, 8> shares{};
+      for (std::size_t c = 0; c < 8; ++c) shares[c] = 0.1 / (c + bet + (doubleUp ? 3.0 : 1.0));
+      return shares;
+    }
+  };
+  const std::string plain = R"({"time":"t","bet":2,"dealt":["As","10h","3s","2c","Kd"],"held":[1,2,3,4,5],)"
+                            R"("final":["As","10h","3s","2c","Kd"],"class":0,"pay":0,"doubles":[],)"
+                            R"("credits":10,"winnings":0})";
+  std::string third = plain;
+  third.replace(third.find("\"bet\":2"), 7, "\"bet\":3");
+  const std::string doubled = R"({"time":"t","bet":2,"dealt":["7s","7h","3s","2c","Kd"],"held":[1],)"
+                              R"("final":["7s","7c","7d","4c","4d"],"class":4,"pay":20,)"
+                              R"("doubles":[{"call":"p","card":"5h","won":true}],"credits":10,"winnings":40})";
+  const std::vector<std::vector<std::string>> sessions = {
+      {plain, third, plain, third},
+      {plain, third, doubled, plain, third},
+      {doubled, plain, plain, third},
+  };
+  for (const std::vector<std::string>& session : sessions) {
+    std::string text;
+    for (const std::string& line : session) text += line + "\n";
+    std::istringstream in(text);
+    TwoWays whole, byHand;
+    const nlohmann::ordered_json expected = ReviewJson(ReviewRecord(in, whole));
+    ReviewSums sums(byHand, std::nullopt);
+    int number = 0;
+    for (const std::string& line : session) {
+      HandLog hand;
+      std::string why;
+      ASSERT_TRUE(ParseRecordLine(line, hand, &why)) << why;
+      ASSERT_TRUE(sums.Add(hand, ++number, &why)) << why;
+    }
+    EXPECT_EQ(ReviewJson(sums.Finish()).dump(), expected.dump()) << text;
+    EXPECT_EQ(expected["double"], session.size() == 4 && session[0] == plain ? "none" : "best") << text;
+  }
 }
 
 // The review teaches: the misses grouped by the card's rule of the best

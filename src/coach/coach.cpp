@@ -288,7 +288,7 @@ void Coach::HandEnded(const GameState&) {
 
 void Coach::Show() {
   if (view_.tally->hands > 0) view_.exactReturn = view_.tally->ExactReturnIfReady(ranker_, view_.tally->DoublesUp());
-  platform_.ShowPanel(PanelText(view_, language_));
+  if (platform_.ShowsPanel()) platform_.ShowPanel(PanelText(view_, language_));
 }
 
 }  // namespace revovi
