@@ -2,8 +2,17 @@
 // for one, the meters kept as the session's own sums, and their file.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
 
 #include "cabinet/cabinet.h"
 #include "cabinet/meters.h"
@@ -193,8 +202,92 @@ TEST(CabinetMeters, ABrokenFileIsRefusedAndSetAsideNeverWrittenOver) {
   c.PowerUp();
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("not a meters file"), std::string::npos) << warnings[0];
-  EXPECT_EQ(test::ReadFile(dir / "meters.json.broken"), good.substr(0, 40));
+  EXPECT_EQ(test::ReadFile(dir / "meters.json.unreadable"), good.substr(0, 40));
   EXPECT_EQ(c.meters().powerUps, 1);
+}
+
+// What a killed run of the helper said last it had written.
+struct Said {
+  long long coins = -1, hands = -1;
+};
+
+// One run of the helper on `meters`, killed with SIGKILL after `delay`.
+Said RunAndKill(const std::string& meters, std::chrono::microseconds delay) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  const std::string helper = std::string(REVOVI_BINARY_DIR) + "/tests/cabinet_kill_helper";
+  const std::string data = std::string(REVOVI_BINARY_DIR) + "/data";
+  char* argv[] = {const_cast<char*>(helper.c_str()), const_cast<char*>(meters.c_str()), const_cast<char*>(data.c_str()),
+                  nullptr};
+  char* envp[] = {nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, helper.c_str(), &actions, nullptr, argv, envp);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    ADD_FAILURE() << "cannot start " << helper;
+    return {};
+  }
+  std::this_thread::sleep_for(delay);
+  kill(pid, SIGKILL);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Said said;
+  std::istringstream lines(text);
+  std::string what;
+  long long n = 0;
+  while (lines >> what >> n) (what == "coins" ? said.coins : said.hands) = n;
+  return said;
+}
+
+// Power cuts, as a kill at any moment: every coin the run took is in the
+// file, credited or held, and every hand it finished; the file is always
+// whole. Four cabinets at once, each killed 250 times.
+TEST(CabinetMeters, KilledAThousandTimesNoCoinOrFinishedHandIsLost) {
+  const fs::path dir = Folder("kill");
+  std::vector<std::thread> cabinets;
+  for (int c = 0; c < 4; ++c) {
+    cabinets.emplace_back([&, c] {
+      const std::string path = (dir / ("meters-" + std::to_string(c) + ".json")).string();
+      std::mt19937 random(static_cast<unsigned>(36 + c));
+      long long coins = 0, hands = 0, powerUps = 0;
+      for (int run = 0; run < 250; ++run) {
+        const Said said =
+            RunAndKill(path, std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+        MetersFile f;
+        std::string error;
+        if (!LoadMetersFile(path, &f, &error)) {
+          ADD_FAILURE() << "run " << run << ": " << error;
+          return;
+        }
+        const Meters& m = f.meters;
+        long long kept = static_cast<long long>(m.held.size());
+        for (long long n : m.coins) kept += n;
+        // Nothing lost, nothing made up: at most the one step past what was said.
+        if (said.coins >= 0) coins = said.coins;
+        if (said.hands >= 0) hands = said.hands;
+        EXPECT_GE(kept, coins) << "run " << run << " lost a coin";
+        EXPECT_LE(kept, coins + 1) << "run " << run;
+        EXPECT_GE(m.hands, hands) << "run " << run << " lost a finished hand";
+        EXPECT_LE(m.hands, hands + 1) << "run " << run;
+        EXPECT_GE(m.powerUps, powerUps) << "run " << run;
+        coins = kept;
+        hands = m.hands;
+        powerUps = m.powerUps;
+      }
+      EXPECT_GT(hands, 0) << "no run got as far as a hand";
+    });
+  }
+  for (std::thread& t : cabinets) t.join();
 }
 
 }  // namespace

@@ -55,9 +55,10 @@ Cabinet::Cabinet(Platform& platform, std::string path, Warn warn)
 
 void Cabinet::PowerUp() {
   std::string error;
+  if (!path_.empty()) RemoveStaleMetersCopies(path_);
   if (!path_.empty() && !LoadMetersFile(path_, &file_, &error)) {
     // Never written over: an operator may still read it.
-    const std::string aside = path_ + ".broken";
+    const std::string aside = path_ + ".unreadable";
     std::error_code ec;
     std::filesystem::rename(path_, aside, ec);
     if (warn_)

@@ -1,5 +1,7 @@
 #include "cabinet/meters.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -147,25 +149,44 @@ bool ParseMetersFile(const std::string& text, MetersFile* f, std::string* error)
 }
 
 bool LoadMetersFile(const std::string& path, MetersFile* f, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !ec) {
+    *f = MetersFile{};
+    return true;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) {
-      *f = MetersFile{};
-      return true;
-    }
+  std::string text;
+  if (in) {
+    char buffer[8192];
+    while (text.size() <= kMaxFileBytes && in.read(buffer, sizeof buffer).gcount() > 0)
+      text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (!in && !in.eof()) {
     if (error) *error = path + ": cannot be read";
     return false;
   }
-  std::string text(kMaxFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
   std::string why;
   if (!ParseMetersFile(text, f, &why)) {
     if (error) *error = path + ": " + why;
     return false;
   }
   return true;
+}
+
+void RemoveStaleMetersCopies(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + ".";
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (const fs::directory_entry& e : fs::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    // WriteWholeFile's temporary copies: NAME.XXXXXX.
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code timeEc;
+    const auto written = e.last_write_time(timeEc);
+    if (!timeEc && now - written > std::chrono::seconds(60)) fs::remove(e.path(), timeEc);
+  }
 }
 
 bool SaveMetersFile(const std::string& path, const MetersFile& f, std::string* error) {

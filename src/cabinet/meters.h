@@ -59,6 +59,8 @@ bool ParseMetersFile(const std::string& text, MetersFile* f, std::string* error)
 // The file at `path`: a missing one is all zero; false and *error when it
 // cannot be read or is not a meters file.
 bool LoadMetersFile(const std::string& path, MetersFile* f, std::string* error);
+// The temporary copies of writes a power cut broke off, a minute old.
+void RemoveStaleMetersCopies(const std::string& path);
 // Written whole and synced, folder and all.
 bool SaveMetersFile(const std::string& path, const MetersFile& f, std::string* error);
 
