@@ -28,7 +28,7 @@ constexpr Deck kTwoSuits{0x1E01, 0x5};
 constexpr Deck kThreeRanks{0x1801, 0xF};
 
 // The engine's deal of five cards as text, through the machine's cards.
-Deal MakeDeal(std::initializer_list<const char*> texts) {
+PackedDeal MakeDeal(std::initializer_list<const char*> texts) {
   revovi::Deal cards;
   std::size_t p = 0;
   for (const char* t : texts) {
@@ -158,7 +158,7 @@ TEST(OddsCounts, EverySetIsHeldByAsManyHandsAsCountingThemOneByOneGives) {
 
 // Every hold of the deal, worth by enumerating every run of five replacement
 // rolls, as the machine rolls them whatever is held.
-std::array<double, 32> BruteForce(const Odds& odds, const Deal& deal, const Play& play) {
+std::array<double, 32> BruteForce(const Odds& odds, const PackedDeal& deal, const Play& play) {
   const Deck& deck = odds.deck();
   std::array<int, 5> dealt{};
   double dealtWeight = 0;
@@ -227,7 +227,7 @@ TEST(OddsHolds, EveryHoldIsWorthWhatEveryRunOfRollsGives) {
   for (const HoldCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Odds odds(*c.deck);
-    const Deal deal = MakeDeal(c.cards);
+    const PackedDeal deal = MakeDeal(c.cards);
     const std::array<double, 32> expected = BruteForce(odds, deal, c.play);
     const std::array<HoldValue, 31> ranked = odds.RankHolds(deal, c.play);
     std::array<bool, 32> seen{};
@@ -246,8 +246,8 @@ TEST(OddsHolds, WhereTheHeldCardsLieChangesTheWorth) {
   // last. A replacement rolled late has seen more rolls thrown away.
   const Odds odds;
   const Play play{1, false};
-  const Deal early = MakeDeal({"2c", "5h", "8h", "9h", "Kh"});
-  const Deal late = MakeDeal({"5h", "8h", "9h", "Kh", "2c"});
+  const PackedDeal early = MakeDeal({"2c", "5h", "8h", "9h", "Kh"});
+  const PackedDeal late = MakeDeal({"5h", "8h", "9h", "Kh", "2c"});
   const double first = [&] {
     for (const HoldValue& h : odds.RankHolds(early, play))
       if (h.held == 0b11110) return h.value;
@@ -290,9 +290,9 @@ TEST(OddsDeals, TheChancesOfAllOrderedDealsAddUpToOne) {
 
 // Every ordered deal of a small deck (and every deal with the joker, at the
 // bets that bring it) with its chance.
-void ForEveryDeal(const Deck& deck, const Play& play, const std::function<void(const Deal&, double)>& visit) {
+void ForEveryDeal(const Deck& deck, const Play& play, const std::function<void(const PackedDeal&, double)>& visit) {
   const double dealJoker = JokerAtBet(play.bet) ? kDealJoker : 0;
-  Deal d;
+  PackedDeal d;
   std::array<int, 5> cards{};
   const auto dealt = [&](int k, int x) {
     return !deck.Has(x) || std::find(cards.begin(), cards.begin() + k, x) != cards.begin() + k;
@@ -362,7 +362,7 @@ TEST(OddsReturns, SuitClassesAndLayoutsGiveTheSumOverEveryOrderedDeal) {
     for (double x : r.classes) classes += x;
     EXPECT_NEAR(classes, 1, 1e-12);
     Sum pay, all;
-    ForEveryDeal(*c.deck, c.play, [&](const Deal& d, double chance) {
+    ForEveryDeal(*c.deck, c.play, [&](const PackedDeal& d, double chance) {
       pay += chance * odds.BestHold(d, c.play).value;
       all += chance;
     });
@@ -390,7 +390,7 @@ TEST(OddsStrategy, TheCardsReturnIsTheSumOverEveryDealHeldByIt) {
       for (const Rule& r : card.rules) rules.push_back(r.patterns);
       Sum pay;
       std::vector<double> share(rules.size(), 0.0);
-      ForEveryDeal(kTwoSuits, play, [&](const Deal& d, double chance) {
+      ForEveryDeal(kTwoSuits, play, [&](const PackedDeal& d, double chance) {
         const CardChoice choice = PlayByCard(rules, d);
         ASSERT_GE(choice.rule, 0) << "every deal meets a rule";
         for (const HoldValue& h : odds.RankHolds(d, play))
@@ -499,11 +499,11 @@ TEST(OddsDoubleUp, TheBestPlayIsWorthWhatTheRollsGive) {
 TEST(OddsDeals, ADealTheMachineCannotMakeIsRefused) {
   const Odds odds(kBroadways);
   struct Case {
-    Deal deal;
+    PackedDeal deal;
     Play play;
     const char* fault;
   };
-  Deal outside = MakeDeal({"As", "Ks", "Qs", "Js", "10s"});
+  PackedDeal outside = MakeDeal({"As", "Ks", "Qs", "Js", "10s"});
   outside.cards[4] = 52;
   const Case cases[] = {
       {MakeDeal({"As", "As", "As", "As", "As"}), {1, false}, "the card As is dealt twice"},
@@ -551,19 +551,19 @@ TEST(OddsCards, TextAndBack) {
     const std::optional<Card> card = ParseCard(c.text);
     ASSERT_EQ(card.has_value(), c.card >= 0) << c.text;
     if (!card) continue;
-    const Deal d = DealOf({*card, *card, *card, *card, *card});
+    const PackedDeal d = DealOf({*card, *card, *card, *card, *card});
     EXPECT_EQ(d.cards[0], c.card) << c.text;
     EXPECT_EQ(d.joker, 0) << c.text;
-    EXPECT_EQ(ParseCard(CardText(d.cards[0])), card) << c.text;
+    EXPECT_EQ(CardOfIndex(d.cards[0]), card) << c.text;
   }
-  EXPECT_EQ(CardText(kJokerCard), "*");
+  EXPECT_EQ(CardOfIndex(kJokerCard), kJoker);
 }
 
 TEST(OddsCards, TheDealtJokerKeepsItsPosition) {
   for (int p = 1; p <= 5; ++p) {
     revovi::Deal cards{Card{1, 1}, Card{2, 1}, Card{3, 1}, Card{4, 1}, Card{5, 1}};
     cards[static_cast<std::size_t>(p - 1)] = kJoker;
-    const Deal d = DealOf(cards);
+    const PackedDeal d = DealOf(cards);
     EXPECT_EQ(d.joker, p);
     for (int q = 1; q <= 5; ++q)
       if (q != p) {

@@ -65,10 +65,7 @@ int Best(const PlayOptions& options, const std::vector<std::string>& texts) {
   if (options.json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const odds::HoldValue& h : holds) {
-      nlohmann::ordered_json positions = nlohmann::ordered_json::array();
-      for (int p = 0; p < 5; ++p)
-        if (h.held >> p & 1) positions.push_back(p + 1);
-      list.push_back({{"positions", positions}, {"value", h.value}, {"per_bet", h.value / play.bet}});
+      list.push_back({{"positions", HeldPositions(h.held)}, {"value", h.value}, {"per_bet", h.value / play.bet}});
     }
     nlohmann::ordered_json out = {{"bet", play.bet}, {"double", DoubleName(play)}, {"holds", list}};
     return WriteOut(out.dump(2) + "\n");
@@ -78,11 +75,10 @@ int Best(const PlayOptions& options, const std::vector<std::string>& texts) {
   text += Format("   bet %d, double-up %s\n\n rank  hold (positions)   cards              expected mk   per markka\n",
                  play.bet, DoubleName(play));
   for (std::size_t i = 0; i < holds.size(); ++i) {
-    std::string positions, cards;
-    for (int p = 0; p < 5; ++p)
-      if (holds[i].held >> p & 1) positions += std::to_string(p + 1) + " ", cards += cardText(p) + " ";
-    text += Format("  %2zu   %-18s  %-18s %10.6f   %10.6f\n", i + 1, positions.c_str(), cards.c_str(), holds[i].value,
-                   holds[i].value / play.bet);
+    std::string cards;
+    for (const int p : HeldPositions(holds[i].held)) cards += cardText(p - 1) + " ";
+    text += Format("  %2zu   %-18s  %-18s %10.6f   %10.6f\n", i + 1, HoldPattern(holds[i].held).c_str(), cards.c_str(),
+                   holds[i].value, holds[i].value / play.bet);
   }
   text += "\nexpected mk: what the hold pays on average, in markka, over every draw the machine can make.\n";
   if (play.doubleUp) text += "\n" + PolicyText(play.bet);

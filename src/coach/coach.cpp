@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "coach/card_text.h"
 #include "coach/hand_log.h"
 #include "coach/strategy_card.h"
 #include "platform/platform.h"
@@ -19,8 +18,6 @@ const HoldValue* Find(const std::vector<HoldValue>& ranking, uint8_t mask) {
   return nullptr;
 }
 
-std::string Mk(double value, int decimals = 3) { return FinnishDecimal(value, decimals) + " mk"; }
-
 std::string Padded(std::string text, std::size_t width) {
   // Widths count characters; the panel's are all one byte in code page 437
   // but ä and ö take two in UTF-8.
@@ -32,18 +29,10 @@ std::string Padded(std::string text, std::size_t width) {
 
 }  // namespace
 
-std::string HoldPattern(uint8_t mask) {
-  std::string out;
-  for (int p = 1; p <= 5; ++p) {
-    if (p > 1) out += ' ';
-    out += (mask & (1u << (p - 1))) ? static_cast<char>('0' + p) : '.';
-  }
-  return out;
-}
-
 Panel PanelText(const CoachView& v, const Language& language) {
   Panel panel;
   auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
+  auto Mk = [&](double value, int decimals = 3) { return language.Money(value, decimals); };
   static constexpr PlainTextId kValue = PlainText("coach.label.value", "  arvo");
   static constexpr PlainTextId kRight = PlainText("coach.right", "Arvasit oikein.");
   static constexpr PlainTextId kWrong = PlainText("coach.wrong", "Arvasit väärin.");
@@ -57,7 +46,7 @@ Panel PanelText(const CoachView& v, const Language& language) {
   } else {
     const HoldValue& best = v.ranking.front();
     add(Padded(L(PlainText("coach.label.best", "Paras pito")), 14) + HoldPattern(best.held), PanelStyle::kBest);
-    add(Padded(L(kValue), 14) + Mk(best.value) + "  (" + FinnishDecimal(best.value / v.bet, 3) + "/mk)",
+    add(Padded(L(kValue), 14) + Mk(best.value) + "  (" + language.Decimal(best.value / v.bet, 3) + "/mk)",
         PanelStyle::kBest);
     if (!v.rule.empty()) add(v.rule, PanelStyle::kBest);
     const HoldValue* mine = Find(v.ranking, v.held);
@@ -97,9 +86,8 @@ Panel PanelText(const CoachView& v, const Language& language) {
     add(Fill(L(PlainText("coach.double-stake", "TUPLAUS, panos {} mk")), {std::to_string(*v.stake)}),
         PanelStyle::kHeading);
     add(Padded(L(PlainText("coach.double-label.high-wins", "Suuri voittaa")), 16) +
-        FinnishDecimal(100.0 * v.chances.high, 2) + " %");
-    add(Padded(L(PlainText("coach.double-label.low-wins", "Pieni voittaa")), 16) +
-        FinnishDecimal(100.0 * v.chances.low, 2) + " %");
+        language.Percent(v.chances.high, 2));
+    add(Padded(L(PlainText("coach.double-label.low-wins", "Pieni voittaa")), 16) + language.Percent(v.chances.low, 2));
     const double best = v.values.Best();
     auto choice = [&](std::string_view name, double value) {
       const bool isBest = IsBest(value, best);
@@ -125,25 +113,27 @@ Panel PanelText(const CoachView& v, const Language& language) {
              {std::to_string(t.hands), std::to_string(t.inserted)}));
     add(Fill(L(PlainText("coach.session-stakes", "Panokset {} mk, maksettu {} mk")),
              {std::to_string(t.staked), std::to_string(t.paid)}));
-    add(Fill(L(PlainText("coach.session-return", "Palautus {} %, kone {}")),
-             {FinnishDecimal(100.0 * t.Return(), 1),
-              v.exactReturn ? FinnishDecimal(100.0 * *v.exactReturn, 1) + " %" : std::string("...")}) +
+    add(Fill(L(PlainText("coach.session-return", "Palautus {}, kone {}")),
+             {language.Percent(t.Return(), 1),
+              v.exactReturn ? language.Percent(*v.exactReturn, 1) : std::string("...")}) +
         (t.DoublesUp() ? L(PlainText("coach.doubling", " tuplaten")) : ""));
     add(Fill(L(PlainText("coach.session-biggest", "Suurin voitto {} mk")), {std::to_string(t.biggestWin)}));
     if (t.coachedHands > 0)
-      add(Fill(L(PlainText("coach.session-best", "Parhaat pidot {}/{}, {} % parhaasta")),
+      add(Fill(L(PlainText("coach.session-best", "Parhaat pidot {}/{}, {} parhaasta")),
                {std::to_string(t.bestHolds), std::to_string(t.coachedHands),
-                FinnishDecimal(t.bestValue > 0 ? 100.0 * t.chosenValue / t.bestValue : 100.0, 1)}));
+                language.Percent(t.bestValue > 0 ? t.chosenValue / t.bestValue : 1.0, 1)}));
     if (statistics) {
       // All sessions: the earlier ones' reviews and this one's tally.
       const StatisticsSummary& e = *v.earlier;
       const long hands = e.hands + t.hands, staked = e.staked + t.staked, paid = e.paid + t.paid;
       const long judged = e.hands + t.coachedHands, best = e.bestHolds + t.bestHolds;
-      add(Fill(L(PlainText("coach.all-sessions", "Kaikki istunnot ({}): {} kättä")),
+      add(Fill(std::string(language.Get(
+                   PluralText("coach.all-sessions", "Kaikki istunnot ({}): {} käsi", "Kaikki istunnot ({}): {} kättä"),
+                   hands)),
                {std::to_string(e.sessions + 1), std::to_string(hands)}));
-      add(Fill(L(PlainText("coach.all-return", "Palautus {} %, parhaat pidot {} %")),
-               {FinnishDecimal(staked ? 100.0 * static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),
-                FinnishDecimal(judged ? 100.0 * static_cast<double>(best) / static_cast<double>(judged) : 0.0, 1)}));
+      add(Fill(L(PlainText("coach.all-return", "Palautus {}, parhaat pidot {}")),
+               {language.Percent(staked ? static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),
+                language.Percent(judged ? static_cast<double>(best) / static_cast<double>(judged) : 0.0, 1)}));
       if (!e.byRule.empty())
         add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(e.byRule.front(), language)}));
     }

@@ -42,9 +42,6 @@ struct CoachView {
 
 Panel PanelText(const CoachView& view, const Language& language = Language::Finnish());
 
-// "1 . . 4 5": the positions held, dots for the others.
-std::string HoldPattern(uint8_t mask);
-
 class Coach : public HandObserver {
  public:
   // `trace` may be null; `tally` is the session the companion keeps.

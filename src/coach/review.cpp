@@ -7,7 +7,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "coach/card_text.h"
 #include "coach/double_up.h"
 #include "coach/record.h"
 #include "coach/session.h"
@@ -34,13 +33,6 @@ std::string Format(const char* format, ...) {
 std::string Cards(const Deal& cards) {
   std::string out;
   for (const Card& c : cards) out += (out.empty() ? "" : " ") + CardText(c);
-  return out;
-}
-
-std::string Positions(uint8_t mask) {
-  std::string out = HoldPositions(mask);
-  for (char& c : out)
-    if (c == ',') c = ' ';
   return out;
 }
 
@@ -111,8 +103,8 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
       rc.cost += cost;
       r.holdCost += cost;
       misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk, %s): cost %.6f mk\n", number,
-                       hand.bet, Cards(hand.dealt).c_str(), Positions(hand.held).c_str(), mine->value,
-                       Positions(best.held).c_str(), best.value, rule.c_str(), cost);
+                       hand.bet, Cards(hand.dealt).c_str(), HoldPattern(hand.held).c_str(), mine->value,
+                       HoldPattern(best.held).c_str(), best.value, rule.c_str(), cost);
     }
     // The double-up: every offer of a stake up to the limit is a choice
     // (collect, or call high or low), valued with the best play after it.
