@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -27,9 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the test's own, empty.
+// A folder in the test's own data folder, empty.
 fs::path Folder(const std::string& name) {
-  const fs::path dir = fs::path(REVOVI_BINARY_DIR) / "cabinet-test" / name;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const fs::path dir = fs::path(data ? data : ::testing::TempDir()) / "cabinet-test" / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
