@@ -983,7 +983,7 @@ TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
   SessionTally tally;
   CoachView view;
   view.bet = 1;
-  view.ranking = {{0b00011, 4.0}, {0b00001, 3.98}, {0b10000, 1.0}};
+  view.ranking = {{0b00011, 4.0}, {0b00001, 3.98}, {0b00010, 3.8}, {0b10000, 1.0}};
   view.rule = "Sääntö 4: pari";
   view.tally = &tally;
   struct Case {
@@ -993,6 +993,7 @@ TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
   };
   const Case cases[] = {{0b00011, "Valintasi on paras.", PanelStyle::kBest},
                         {0b00001, "Lähes paras, maksaa 0,020 mk.", PanelStyle::kClose},
+                        {0b00010, "Valinta maksaa 0,200 mk.", PanelStyle::kCostly},  // 95 % of the best
                         {0b10000, "Valinta maksaa 3,000 mk.", PanelStyle::kCostly}};
   for (const Case& c : cases) {
     view.held = c.held;
@@ -1184,5 +1185,61 @@ TEST(HoldText, ForPeopleAndForPrograms) {
   }
 }
 
+// Why the best hold is best: the classes that add most to the best hold or
+// the selection, each one's chance and what it adds, in the panel's 40
+// columns in every language; the panel with the session and the statistics
+// stays within its 23 lines; none while the double-up is on.
+TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
+  auto ranker = MakeExactRanker();
+  const auto card = [](const char* text) { return *ParseCard(text); };
+  const Deal deal = {card("2h"), card("7h"), card("Jh"), card("Ac"), card("Ah")};
+  SessionTally tally;
+  HandLog hand;
+  hand.bet = 4;
+  tally.AddHand(hand);
+  StatisticsSummary earlier;
+  earlier.sessions = 2;
+  earlier.byRule.push_back({"pair", "pari", 3, 1.5});
+  CoachView view;
+  view.bet = 4;
+  view.ranking = ranker->Rank(deal, 4, false);
+  view.rule = CardRuleLine(deal, view.ranking.front().held, 4, false);
+  view.why = ranker->Why(deal, 4, false);
+  view.tally = &tally;
+  view.earlier = &earlier;
+  ASSERT_EQ(view.ranking.front().held, 0b11000);
+  const auto lines = [&](const Language& language = Language::Finnish()) {
+    std::vector<std::string> out;
+    for (const PanelLine& line : PanelText(view, language).lines) out.push_back(line.text);
+    return out;
+  };
+  const auto from = [](const std::vector<std::string>& all, const std::string& first) {
+    const auto at = std::find(all.begin(), all.end(), first);
+    return at == all.end() ? std::vector<std::string>{} : std::vector<std::string>(at, std::min(all.end(), at + 4));
+  };
+  view.held = 0b11000;
+  EXPECT_EQ(from(lines(), "Miksi:        paras"),
+            (std::vector<std::string>{"Miksi:        paras", "kolmoset/2 p. 35,7 %  2,86", "neloset        1,4 %  0,83",
+                                      "täyskäsi       1,7 %  0,68"}));
+  view.held = 0b00111;  // the three hearts: a flush the best hold cannot make
+  EXPECT_EQ(from(lines(), "Miksi:        paras         valintasi"),
+            (std::vector<std::string>{
+                "Miksi:        paras         valintasi", "kolmoset/2 p. 35,7 %  2,86   3,5 %  0,28",
+                "neloset        1,4 %  0,83   0,0 %  0,00", "väri           0,0 %  0,00   3,5 %  0,70"}));
+  view.drawn = true;
+  EXPECT_FALSE(from(lines(), "Miksi:        paras         pitosi").empty());
+  for (const std::string& code : Language::Codes()) {
+    const std::vector<std::string> all = lines(Language::Of(code));
+    EXPECT_LE(all.size(), 23u) << code;
+    if (Language::Of(code).IsFinnish()) {
+      EXPECT_NE(std::find(all.begin(), all.end(), "Kaikki istunnot (3): 1 käsi"), all.end()) << "statistics left out";
+    }
+    for (const std::string& line : all)
+      EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 40)
+          << code << ": " << line;
+  }
+  view.stake = 20;
+  EXPECT_TRUE(from(lines(), "Miksi:        paras         pitosi").empty()) << "beside the double-up";
+}
 }  // namespace
 }  // namespace revovi

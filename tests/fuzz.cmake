@@ -16,7 +16,7 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${name} PRIVATE -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     add_test(NAME ${name}
-      COMMAND ${CMAKE_COMMAND}
+      COMMAND ${REVOVI_OWN_FOLDERS} ${CMAKE_COMMAND}
         -DFUZZER=$<TARGET_FILE:${name}>
         -DSEEDS=${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${F_SEEDS}
         -DEXTRA_SEEDS=${F_EXTRA_SEEDS}

@@ -95,7 +95,7 @@ done
 if [ -n "$missing" ]; then bad "pictures missing from /usr/share/games/revovi:$missing"
 else
   for lang in fi en; do
-    (cd "$tree" && HOME="$tree/unpacked-home" XDG_DATA_HOME= "$tree/usr/games/revovi" --headless --lang $lang \
+    (cd "$tree" && HOME="$tree/unpacked-home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$tree/usr/games/revovi" --headless --lang $lang \
        --keys x --screenshot "$tree/menu-$lang.png" >/dev/null) || true
   done
   if [ -s "$tree/menu-fi.png" ] && [ -s "$tree/menu-en.png" ] && ! cmp -s "$tree/menu-fi.png" "$tree/menu-en.png"; then
