@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   watch.ShowCoach(options.coach);
+  if (options.lesson) watch.UseLesson();
   auto finish = [&](int code) {
     watch.FinishSession();  // a window closed before the closing text
     return code == 0 && watch.RecordFailed() ? 1 : code;
@@ -112,7 +113,10 @@ int main(int argc, char** argv) {
   // F9 shows and hides the coach: the window tells the watch, and the
   // settings remember it.
   watch.LetCoachSwitch();
+  const bool lesson = options.lesson || settings.settings().lesson;
+  desktop.panel = desktop.panel || lesson;
   watch.ShowCoach(desktop.panel);
+  if (lesson) watch.UseLesson();
   desktop.changed = [&watch, remember = desktop.changed](const revovi::WindowChange& c) {
     if (c.what == revovi::WindowChange::What::Coach) watch.ShowCoach(c.coachOn);
     remember(c);
