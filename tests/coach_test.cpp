@@ -588,7 +588,7 @@ TEST(Review, MissesByRuleAndTheDoubleUpAtTheirExactCost) {
     return R"({"time":"t","bet":)" + std::to_string(bet) +
            R"(,"dealt":["7s","7h","7c","2d","Kd"],"held":[1,2,3],"final":["7s","7h","7c","4c","9d"],"class":1,)" +
            R"("pay":)" + std::to_string(PayAmount(static_cast<uint8_t>(bet), 1)) + R"(,"doubles":[)" + doubles +
-           R"(],"credits":10,"winnings":0})";
+           R"(],"credits":10,"winnings":100})";
   };
   const int stake = PayAmount(3, 1);
   std::istringstream in(hand(3, R"({"call":"s","card":"9h","won":true})") + "\n" + hand(2, "") + "\n" +
@@ -705,6 +705,10 @@ TEST(Record, HandsTheMachineCannotPlayAreRefused) {
       {&lost, {{"\"doubles\":[]", d}}, "a double-up without a win to stake"},
       {&won, {{"\"credits\":10", "\"credits\":-1"}}, "\"credits\" must be a whole number from 0 to 32767"},
       {&won, {{"\"winnings\":60", "\"winnings\":-5"}}, "\"winnings\" must be a whole number from 0 to 32767"},
+      {&won, {{"\"winnings\":60", "\"winnings\":59"}}, "\"winnings\" is 59, but the hand paid 60 mk into them"},
+      {&won,
+       {{"\"won\":true}]", "\"won\":true},{\"call\":\"s\",\"card\":\"Kh\",\"won\":true}]"}},
+       "\"winnings\" is 60, but the hand paid 120 mk into them"},
       {&won, {{"\"bet\":3,", "\"bet\":3,\"bet\":3,"}}, "the key \"bet\" is given twice"},
       {&won, {{"\"won\":true}", "\"won\":true,\"call\":\"s\"}"}}, "the key \"call\" is given twice"},
       // The line that once overran the engine's count of aces.
@@ -1049,7 +1053,7 @@ TEST(CoachPanel, HoldsOfEqualValueAreAllBest) {
     }
     // The review of the hand held four: no miss.
     std::string line = R"({"time":"t","bet":B,"dealt":[D],"held":[H],"final":[F],"class":5,"pay":P,)"
-                       R"("doubles":[],"credits":10,"winnings":0})";
+                       R"("doubles":[],"credits":10,"winnings":1000})";
     std::string dealt, held, drawn;
     for (int p = 0; p < 5; ++p) {
       dealt += (p ? "," : "") + ("\"" + CardText(c.deal[p]) + "\"");

@@ -126,6 +126,10 @@ void CheckHand(const HandLog& h) {
       throw Bad{std::string("a call of ") + d.call + " on " + Text(d.card) + (d.won ? " cannot win" : " cannot lose")};
     stake *= 2;
   }
+  // The win is counted into the bank before the line is written.
+  if (h.winnings < h.Paid())
+    throw Bad{"\"winnings\" is " + std::to_string(h.winnings) + ", but the hand paid " + std::to_string(h.Paid()) +
+              " mk into them"};
 }
 
 }  // namespace

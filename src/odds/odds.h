@@ -123,6 +123,10 @@ class Odds {
   mutable std::array<std::unique_ptr<PayCounts>, 10> pays_;
 };
 
+// The deck's sets of `size` cards (4 or 5, by card index, lowest first), one
+// for each family of sets that differ only by a change of suits.
+std::vector<std::array<uint8_t, 5>> CardSetsUpToSuits(const Deck& deck, int size);
+
 // Text of a card index for people, as CardText of the machine's card:
 // "Ah", "10d", "Ks"; kJokerCard "*".
 inline constexpr int kJokerCard = 100;

@@ -656,4 +656,33 @@ CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Deal
   return out;
 }
 
+DealPatterns::DealPatterns(const Play& play, const Deck& deck) {
+  std::map<std::vector<int>, int> seen;
+  for (int size : JokerAtBet(play.bet) ? std::vector<int>{5, 4} : std::vector<int>{5})
+    for (const std::array<uint8_t, 5>& cards : CardSetsUpToSuits(deck, size)) {
+      std::vector<int> offered;
+      for (const Choice& c : Choices(cards.data(), size)) {
+        const auto it = ids_.emplace(c.pattern, static_cast<int>(ids_.size())).first;
+        offered.push_back(it->second);
+      }
+      std::sort(offered.begin(), offered.end());
+      if (!seen.emplace(offered, static_cast<int>(offers_.size())).second) continue;
+      Deal deal;
+      deal.cards = cards;
+      if (size == 4) deal.joker = 5;
+      offers_.push_back({std::move(offered), deal});
+    }
+}
+
+std::optional<Deal> DealPatterns::FirstUncovered(const std::vector<std::vector<Pattern>>& rules) const {
+  std::vector<char> onCard(ids_.size(), 0);
+  for (const std::vector<Pattern>& rule : rules)
+    for (const Pattern& p : rule)
+      if (const auto it = ids_.find(p); it != ids_.end()) onCard[static_cast<std::size_t>(it->second)] = 1;
+  for (const Offer& o : offers_)
+    if (std::none_of(o.ids.begin(), o.ids.end(), [&](int id) { return onCard[static_cast<std::size_t>(id)]; }))
+      return o.deal;
+  return std::nullopt;
+}
+
 }  // namespace revovi::odds
