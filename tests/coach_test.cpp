@@ -728,6 +728,37 @@ TEST(Record, HandsTheMachineCannotPlayAreRefused) {
   }
 }
 
+// A value nested deep or a long one is refused in a message of its own
+// short length, never walked to its end: a card of thousands of brackets
+// once overflowed the stack quoting it.
+TEST(Record, ADeepOrLongValueIsRefusedInAShortMessage) {
+  const std::string good = R"({"time":"t","bet":1,"dealt":["As","10h","3s","2c","Kd"],"held":[1],)"
+                           R"("final":["As","4h","9s","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
+                           R"("credits":10,"winnings":0})";
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string longCard = "\"" + std::string(5000, 'K') + "\"";
+  const struct {
+    std::string from, to, error;
+  } cases[] = {
+      {"\"As\",\"10h\"", deep + ",\"10h\"", "nested deeper than 8"},
+      {"\"As\",\"10h\"", "[[[[[[[[1]]]]]]]],\"10h\"", "nested deeper than 8"},
+      {"\"As\",\"10h\"", "[[1]],\"10h\"", "\"dealt\" holds [...], which is not a card"},
+      {"\"As\",\"10h\"", longCard + ",\"10h\"", "\"dealt\" holds \"" + std::string(40, 'K') + "\"..., which"},
+      {"\"time\":\"t\"", "\"time\":\"t\"," + longCard + ":1," + longCard + ":2", "the key \"KKKK"},
+      {"\"time\":\"t\"", "\"time\":\"t" + std::string(5000, 'K') + "\x01\"", "not JSON ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::string line = good;
+    line.replace(line.find(c.from), c.from.size(), c.to);
+    HandLog hand;
+    std::string error;
+    EXPECT_FALSE(ParseRecordLine(line, hand, &error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+  }
+}
+
 // Each bad line is said with its number and the rest is still read; the
 // engine's own refusal is said the same way.
 TEST(Review, ABadLineOrARefusedDealIsSaidAndTheRestRead) {

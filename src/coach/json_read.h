@@ -29,7 +29,15 @@ std::optional<Json> ReadJson(std::string_view text, int maxDepth, std::string* e
   } catch (const TooDeep&) {
     if (error) *error = "nested deeper than " + std::to_string(maxDepth);
   } catch (const typename Json::exception& e) {
-    if (error) *error = std::string("not JSON (") + e.what() + ")";
+    // The parser's message quotes what it last read, which may be long.
+    std::string_view what = e.what();
+    if (what.size() > 160) {
+      std::size_t cut = 160;
+      while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;
+      what = what.substr(0, cut);
+    }
+    if (error)
+      *error = "not JSON (" + std::string(what) + (what.size() < std::string_view(e.what()).size() ? "...)" : ")");
   }
   return std::nullopt;
 }

@@ -379,12 +379,17 @@ Pattern Describe(const uint8_t* cards, int count, unsigned held) {
       return m;
     }
   }
-  std::vector<int> counts;
+  std::array<int, 5> counts{};
+  int groups = 0;
   for (int r = 1; r <= 13; ++r)
-    if (perRank[static_cast<std::size_t>(r)]) counts.push_back(perRank[static_cast<std::size_t>(r)]);
-  std::sort(counts.begin(), counts.end(), std::greater<>());
-  for (std::size_t i = 0; i < counts.size(); ++i) p.groups += (i ? "+" : "") + std::to_string(counts[i]);
-  const bool distinct = static_cast<int>(counts.size()) == p.real;
+    if (perRank[static_cast<std::size_t>(r)])
+      counts[static_cast<std::size_t>(groups++)] = perRank[static_cast<std::size_t>(r)];
+  std::sort(counts.begin(), counts.begin() + groups, std::greater<>());
+  for (int i = 0; i < groups; ++i) {
+    if (i) p.groups += '+';
+    p.groups += static_cast<char>('0' + counts[static_cast<std::size_t>(i)]);
+  }
+  const bool distinct = groups == p.real;
   if (distinct && p.real >= 2 && std::popcount(suits) == 1) p.suited = true;
   if (distinct && p.real >= 1)
     for (unsigned s : kStraights) p.ways += (ranks & ~s) == 0;
@@ -657,16 +662,19 @@ CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Deal
 }
 
 DealPatterns::DealPatterns(const Play& play, const Deck& deck) {
-  std::map<std::vector<int>, int> seen;
+  std::map<std::vector<int>, int> offers;
   for (int size : JokerAtBet(play.bet) ? std::vector<int>{5, 4} : std::vector<int>{5})
     for (const std::array<uint8_t, 5>& cards : CardSetsUpToSuits(deck, size)) {
+      // Every hold's pattern, each once.
+      std::vector<Pattern> seen;
+      for (unsigned k = 1; k < 32; ++k)
+        if (Pattern p = Describe(cards.data(), size, k); std::find(seen.begin(), seen.end(), p) == seen.end())
+          seen.push_back(std::move(p));
       std::vector<int> offered;
-      for (const Choice& c : Choices(cards.data(), size)) {
-        const auto it = ids_.emplace(c.pattern, static_cast<int>(ids_.size())).first;
-        offered.push_back(it->second);
-      }
+      for (Pattern& p : seen)
+        offered.push_back(ids_.emplace(std::move(p), static_cast<int>(ids_.size())).first->second);
       std::sort(offered.begin(), offered.end());
-      if (!seen.emplace(offered, static_cast<int>(offers_.size())).second) continue;
+      if (!offers.emplace(offered, static_cast<int>(offers_.size())).second) continue;
       Deal deal;
       deal.cards = cards;
       if (size == 4) deal.joker = 5;
