@@ -148,6 +148,10 @@ TEST_F(CatalogueTest, EveryImageUsesOnlyTheColoursOfItsRoles) {
       {"English jack word", DefineEnglishJackLabel, Union({{247}, Range(107, 118)}), {247}},
       {"English queen word", DefineEnglishQueenLabel, Union({{247}, Range(107, 118)}), {247}},
       {"English king word", DefineEnglishKingLabel, Union({{247}, Range(107, 118)}), {247}},
+      {"English joker",
+       DefineEnglishJokerPicture,
+       Union({{247, 40, 19, 20, 38, 42, 51, 70, 221, 230}, Range(106, 123)}),
+       {247, 40}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -248,11 +252,12 @@ TEST_F(CatalogueTest, HoldMarkerWordKeepsAMarginOfGround) {
 
 TEST_F(CatalogueTest, EnglishHasItsOwnWordsAndEveryOtherLanguageTheMachines) {
   const auto ofs = [](const WordSprites& w) {
-    return std::vector<SpriteDefinition>{w.holdMarker, w.jackWord, w.queenWord, w.kingWord};
+    return std::vector<SpriteDefinition>{w.holdMarker, w.jackWord, w.queenWord, w.kingWord, w.jokerPicture};
   };
-  const std::vector<SpriteDefinition> machines{DefineHoldMarker, DefineJackLabel, DefineQueenLabel, DefineKingLabel};
+  const std::vector<SpriteDefinition> machines{DefineHoldMarker, DefineJackLabel, DefineQueenLabel, DefineKingLabel,
+                                               DefineJokerPicture};
   const std::vector<SpriteDefinition> english{DefineEnglishHoldMarker, DefineEnglishJackLabel, DefineEnglishQueenLabel,
-                                              DefineEnglishKingLabel};
+                                              DefineEnglishKingLabel, DefineEnglishJokerPicture};
   EXPECT_EQ(ofs(WordSpritesOf(Language::Finnish())), machines);
   EXPECT_EQ(ofs(WordSpritesOf(Language::Of("fi"))), machines);
   EXPECT_EQ(ofs(WordSpritesOf(Language::Of("xx"))), machines);

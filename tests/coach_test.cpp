@@ -21,7 +21,6 @@
 
 #include "app/page_events.h"
 #include "app/run.h"
-#include "coach/card_text.h"
 #include "coach/coach.h"
 #include "coach/companion.h"
 #include "coach/double_up.h"
@@ -29,6 +28,7 @@
 #include "coach/record.h"
 #include "coach/review.h"
 #include "coach/strategy_card.h"
+#include "machine/cards.h"
 #include "money/paytable.h"
 #include "payout/evaluator.h"
 #include "platform/keys.h"
@@ -569,7 +569,7 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
   EXPECT_NE(r.report.find("exact return for these bets, with the best holds and no double-up: 0.9000."),
             std::string::npos);
   EXPECT_NE(r.report.find("The best hold was played in 1 of 2 hands; the others cost 9.500000 mk in all:\n"
-                          "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 (1.000000 mk), best 1 2 3 4 5 "
+                          "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 . . . . (1.000000 mk), best 1 2 3 4 5 "
                           "(10.500000 mk, pair): cost 9.500000 mk\n"),
             std::string::npos)
       << r.report;
@@ -959,6 +959,43 @@ TEST(CoachPanel, TellsTheCostOfTheHoldAndTheBestCall) {
   EXPECT_NE(text().find("Voitonmaksu     20,00 mk\n"), std::string::npos) << text();
 }
 
+// In English every number of the panel has a decimal point and every share
+// is a percentage, as English writes them; the hold's, the double-up's and
+// the session's lines all at once.
+TEST(CoachPanel, EnglishNumbersAreEnglish) {
+  SessionTally tally;
+  HandLog hand;
+  hand.bet = 2;
+  tally.AddHand(hand);
+  tally.AddCoached(2.5, 4.0, false);
+  StatisticsSummary earlier;
+  earlier.sessions = 1;
+  earlier.hands = 3;
+  earlier.staked = 6;
+  earlier.paid = 5;
+  CoachView view;
+  view.bet = 2;
+  view.ranking = {{0b00011, 4.0}, {0b00001, 2.5}, {0b10000, 1.0}};
+  view.held = 0b00001;
+  view.tally = &tally;
+  view.exactReturn = 0.9795;
+  view.stake = 20;
+  view.chances = DoubleUpChancesAt(3);
+  view.values = DoubleUpValuesAt(20, 3);
+  std::string all;
+  for (const PanelLine& line : PanelText(view, Language::Of("en")).lines) all += line.text + "\n";
+  EXPECT_NE(all.find("4.000 mk  (2.000/mk)"), std::string::npos) << all;
+  EXPECT_NE(all.find("P low           21.22 mk  best"), std::string::npos) << all;
+  EXPECT_NE(all.find("Return 0.0%, machine 98.0%"), std::string::npos) << all;
+  EXPECT_NE(all.find("62.5% of best"), std::string::npos) << all;
+  EXPECT_FALSE(std::regex_search(all, std::regex("[0-9],[0-9]"))) << "a Finnish decimal in English:\n" << all;
+  view.stake.reset();
+  view.earlier = &earlier;
+  all.clear();
+  for (const PanelLine& line : PanelText(view, Language::Of("en")).lines) all += line.text + "\n";
+  EXPECT_NE(all.find("All sessions (2): 4 hands\nReturn 62.5%, best holds 0.0%"), std::string::npos) << all;
+}
+
 // Before the draw the coach names the short card's rule of the best hold and
 // marks the selection: the best, close (within 1 % of the best's value) or
 // costly, with its cost, each in its colour. The rules are those of
@@ -981,7 +1018,7 @@ TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
   SessionTally tally;
   CoachView view;
   view.bet = 1;
-  view.ranking = {{0b00011, 4.0}, {0b00001, 3.98}, {0b10000, 1.0}};
+  view.ranking = {{0b00011, 4.0}, {0b00001, 3.98}, {0b00010, 3.8}, {0b10000, 1.0}};
   view.rule = "Sääntö 4: pari";
   view.tally = &tally;
   struct Case {
@@ -991,6 +1028,7 @@ TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
   };
   const Case cases[] = {{0b00011, "Valintasi on paras.", PanelStyle::kBest},
                         {0b00001, "Lähes paras, maksaa 0,020 mk.", PanelStyle::kClose},
+                        {0b00010, "Valinta maksaa 0,200 mk.", PanelStyle::kCostly},  // 95 % of the best
                         {0b10000, "Valinta maksaa 3,000 mk.", PanelStyle::kCostly}};
   for (const Case& c : cases) {
     view.held = c.held;
@@ -1139,7 +1177,7 @@ TEST(CoachPanel, TheMachinesReturnIsWorkedOutBesideTheGame) {
   tally.AddHand(hand);
   view.exactReturn = tally.ExactReturnIfReady(*shipped, tally.DoublesUp());
   EXPECT_EQ(returnLine(),
-            "Palautus 0,0 %, kone " + FinnishDecimal(100 * *shipped->ReturnIfReady(3, true), 1) + " % tuplaten");
+            "Palautus 0,0 %, kone " + Language::Finnish().Percent(*shipped->ReturnIfReady(3, true), 1) + " tuplaten");
 }
 
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
@@ -1160,9 +1198,83 @@ TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
       EXPECT_EQ(CardText(*c.card), c.written);
     }
   }
-  EXPECT_EQ(HoldPositions(0b11001), "1,4,5");
-  EXPECT_EQ(HoldPositions(0), "-");
 }
 
+TEST(HoldText, ForPeopleAndForPrograms) {
+  struct Case {
+    uint8_t mask;
+    const char* pattern;    // the panel, the review, best's table
+    const char* positions;  // the trace
+    std::vector<int> list;  // the record's and best's JSON
+  };
+  const Case cases[] = {
+      {0b11001, "1 . . 4 5", "1,4,5", {1, 4, 5}},
+      {0, ". . . . .", "-", {}},
+      {0b11111, "1 2 3 4 5", "1,2,3,4,5", {1, 2, 3, 4, 5}},
+      {0b00010, ". 2 . . .", "2", {2}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HoldPattern(c.mask), c.pattern);
+    EXPECT_EQ(HoldPositions(c.mask), c.positions);
+    EXPECT_EQ(HeldPositions(c.mask), c.list);
+  }
+}
+
+// Why the best hold is best: the classes that add most to the best hold or
+// the selection, each one's chance and what it adds, in the panel's 40
+// columns in every language; the panel with the session and the statistics
+// stays within its 23 lines; none while the double-up is on.
+TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
+  auto ranker = MakeExactRanker();
+  const auto card = [](const char* text) { return *ParseCard(text); };
+  const Deal deal = {card("2h"), card("7h"), card("Jh"), card("Ac"), card("Ah")};
+  SessionTally tally;
+  HandLog hand;
+  hand.bet = 4;
+  tally.AddHand(hand);
+  StatisticsSummary earlier;
+  earlier.sessions = 2;
+  earlier.byRule.push_back({"pair", "pari", 3, 1.5});
+  CoachView view;
+  view.bet = 4;
+  view.ranking = ranker->Rank(deal, 4, false);
+  view.rule = CardRuleLine(deal, view.ranking.front().held, 4, false);
+  view.why = ranker->Why(deal, 4, false);
+  view.tally = &tally;
+  view.earlier = &earlier;
+  ASSERT_EQ(view.ranking.front().held, 0b11000);
+  const auto lines = [&](const Language& language = Language::Finnish()) {
+    std::vector<std::string> out;
+    for (const PanelLine& line : PanelText(view, language).lines) out.push_back(line.text);
+    return out;
+  };
+  const auto from = [](const std::vector<std::string>& all, const std::string& first) {
+    const auto at = std::find(all.begin(), all.end(), first);
+    return at == all.end() ? std::vector<std::string>{} : std::vector<std::string>(at, std::min(all.end(), at + 4));
+  };
+  view.held = 0b11000;
+  EXPECT_EQ(from(lines(), "Miksi:        paras"),
+            (std::vector<std::string>{"Miksi:        paras", "kolmoset/2 p. 35,7 %  2,86", "neloset        1,4 %  0,83",
+                                      "täyskäsi       1,7 %  0,68"}));
+  view.held = 0b00111;  // the three hearts: a flush the best hold cannot make
+  EXPECT_EQ(from(lines(), "Miksi:        paras         valintasi"),
+            (std::vector<std::string>{
+                "Miksi:        paras         valintasi", "kolmoset/2 p. 35,7 %  2,86   3,5 %  0,28",
+                "neloset        1,4 %  0,83   0,0 %  0,00", "väri           0,0 %  0,00   3,5 %  0,70"}));
+  view.drawn = true;
+  EXPECT_FALSE(from(lines(), "Miksi:        paras         pitosi").empty());
+  for (const std::string& code : Language::Codes()) {
+    const std::vector<std::string> all = lines(Language::Of(code));
+    EXPECT_LE(all.size(), 23u) << code;
+    if (Language::Of(code).IsFinnish()) {
+      EXPECT_NE(std::find(all.begin(), all.end(), "Kaikki istunnot (3): 1 käsi"), all.end()) << "statistics left out";
+    }
+    for (const std::string& line : all)
+      EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 40)
+          << code << ": " << line;
+  }
+  view.stake = 20;
+  EXPECT_TRUE(from(lines(), "Miksi:        paras         pitosi").empty()) << "beside the double-up";
+}
 }  // namespace
 }  // namespace revovi

@@ -59,20 +59,27 @@ std::pair<int, int> FindImage(const TableFixture& f, const Sprite& image) {
   return {-1, -1};
 }
 
-TEST(FacesGolden, InEnglishACourtCardDiffersOnlyInItsWord) {
+TEST(FacesGolden, InEnglishACourtCardOrTheJokerDiffersOnlyInItsWord) {
   // The same face but for the word, the English one where the Finnish one is.
   const struct {
-    uint8_t rank;
+    uint8_t rank;  // the joker's 100 too
     SpriteDefinition finnish, english;
   } kCourts[] = {{11, DefineJackLabel, DefineEnglishJackLabel},
                  {12, DefineQueenLabel, DefineEnglishQueenLabel},
-                 {13, DefineKingLabel, DefineEnglishKingLabel}};
+                 {13, DefineKingLabel, DefineEnglishKingLabel},
+                 {100, DefineJokerPicture, DefineEnglishJokerPicture}};
+  const auto draw = [](Machine& m, int p, uint8_t rank) {
+    if (rank == 100)
+      DrawJokerFace(m, p);
+    else
+      DrawCardFace(m, p, 4, rank);
+  };
   for (const auto& c : kCourts)
     for (int p = 1; p <= 5; ++p) {
       SCOPED_TRACE(testing::Message() << "rank " << int(c.rank) << " at " << p);
       TableFixture fi, en(0, Language::Of("en")), images;
-      DrawCardFace(fi.m, p, 4, c.rank);
-      DrawCardFace(en.m, p, 4, c.rank);
+      draw(fi.m, p, c.rank);
+      draw(en.m, p, c.rank);
       c.finnish(images.m.engine, 1);
       c.english(images.m.engine, 2);
       const Sprite& word = images.m.engine.SpriteRecord(2);

@@ -353,7 +353,7 @@ TEST_F(Kept, ABrokenHistoryIsSaidAndKept) {
 TEST_F(Kept, InEnglish) {
   Play("--coach");
   const Ran ran = Play("--coach --lang en");
-  EXPECT_NE(ran.trace.find("text \"This session: 5 hands, return 120,0 %, best holds 0,0 %"), std::string::npos)
+  EXPECT_NE(ran.trace.find("text \"This session: 5 hands, return 120.0%, best holds 0.0%"), std::string::npos)
       << ran.trace;
   EXPECT_NE(ran.trace.find("text \"All sessions (2): 10 hands"), std::string::npos);
   EXPECT_NE(ran.trace.find("text \"  costliest rule: 3 of a kind or two pairs ("), std::string::npos);

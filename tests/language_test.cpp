@@ -34,6 +34,7 @@ constexpr Place kPlaces[] = {
     {"paytable.", 10, true},   // from x 188 to the amounts at 273
     {"closing.", 80, true},    // the text screen's row
     {"language", 24, false},   // the page's switch
+    {"number.", 12, false},    // a number's form, in the coach's and the session's lines
     {"window.", 60, false},
     // The coach's panel: 40 characters; the labels are padded to 14 and 16
     // with a space after them.
@@ -98,13 +99,40 @@ TEST(Catalogues, EveryTextFitsItsPlace) {
       SCOPED_TRACE(std::string(c.code) + " " + std::string(e.context));
       const Place* place = PlaceOf(e.context);
       ASSERT_NE(place, nullptr) << "a context without a place in kPlaces: say how wide it is";
-      for (std::string_view text : {e.finnish, e.text}) {
+      for (std::string_view text : {e.finnish, e.text, e.plural}) {
         EXPECT_LE(Columns(text), static_cast<std::size_t>(place->columns)) << '"' << text << '"';
         if (place->cp437) {
           EXPECT_NO_THROW(Utf8ToCp437(text)) << '"' << text << '"';
         }
       }
     }
+  }
+}
+
+// Each language's numbers in its own way, the same in every output that
+// uses them; a count picks its form as ngettext does.
+TEST(Languages, NumbersAndCountsAsEachWritesThem) {
+  static constexpr auto kHands =
+      PluralText("coach.all-sessions", "Kaikki istunnot ({}): {} käsi", "Kaikki istunnot ({}): {} kättä");
+  const struct {
+    std::string_view code;
+    std::string decimal, percent, money, rounding, one, two;
+  } kCases[] = {
+      {"fi", "3,551", "42,4 %", "0,980 mk", "0,000", "Kaikki istunnot ({}): {} käsi", "Kaikki istunnot ({}): {} kättä"},
+      {"en", "3.551", "42.4%", "0.980 mk", "0.000", "All sessions ({}): {} hand", "All sessions ({}): {} hands"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.code));
+    const Language& l = Language::Of(c.code);
+    ASSERT_EQ(l.code(), c.code);
+    EXPECT_EQ(l.Decimal(3.5512, 3), c.decimal);
+    EXPECT_EQ(l.Percent(0.42424, 1), c.percent);
+    EXPECT_EQ(l.Money(0.98, 3), c.money);
+    EXPECT_EQ(l.Decimal(-0.0001, 3), c.rounding) << "no minus on a number that rounds to nought";
+    EXPECT_EQ(l.Get(kHands, 1), c.one);
+    EXPECT_EQ(l.Get(kHands, 0), c.two);
+    EXPECT_EQ(l.Get(kHands, 2), c.two);
+    EXPECT_EQ(l.Get(kHands, 11), c.two);
   }
 }
 

@@ -11,7 +11,7 @@ pot="$work/revovi.pot"
 cd "$src"
 # The texts of the program (ScreenText, PlainText) and of the page (t()).
 find src tools -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$work/cpp-files"
-xgettext --from-code=UTF-8 --language=C++ -k -kScreenText:1c,2 -kPlainText:1c,2 \
+xgettext --from-code=UTF-8 --language=C++ -k -kScreenText:1c,2 -kPlainText:1c,2 -kPluralText:1c,2,3 \
   --files-from="$work/cpp-files" -o "$pot.cpp"
 find web -maxdepth 1 -name '*.js' | LC_ALL=C sort > "$work/js-files"
 if [ -s "$work/js-files" ]; then

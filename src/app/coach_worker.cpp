@@ -73,7 +73,8 @@ class CoachWorker {
       at = end + 1;
     }
     entries_.clear();
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) entries_.push_back({{}, parts[i], parts[i + 1], {}, true});
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+      entries_.push_back({{}, parts[i], parts[i + 1], {}, true, {}});
     language_ = Language(code_, entries_);
     if (coach_) Show(true);
   }

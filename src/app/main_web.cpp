@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   const std::string_view lang = argc > 1 ? argv[1] : revovi::kFinnishCode;
   const std::size_t n = argc > 2 ? static_cast<std::size_t>(argc - 2) / 2 : 0;
   const auto texts = std::make_unique<revovi::CatalogueEntry[]>(n);
-  for (std::size_t i = 0; i < n; ++i) texts[i] = {{}, Bytes(argv[2 + 2 * i]), Bytes(argv[3 + 2 * i]), {}, true};
+  for (std::size_t i = 0; i < n; ++i) texts[i] = {{}, Bytes(argv[2 + 2 * i]), Bytes(argv[3 + 2 * i]), {}, true, {}};
   const revovi::Language language(lang, {texts.get(), n});
   // Finnish has no folder of its own: /data/fi is not there.
   platform->SetDataFolders({"/data/" + std::string(lang), "/data"});

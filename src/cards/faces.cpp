@@ -169,7 +169,7 @@ void DrawCardFace(Machine& m, int p, uint8_t suit, uint8_t rank) {
 void DrawJokerFace(Machine& m, int p) {
   const int L = CardLeft(p);
   m.engine.FillBox(static_cast<int16_t>(L), 80, static_cast<int16_t>(L + 48), 149, kCardColour);
-  DefineRange(m.engine, DefineJokerPicture, 8);
+  DefineRange(m.engine, WordSpritesOf(m.language).jokerPicture, 8);
   DrawAt(m.engine, 8, At(p).joker, 83);
 }
 

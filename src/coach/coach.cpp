@@ -1,9 +1,9 @@
 #include "coach/coach.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
-#include "coach/card_text.h"
 #include "coach/hand_log.h"
 #include "coach/strategy_card.h"
 #include "platform/platform.h"
@@ -19,31 +19,64 @@ const HoldValue* Find(const std::vector<HoldValue>& ranking, uint8_t mask) {
   return nullptr;
 }
 
-std::string Mk(double value, int decimals = 3) { return FinnishDecimal(value, decimals) + " mk"; }
-
-std::string Padded(std::string text, std::size_t width) {
+std::string Padded(std::string text, std::size_t width, bool right = false) {
   // Widths count characters; the panel's are all one byte in code page 437
   // but ä and ö take two in UTF-8.
   std::size_t chars = 0;
   for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) text.append(width - chars, ' ');
+  if (chars < width) right ? text.insert(0, width - chars, ' ') : text.append(width - chars, ' ');
   return text;
+}
+
+// A final class's short name, for the lines on why.
+std::string ClassShortName(int handClass, const Language& language) {
+  static constexpr PlainTextId kNames[8] = {PlainText("coach.class.no-win", "ei voittoa"),
+                                            PlainText("coach.class.three-or-two-pairs", "kolmoset/2 p."),
+                                            PlainText("coach.class.straight", "suora"),
+                                            PlainText("coach.class.flush", "väri"),
+                                            PlainText("coach.class.full-house", "täyskäsi"),
+                                            PlainText("coach.class.four", "neloset"),
+                                            PlainText("coach.class.straight-flush", "värisuora"),
+                                            PlainText("coach.class.five", "vitoset")};
+  return std::string(language.Get(kNames[handClass]));
+}
+
+// "12,5 % 0,37": a class's chance and what it adds to the hold's value, 12
+// columns.
+std::string ChanceAndAdds(const odds::HoldClasses& h, int c, const Language& language) {
+  return Padded(language.Percent(h.chance[c], 1), 6, true) + " " + Padded(language.Decimal(h.adds[c], 2), 5, true);
 }
 
 }  // namespace
 
-std::string HoldPattern(uint8_t mask) {
-  std::string out;
-  for (int p = 1; p <= 5; ++p) {
-    if (p > 1) out += ' ';
-    out += (mask & (1u << (p - 1))) ? static_cast<char>('0' + p) : '.';
-  }
-  return out;
+std::vector<std::string> WhyLines(const std::array<odds::HoldClasses, 31>& why, uint8_t best, uint8_t mine, bool drawn,
+                                  const Language& language) {
+  auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
+  const odds::HoldClasses& b = why[best - 1u];
+  const odds::HoldClasses* m = mine && mine != best ? &why[mine - 1u] : nullptr;
+  std::vector<int> classes;
+  for (int c = 1; c < odds::kClasses; ++c)
+    if (b.adds[c] > 0 || (m && m->adds[c] > 0)) classes.push_back(c);
+  const auto weight = [&](int c) { return std::max(b.adds[c], m ? m->adds[c] : 0.0); };
+  std::stable_sort(classes.begin(), classes.end(), [&](int x, int y) { return weight(x) > weight(y); });
+  if (classes.size() > 3) classes.resize(3);
+  std::vector<std::string> lines;
+  if (classes.empty()) return lines;
+  // Columns of 14, 12 and 2 + 12: the panel's 40.
+  std::string heading =
+      Padded(L(PlainText("coach.why", "Miksi:")), 14) + Padded(L(PlainText("coach.why-best", "paras")), m ? 14 : 0);
+  if (m) heading += drawn ? L(PlainText("coach.why-held", "pitosi")) : L(PlainText("coach.why-selection", "valintasi"));
+  lines.push_back(heading);
+  for (int c : classes)
+    lines.push_back(Padded(ClassShortName(c, language), 14) + ChanceAndAdds(b, c, language) +
+                    (m ? "  " + ChanceAndAdds(*m, c, language) : std::string()));
+  return lines;
 }
 
 Panel PanelText(const CoachView& v, const Language& language) {
   Panel panel;
   auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
+  auto Mk = [&](double value, int decimals = 3) { return language.Money(value, decimals); };
   static constexpr PlainTextId kValue = PlainText("coach.label.value", "  arvo");
   static constexpr PlainTextId kRight = PlainText("coach.right", "Arvasit oikein.");
   static constexpr PlainTextId kWrong = PlainText("coach.wrong", "Arvasit väärin.");
@@ -57,7 +90,7 @@ Panel PanelText(const CoachView& v, const Language& language) {
   } else {
     const HoldValue& best = v.ranking.front();
     add(Padded(L(PlainText("coach.label.best", "Paras pito")), 14) + HoldPattern(best.held), PanelStyle::kBest);
-    add(Padded(L(kValue), 14) + Mk(best.value) + "  (" + FinnishDecimal(best.value / v.bet, 3) + "/mk)",
+    add(Padded(L(kValue), 14) + Mk(best.value) + "  (" + language.Decimal(best.value / v.bet, 3) + "/mk)",
         PanelStyle::kBest);
     if (!v.rule.empty()) add(v.rule, PanelStyle::kBest);
     const HoldValue* mine = Find(v.ranking, v.held);
@@ -91,15 +124,18 @@ Panel PanelText(const CoachView& v, const Language& language) {
                   : Fill(L(PlainText("coach.pick-cost", "Valinta maksaa {}.")), {cost}),
           mark);
     }
+    // Why, while the double-up leaves the room.
+    if (v.why && !v.stake && !v.lastCall)
+      for (std::string& line : WhyLines(*v.why, best.held, mine ? mine->held : 0, v.drawn, language))
+        add(std::move(line));
   }
   add("");
   if (v.stake) {
     add(Fill(L(PlainText("coach.double-stake", "TUPLAUS, panos {} mk")), {std::to_string(*v.stake)}),
         PanelStyle::kHeading);
     add(Padded(L(PlainText("coach.double-label.high-wins", "Suuri voittaa")), 16) +
-        FinnishDecimal(100.0 * v.chances.high, 2) + " %");
-    add(Padded(L(PlainText("coach.double-label.low-wins", "Pieni voittaa")), 16) +
-        FinnishDecimal(100.0 * v.chances.low, 2) + " %");
+        language.Percent(v.chances.high, 2));
+    add(Padded(L(PlainText("coach.double-label.low-wins", "Pieni voittaa")), 16) + language.Percent(v.chances.low, 2));
     const double best = v.values.Best();
     auto choice = [&](std::string_view name, double value) {
       const bool isBest = IsBest(value, best);
@@ -125,25 +161,27 @@ Panel PanelText(const CoachView& v, const Language& language) {
              {std::to_string(t.hands), std::to_string(t.inserted)}));
     add(Fill(L(PlainText("coach.session-stakes", "Panokset {} mk, maksettu {} mk")),
              {std::to_string(t.staked), std::to_string(t.paid)}));
-    add(Fill(L(PlainText("coach.session-return", "Palautus {} %, kone {}")),
-             {FinnishDecimal(100.0 * t.Return(), 1),
-              v.exactReturn ? FinnishDecimal(100.0 * *v.exactReturn, 1) + " %" : std::string("...")}) +
+    add(Fill(L(PlainText("coach.session-return", "Palautus {}, kone {}")),
+             {language.Percent(t.Return(), 1),
+              v.exactReturn ? language.Percent(*v.exactReturn, 1) : std::string("...")}) +
         (t.DoublesUp() ? L(PlainText("coach.doubling", " tuplaten")) : ""));
     add(Fill(L(PlainText("coach.session-biggest", "Suurin voitto {} mk")), {std::to_string(t.biggestWin)}));
     if (t.coachedHands > 0)
-      add(Fill(L(PlainText("coach.session-best", "Parhaat pidot {}/{}, {} % parhaasta")),
+      add(Fill(L(PlainText("coach.session-best", "Parhaat pidot {}/{}, {} parhaasta")),
                {std::to_string(t.bestHolds), std::to_string(t.coachedHands),
-                FinnishDecimal(t.bestValue > 0 ? 100.0 * t.chosenValue / t.bestValue : 100.0, 1)}));
+                language.Percent(t.bestValue > 0 ? t.chosenValue / t.bestValue : 1.0, 1)}));
     if (statistics) {
       // All sessions: the earlier ones' reviews and this one's tally.
       const StatisticsSummary& e = *v.earlier;
       const long hands = e.hands + t.hands, staked = e.staked + t.staked, paid = e.paid + t.paid;
       const long judged = e.hands + t.coachedHands, best = e.bestHolds + t.bestHolds;
-      add(Fill(L(PlainText("coach.all-sessions", "Kaikki istunnot ({}): {} kättä")),
+      add(Fill(std::string(language.Get(
+                   PluralText("coach.all-sessions", "Kaikki istunnot ({}): {} käsi", "Kaikki istunnot ({}): {} kättä"),
+                   hands)),
                {std::to_string(e.sessions + 1), std::to_string(hands)}));
-      add(Fill(L(PlainText("coach.all-return", "Palautus {} %, parhaat pidot {} %")),
-               {FinnishDecimal(staked ? 100.0 * static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),
-                FinnishDecimal(judged ? 100.0 * static_cast<double>(best) / static_cast<double>(judged) : 0.0, 1)}));
+      add(Fill(L(PlainText("coach.all-return", "Palautus {}, parhaat pidot {}")),
+               {language.Percent(staked ? static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),
+                language.Percent(judged ? static_cast<double>(best) / static_cast<double>(judged) : 0.0, 1)}));
       if (!e.byRule.empty())
         add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(e.byRule.front(), language)}));
     }
@@ -165,6 +203,7 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   view_.rule = view_.ranking.empty()
                    ? std::string()
                    : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp, language_);
+  view_.why = view_.ranking.empty() ? std::nullopt : ranker_.Why(DealtCards(s), s.Bet, doublesUp);
   view_.held = HeldMask(s);
   view_.drawn = false;
   view_.stake.reset();

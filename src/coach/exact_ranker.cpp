@@ -70,6 +70,10 @@ class ExactRanker : public HoldRanker {
     return {ranked.begin(), ranked.end()};
   }
 
+  std::optional<std::array<odds::HoldClasses, 31>> Why(const Deal& deal, int bet, bool doubleUp) override {
+    return engine_.Classes(odds::DealOf(deal), {bet, doubleUp});
+  }
+
   double Return(int bet, bool doubleUp) override {
     ReadFile();
     const Key key{bet, doubleUp};

@@ -174,17 +174,13 @@ bool LoadHistory(const std::string& path, std::vector<Json>& sessions, std::stri
   };
   sessions.clear();
   if (path.empty()) return fail("no place for the statistics (neither XDG_DATA_HOME nor HOME is set)");
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (st.type() == fs::file_type::not_found) return true;
-  if (ec) return fail(ec.message());
-  if (st.type() != fs::file_type::regular) return fail("not a regular file");
-  if (fs::file_size(path, ec) > kMaxHistoryBytes) return fail("too large for a history of sessions");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::string("cannot read it (") + std::strerror(errno) + ")");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return fail("cannot read it");
-  std::string why;
+  std::string text, why;
+  switch (ReadWholeFile(path, kMaxHistoryBytes, &text, &why)) {
+    case FileRead::kMissing: return true;
+    case FileRead::kTooLarge: return fail("too large for a history of sessions");
+    case FileRead::kFailed: return fail(why);
+    case FileRead::kRead: break;
+  }
   if (!ParseHistory(text, sessions, &why)) return fail(why + "; not a history of sessions");
   return true;
 }
@@ -228,19 +224,23 @@ std::string RuleCostName(const RuleCost& rule, const Language& language) {
 std::vector<std::string> StatisticsClosingLines(const StatisticsSummary& session, const StatisticsSummary* all,
                                                 const Language& language) {
   auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
-  auto percent = [](double share) { return FinnishDecimal(100.0 * share, 1); };
+  auto percent = [&](double share) { return language.Percent(share, 1); };
   auto costliest = [&](const StatisticsSummary& s) {
     if (s.byRule.empty()) return L(PlainText("session.no-misses", "ei hukkia"));
-    return RuleCostName(s.byRule.front(), language) + " (" + FinnishDecimal(s.byRule.front().cost, 3) + " mk)";
+    return RuleCostName(s.byRule.front(), language) + " (" + language.Money(s.byRule.front().cost, 3) + ")";
   };
   static constexpr PlainTextId kRule = PlainText("session.statistics-rule", "  kallein sääntö: {}");
   std::vector<std::string> lines{
-      Fill(L(PlainText("session.statistics-now", "Tämä istunto: {} kättä, palautus {} %, parhaat pidot {} %")),
+      Fill(language.Get(PluralText("session.statistics-now", "Tämä istunto: {} käsi, palautus {}, parhaat pidot {}",
+                                   "Tämä istunto: {} kättä, palautus {}, parhaat pidot {}"),
+                        session.hands),
            {std::to_string(session.hands), percent(session.Return()), percent(session.BestShare())}),
       Fill(L(kRule), {costliest(session)})};
   if (!all) return lines;
   lines.push_back(Fill(
-      L(PlainText("session.statistics-all", "Kaikki istunnot ({}): {} kättä, palautus {} %, parhaat pidot {} %")),
+      language.Get(PluralText("session.statistics-all", "Kaikki istunnot ({}): {} käsi, palautus {}, parhaat pidot {}",
+                              "Kaikki istunnot ({}): {} kättä, palautus {}, parhaat pidot {}"),
+                   all->hands),
       {std::to_string(all->sessions), std::to_string(all->hands), percent(all->Return()), percent(all->BestShare())}));
   lines.push_back(Fill(L(kRule), {costliest(*all)}));
   return lines;

@@ -7,7 +7,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "coach/card_text.h"
 #include "coach/double_up.h"
 #include "coach/record.h"
 #include "coach/session.h"
@@ -37,11 +36,15 @@ std::string Cards(const Deal& cards) {
   return out;
 }
 
-std::string Positions(uint8_t mask) {
-  std::string out = HoldPositions(mask);
-  for (char& c : out)
-    if (c == ',') c = ' ';
-  return out;
+// "flush 4.1 % (0.83 mk), ...": the classes that add most to a hold's value.
+std::string WhyText(const odds::HoldClasses& h) {
+  std::array<int, 7> classes{1, 2, 3, 4, 5, 6, 7};
+  std::stable_sort(classes.begin(), classes.end(), [&](int x, int y) { return h.adds[x] > h.adds[y]; });
+  std::string out;
+  for (int i = 0; i < 3 && h.adds[classes[i]] > 0; ++i)
+    out += Format("%s%s %.1f %% (%.3f mk)", i ? ", " : "", kClassNames[classes[i]], 100 * h.chance[classes[i]],
+                  h.adds[classes[i]]);
+  return out.empty() ? "no win" : out;
 }
 
 }  // namespace
@@ -111,8 +114,11 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
       rc.cost += cost;
       r.holdCost += cost;
       misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk, %s): cost %.6f mk\n", number,
-                       hand.bet, Cards(hand.dealt).c_str(), Positions(hand.held).c_str(), mine->value,
-                       Positions(best.held).c_str(), best.value, rule.c_str(), cost);
+                       hand.bet, Cards(hand.dealt).c_str(), HoldPattern(hand.held).c_str(), mine->value,
+                       HoldPattern(best.held).c_str(), best.value, rule.c_str(), cost);
+      if (const auto why = ranker.Why(hand.dealt, hand.bet, r.doublesUp))
+        misses += "    why: the best gives " + WhyText((*why)[best.held - 1u]) + "; the hold played " +
+                  WhyText((*why)[hand.held - 1u]) + "\n";
     }
     // The double-up: every offer of a stake up to the limit is a choice
     // (collect, or call high or low), valued with the best play after it.

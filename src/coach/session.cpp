@@ -52,15 +52,6 @@ std::optional<double> SessionTally::ExactReturnIfReady(HoldRanker& ranker, bool 
   return sum / static_cast<double>(staked);
 }
 
-std::string FinnishDecimal(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string out = text;
-  std::replace(out.begin(), out.end(), '.', ',');
-  if (out.find_first_not_of("-0,") == std::string::npos && out[0] == '-') out.erase(0, 1);  // no "-0,00"
-  return out;
-}
-
 std::string Fill(std::string_view text, std::initializer_list<std::string> parts) {
   std::string out;
   auto part = parts.begin();
@@ -86,10 +77,9 @@ std::vector<std::string> SessionClosingLines(const SessionTally& t, int credits,
   lines.push_back(Fill(L(PlainText("session.left", "Voittoja jäljellä: {} mk, pelirahaa {} mk")),
                        {std::to_string(winnings), std::to_string(credits)}));
   if (coached && t.coachedHands > 0) {
-    const double share = t.bestValue > 0 ? 100.0 * t.chosenValue / t.bestValue : 100.0;
-    lines.push_back(
-        Fill(L(PlainText("session.best-holds", "Parhaat pidot: {} / {}, pitojesi odotusarvo {} % parhaasta")),
-             {std::to_string(t.bestHolds), std::to_string(t.coachedHands), FinnishDecimal(share, 1)}));
+    const double share = t.bestValue > 0 ? t.chosenValue / t.bestValue : 1.0;
+    lines.push_back(Fill(L(PlainText("session.best-holds", "Parhaat pidot: {} / {}, pitojesi odotusarvo {} parhaasta")),
+                         {std::to_string(t.bestHolds), std::to_string(t.coachedHands), language.Percent(share, 1)}));
   }
   return lines;
 }

@@ -53,7 +53,4 @@ std::vector<std::string> SessionClosingLines(const SessionTally& tally, int cred
 // order: a translation may put the numbers where its language wants them.
 std::string Fill(std::string_view text, std::initializer_list<std::string> parts);
 
-// A decimal with a comma, as Finnish writes it: FinnishDecimal(2.5, 2) = "2,50".
-std::string FinnishDecimal(double value, int decimals);
-
 }  // namespace revovi

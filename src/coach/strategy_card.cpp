@@ -78,7 +78,7 @@ std::string CardCoverFault(const odds::StrategyCard& card, const odds::DealPatte
   if (!deal) return {};
   std::string cards;
   for (int p = 1; p <= 5; ++p)
-    if (p != deal->joker) cards += odds::CardText(deal->cards[static_cast<std::size_t>(p - 1)]) + " ";
+    if (p != deal->joker) cards += CardText(odds::CardOfIndex(deal->cards[static_cast<std::size_t>(p - 1)])) + " ";
   if (deal->joker) cards += "* ";
   cards.pop_back();
   return "no rule holds anything of the deal " + cards;

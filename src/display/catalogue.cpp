@@ -42,12 +42,14 @@ void DefineEnglishHoldMarker(Engine& e, uint8_t n) { Define<43, 8>(e, n, 0, 0, k
 void DefineEnglishJackLabel(Engine& e, uint8_t n) { Define<33, 13>(e, n, 0, 0, kEnglishImages.JackLabel); }
 void DefineEnglishQueenLabel(Engine& e, uint8_t n) { Define<31, 10>(e, n, 0, 0, kEnglishImages.QueenLabel); }
 void DefineEnglishKingLabel(Engine& e, uint8_t n) { Define<41, 7>(e, n, 0, 0, kEnglishImages.KingLabel); }
+void DefineEnglishJokerPicture(Engine& e, uint8_t n) { Define<31, 66>(e, n, 5, 13, kEnglishImages.JokerPicture); }
 void DefineLogo(Engine& e, uint8_t n) { Define<49, 37>(e, n, 90, 20, kImages.Logo); }
 
 const WordSprites& WordSpritesOf(const Language& language) {
-  static constexpr WordSprites kMachines{DefineHoldMarker, DefineJackLabel, DefineQueenLabel, DefineKingLabel};
+  static constexpr WordSprites kMachines{DefineHoldMarker, DefineJackLabel, DefineQueenLabel, DefineKingLabel,
+                                         DefineJokerPicture};
   static constexpr WordSprites kEnglish{DefineEnglishHoldMarker, DefineEnglishJackLabel, DefineEnglishQueenLabel,
-                                        DefineEnglishKingLabel};
+                                        DefineEnglishKingLabel, DefineEnglishJokerPicture};
   return language.code() == "en" ? kEnglish : kMachines;
 }
 

@@ -27,15 +27,16 @@ void DefineKingLabel(Engine& e, uint8_t n);     // 41x7, "Kunkku"
 void DefineLogo(Engine& e, uint8_t n);          // 49x37 at (90,20)
 
 // The images with a word, drawn again in English: the same sizes.
-void DefineEnglishHoldMarker(Engine& e, uint8_t n);  // 43x8, "HELD"
-void DefineEnglishJackLabel(Engine& e, uint8_t n);   // 33x13, "Jack"
-void DefineEnglishQueenLabel(Engine& e, uint8_t n);  // 31x10, "Queen"
-void DefineEnglishKingLabel(Engine& e, uint8_t n);   // 41x7, "King"
+void DefineEnglishHoldMarker(Engine& e, uint8_t n);    // 43x8, "HELD"
+void DefineEnglishJackLabel(Engine& e, uint8_t n);     // 33x13, "Jack"
+void DefineEnglishQueenLabel(Engine& e, uint8_t n);    // 31x10, "Queen"
+void DefineEnglishKingLabel(Engine& e, uint8_t n);     // 41x7, "King"
+void DefineEnglishJokerPicture(Engine& e, uint8_t n);  // 31x66 at (5,13), "Joker"
 
 // The images with a word of a language: English's own in English, the
 // machine's in Finnish and in any language that has none of its own.
 struct WordSprites {
-  SpriteDefinition holdMarker, jackWord, queenWord, kingWord;
+  SpriteDefinition holdMarker, jackWord, queenWord, kingWord, jokerPicture;
 };
 const WordSprites& WordSpritesOf(const Language& language);
 

@@ -384,6 +384,9 @@ constexpr Glyph<14> kJokerI = {".##.", ".##.", "....", "....", "###.", ".##.", "
 constexpr auto kJokerWordFlat =
     Word<50, 16>(std::array<Glyph<14>, 6>{kJokerJ, kJokerO, kJokerK, kJokerE, kJokerR, kJokerI}, 1, 1);
 constexpr auto kJokerWord = TurnToReadUpward(kJokerWordFlat);  // 16 x 50
+// English drops the last letter; the word stays where the Finnish one starts.
+constexpr auto kEnglishJokerWord = TurnToReadUpward(
+    Word<50, 16>(std::array<Glyph<14>, 5>{kJokerJ, kJokerO, kJokerK, kJokerE, kJokerR}, 1, 1));  // 16 x 50
 
 // The cap: a jester's cap with three points and bells, dark wine red.
 constexpr std::array<Ink, 10> kCapInk{{{'.', kOnCard},
@@ -417,14 +420,14 @@ constexpr Shading JokerShading() {
   return s;
 }
 
-constexpr std::array<uint8_t, 31 * 66> JokerPicture() {
+constexpr std::array<uint8_t, 31 * 66> JokerPicture(const Canvas<16, 50>& word) {
   // The word runs up the right-hand part of the picture, under the cap.
   Canvas<31, 66> mask;
   mask.Fill('.');
   constexpr int kWordX = 14;
   constexpr int kWordY = 15;
   for (int y = 0; y < 50; ++y)
-    for (int x = 0; x < 16; ++x) mask.Set(kWordX + x, kWordY + y, kJokerWord.Get(x, y, '.'));
+    for (int x = 0; x < 16; ++x) mask.Set(kWordX + x, kWordY + y, word.Get(x, y, '.'));
   auto out = Shade(mask, JokerShading(), kNoHighlights);
   const auto cap = Paint(kCapArt, kCapInk);
   for (int y = 0; y < 20; ++y)
@@ -583,7 +586,7 @@ constexpr CatalogueImages kBuiltImages = {
     kClubPip,
     AceEmblem(),
     HoldMarker(kHoldWord),
-    JokerPicture(),
+    JokerPicture(kJokerWord),
     Shade(kJackWord, CourtShading(1, 11), kNoHighlights),
     Shade(kQueenWord, CourtShading(0, 8), kNoHighlights),
     Shade(kKingWord, CourtShading(0, 5), kNoHighlights),
@@ -597,6 +600,7 @@ constinit const EnglishImages kEnglishImages = {
     Shade(kEnglishJackWord, CourtShading(1, 11), kNoHighlights),
     Shade(kEnglishQueenWord, CourtShading(0, 8), kNoHighlights),
     Shade(kEnglishKingWord, CourtShading(0, 5), kNoHighlights),
+    JokerPicture(kEnglishJokerWord),
 };
 
 }  // namespace revovi

@@ -28,10 +28,11 @@ extern const CatalogueImages kCatalogueImages;
 // The images that carry a word, drawn again for a player who asked for
 // English; the machine's own stay as they are in every other language.
 struct EnglishImages {
-  std::array<uint8_t, 43 * 8> HoldMarker;   // "HELD"
-  std::array<uint8_t, 33 * 13> JackLabel;   // "Jack"
-  std::array<uint8_t, 31 * 10> QueenLabel;  // "Queen"
-  std::array<uint8_t, 41 * 7> KingLabel;    // "King"
+  std::array<uint8_t, 43 * 8> HoldMarker;     // "HELD"
+  std::array<uint8_t, 33 * 13> JackLabel;     // "Jack"
+  std::array<uint8_t, 31 * 10> QueenLabel;    // "Queen"
+  std::array<uint8_t, 41 * 7> KingLabel;      // "King"
+  std::array<uint8_t, 31 * 66> JokerPicture;  // "Joker"
 };
 
 extern const EnglishImages kEnglishImages;

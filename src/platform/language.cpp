@@ -1,6 +1,7 @@
 #include "platform/language.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace revovi {
 
@@ -44,6 +45,39 @@ std::vector<std::string> Language::Codes() {
 
 std::string_view Language::Name() const noexcept { return Get(PlainText("language", "Suomi")); }
 
+namespace {
+
+// The form with its one "{}" replaced by the number.
+std::string Placed(std::string_view form, const std::string& number) {
+  const std::size_t hole = form.find("{}");
+  if (hole == std::string_view::npos) return number;
+  return std::string(form.substr(0, hole)) + number + std::string(form.substr(hole + 2));
+}
+
+}  // namespace
+
+std::string Language::Decimal(double value, int decimals) const {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string out = text;
+  if (out.find_first_not_of("-0.") == std::string::npos && out[0] == '-') out.erase(0, 1);  // no "-0.00"
+  const std::size_t point = out.find('.');
+  if (point != std::string::npos) out.replace(point, 1, Get(PlainText("number.decimal-sign", ",")));
+  return out;
+}
+
+std::string Language::Percent(double share, int decimals) const {
+  return Placed(Get(PlainText("number.percent", "{} %")), Decimal(100.0 * share, decimals));
+}
+
+std::string Language::Money(double value, int decimals) const {
+  return Placed(Get(PlainText("number.money", "{} mk")), Decimal(value, decimals));
+}
+
+std::string Language::Money(long value) const {
+  return Placed(Get(PlainText("number.money", "{} mk")), std::to_string(value));
+}
+
 #ifndef REVOVI_FINNISH_ONLY
 const CatalogueEntry* Language::Entry(std::string_view context) const noexcept {
   const auto it = std::lower_bound(entries_.begin(), entries_.end(), context,
@@ -54,6 +88,12 @@ const CatalogueEntry* Language::Entry(std::string_view context) const noexcept {
 std::string_view Language::Get(const PlainTextId& id) const noexcept {
   const CatalogueEntry* e = Entry(id.context);
   return e ? e->text : id.finnish;
+}
+
+std::string_view Language::Get(const PluralTextId& id, long n) const noexcept {
+  const CatalogueEntry* e = Entry(id.context);
+  if (!e || e->plural.empty()) return n == 1 ? id.finnish : id.finnishPlural;
+  return n == 1 ? e->text : e->plural;
 }
 
 std::string_view Language::Get(const ScreenTextRef& id) const noexcept {

@@ -26,6 +26,16 @@ struct PlainTextId {
   std::string_view finnish;
 };
 
+// A text with a count, in two forms as gettext's ngettext has them: the
+// Finnish for one and for any other number ("{} käsi", "{} kättä"). Every
+// catalogue's Plural-Forms is that same rule, n != 1 (tools/po holds them
+// to it).
+struct PluralTextId {
+  std::string_view context;
+  std::string_view finnish;
+  std::string_view finnishPlural;
+};
+
 // A text drawn with the machine's font or written to its text screen: the
 // Finnish form already in code page 437. A ScreenTextRef points into one.
 // The browser's build has no other language and keeps no contexts
@@ -49,6 +59,9 @@ struct ScreenTextId {
 };
 
 consteval PlainTextId PlainText(const char* context, const char* finnish) { return {context, finnish}; }
+consteval PluralTextId PluralText(const char* context, const char* one, const char* many) {
+  return {context, one, many};
+}
 
 template <std::size_t C, std::size_t N>
 consteval ScreenTextId<N> ScreenText([[maybe_unused]] const char (&context)[C], const char (&finnish)[N]) {
@@ -68,6 +81,7 @@ struct CatalogueEntry {
   std::string_view text;     // the msgstr
   std::string_view cp437;    // the msgstr in code page 437 where that differs, else empty
   bool drawable;             // whether it has one (a window title need not)
+  std::string_view plural;   // msgstr[1] of a text with a count (msgstr[0] is `text`), else empty
 };
 
 struct Catalogue {
@@ -101,6 +115,13 @@ class Language {
   // The language's own name ("Suomi", "English").
   std::string_view Name() const noexcept;
 
+  // A number as the language writes it: its decimal sign, and where the
+  // percent sign and the markka go. Percent takes a share: 0.424 is 42,4 %.
+  std::string Decimal(double value, int decimals) const;
+  std::string Percent(double share, int decimals) const;
+  std::string Money(double value, int decimals) const;
+  std::string Money(long value) const;
+
   // The text in this language; its Finnish form where the catalogue has no
   // translation for that place.
 #ifdef REVOVI_FINNISH_ONLY
@@ -112,8 +133,14 @@ class Language {
   Language() = default;
   std::string_view Get(const PlainTextId& id) const noexcept { return Find(id.finnish); }
   std::string_view Get(const ScreenTextRef& id) const noexcept { return Find(id.finnish); }
+  // The page's tables hold the two forms as two texts.
+  std::string_view Get(const PluralTextId& id, long n) const noexcept {
+    return Find(n == 1 ? id.finnish : id.finnishPlural);
+  }
 #else
   std::string_view Get(const PlainTextId& id) const noexcept;
+  // The form for n.
+  std::string_view Get(const PluralTextId& id, long n) const noexcept;
   // In code page 437.
   std::string_view Get(const ScreenTextRef& id) const noexcept;
 #endif

@@ -22,6 +22,7 @@ namespace {
 
 struct Entry {
   std::string context, finnish, text;
+  std::string finnishPlural, plural;  // of a text with a count: msgid_plural, msgstr[1]
 };
 
 struct Catalogue {
@@ -58,10 +59,25 @@ bool Read(const std::string& path, Catalogue& out) {
   if (!file) return false;
   po_file_check_all(file, &kHandler);
   out.code = std::filesystem::path(path).stem().string();
+  // The program picks a text's form as ngettext does with the rule n != 1
+  // (Finnish's, English's and Swedish's); another rule needs it taught.
+  if (const char* header = po_file_domain_header(file, nullptr)) {
+    char* forms = po_header_field(header, "Plural-Forms");
+    std::string rule = forms ? forms : "";
+    std::free(forms);
+    rule.erase(std::remove_if(rule.begin(), rule.end(), [](char c) { return c == ' ' || c == '\t'; }), rule.end());
+    if (rule != "nplurals=2;plural=(n!=1);") {
+      std::cerr << path << ": Plural-Forms is not \"nplurals=2; plural=(n != 1);\", the one rule the program knows\n";
+      g_failed = true;
+    }
+  }
   po_message_iterator_t it = po_message_iterator(file, nullptr);
   while (po_message_t m = po_next_message(it)) {
     const std::string id = po_message_msgid(m);
-    const std::string text = po_message_msgstr(m);
+    const char* idPlural = po_message_msgid_plural(m);
+    const std::string text = idPlural ? po_message_msgstr_plural(m, 0) : po_message_msgstr(m);
+    const std::string plural = idPlural && po_message_msgstr_plural(m, 1) ? po_message_msgstr_plural(m, 1) : "";
+    if (idPlural && plural.empty()) continue;
     if (id.empty() || text.empty() || po_message_is_obsolete(m) || po_message_is_fuzzy(m)) continue;
     const char* context = po_message_msgctxt(m);
     if (!context) {
@@ -69,7 +85,7 @@ bool Read(const std::string& path, Catalogue& out) {
       g_failed = true;
       continue;
     }
-    out.entries.push_back({context, id, text});
+    out.entries.push_back({context, id, text, idPlural ? idPlural : "", plural});
   }
   po_message_iterator_free(it);
   po_file_free(file);
@@ -133,9 +149,10 @@ std::string Cpp(const std::vector<Catalogue>& cats) {
         drawable = false;
       }
       o << "    {" << CppString(e.context) << ", " << CppString(e.finnish) << ", " << CppString(e.text) << ", "
-        << (cp437 == e.text ? "{}" : CppString(cp437)) << ", " << (drawable ? "true" : "false") << "},\n";
+        << (cp437 == e.text ? "{}" : CppString(cp437)) << ", " << (drawable ? "true" : "false");
+      o << ", " << (e.plural.empty() ? "{}" : CppString(e.plural)) << "},\n";
     }
-    if (c.entries.empty()) o << "    {\"\", \"\", \"\", \"\", false},\n";
+    if (c.entries.empty()) o << "    {\"\", \"\", \"\", \"\", false, \"\"},\n";
     o << "};\n\n";
   }
   o << "constexpr Catalogue kCatalogues[] = {\n";
@@ -158,8 +175,12 @@ std::string Js(const std::vector<Catalogue>& cats) {
        "\"use strict\";\nvar REVOVI_CATALOGUES = {\n";
   for (const Catalogue& c : cats) {
     o << "  " << JsString(c.code) << ": {\n";
-    for (const Entry& e : c.entries)
+    for (const Entry& e : c.entries) {
       o << "    " << JsString(e.context + "\x04" + e.finnish) << ": " << JsString(e.text) << ",\n";
+      // A text with a count: its other form as a text of its own.
+      if (!e.plural.empty())
+        o << "    " << JsString(e.context + "\x04" + e.finnishPlural) << ": " << JsString(e.plural) << ",\n";
+    }
     o << "  },\n";
   }
   o << "};\n"
@@ -178,6 +199,13 @@ std::string Js(const std::vector<Catalogue>& cats) {
         continue;
       }
       o << "    " << JsString(finnish, true) << ", " << JsString(text, true) << ",\n";
+      if (!e.plural.empty()) {
+        try {
+          o << "    " << JsString(revovi::Utf8ToCp437(e.finnishPlural), true) << ", "
+            << JsString(revovi::Utf8ToCp437(e.plural), true) << ",\n";
+        } catch (const std::invalid_argument&) {
+        }
+      }
     }
     o << "  ],\n";
   }
