@@ -74,7 +74,7 @@ std::optional<odds::StrategyCard> ReadStrategyCard(std::string_view text, std::s
 }
 
 std::string CardCoverFault(const odds::StrategyCard& card, const odds::DealPatterns& deals) {
-  const std::optional<odds::Deal> deal = deals.FirstUncovered(CardPatterns(card));
+  const std::optional<odds::PackedDeal> deal = deals.FirstUncovered(CardPatterns(card));
   if (!deal) return {};
   std::string cards;
   for (int p = 1; p <= 5; ++p)

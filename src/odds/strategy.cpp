@@ -675,14 +675,14 @@ DealPatterns::DealPatterns(const Play& play, const Deck& deck) {
         offered.push_back(ids_.emplace(std::move(p), static_cast<int>(ids_.size())).first->second);
       std::sort(offered.begin(), offered.end());
       if (!offers.emplace(offered, static_cast<int>(offers_.size())).second) continue;
-      Deal deal;
+      PackedDeal deal;
       deal.cards = cards;
       if (size == 4) deal.joker = 5;
       offers_.push_back({std::move(offered), deal});
     }
 }
 
-std::optional<Deal> DealPatterns::FirstUncovered(const std::vector<std::vector<Pattern>>& rules) const {
+std::optional<PackedDeal> DealPatterns::FirstUncovered(const std::vector<std::vector<Pattern>>& rules) const {
   std::vector<char> onCard(ids_.size(), 0);
   for (const std::vector<Pattern>& rule : rules)
     for (const Pattern& p : rule)

@@ -81,12 +81,12 @@ class DealPatterns {
   explicit DealPatterns(const Play& play, const Deck& deck = {});
   // The first deal (its cards lowest first, the joker last) for which no
   // rule of the card matches any hold; nothing when every deal has one.
-  std::optional<Deal> FirstUncovered(const std::vector<std::vector<Pattern>>& rules) const;
+  std::optional<PackedDeal> FirstUncovered(const std::vector<std::vector<Pattern>>& rules) const;
 
  private:
   struct Offer {
     std::vector<int> ids;  // of the patterns, by ids_
-    Deal deal;             // the first deal that offers them
+    PackedDeal deal;       // the first deal that offers them
   };
   std::map<Pattern, int> ids_;
   std::vector<Offer> offers_;

@@ -21,8 +21,8 @@ const revovi::odds::DealPatterns& DealsOf(const revovi::odds::Play& play) {
 }
 
 // A deal from the input's bytes: five different cards, or four beside the joker.
-revovi::odds::Deal DealFrom(std::string_view bytes, bool joker) {
-  revovi::odds::Deal deal;
+revovi::odds::PackedDeal DealFrom(std::string_view bytes, bool joker) {
+  revovi::odds::PackedDeal deal;
   uint64_t used = 0;
   std::size_t at = 0;
   for (int p = 0; p < 5; ++p) {
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const auto rules = revovi::CardPatterns(*card);
   const revovi::odds::DealPatterns& deals = DealsOf(card->play);
-  const std::optional<revovi::odds::Deal> uncovered = deals.FirstUncovered(rules);
+  const std::optional<revovi::odds::PackedDeal> uncovered = deals.FirstUncovered(rules);
   if (uncovered.has_value() == revovi::CardCoverFault(*card, deals).empty()) std::abort();
   if (uncovered && revovi::odds::PlayByCard(rules, *uncovered).rule != -1) std::abort();
   if (!uncovered)
