@@ -58,7 +58,7 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_dependencies(keys_file_fuzz revovi_pictures_data)
   revovi_fuzzer(classify_fuzz
                 SOURCES ${PROJECT_SOURCE_DIR}/src/analyze/classify.cpp ${PROJECT_SOURCE_DIR}/src/analyze/stream_io.cpp
-                LIBS revovi_machine CLI11::CLI11
+                LIBS revovi_payout CLI11::CLI11
                 SEEDS classify_seeds SECONDS 20 MAX_LEN 1024)
 elseif(REVOVI_FUZZ)
   message(STATUS "REVOVI_FUZZ needs clang; the fuzzers are not built with ${CMAKE_CXX_COMPILER_ID}")
