@@ -331,6 +331,7 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
 class PanelsPlatform : public HeadlessPlatform {
  public:
   void ShowPanel(const Panel& panel) override { panels.push_back(panel.lines); }
+  bool ShowsPanel() const override { return true; }
   std::vector<std::vector<PanelLine>> panels;
 };
 
@@ -412,6 +413,7 @@ TEST(CoachPanel, InEnglishTheSameLinesInEnglishWithinThePanel) {
    public:
     using test::ScriptedPlatform::ScriptedPlatform;
     void ShowPanel(const Panel& panel) override { panels.push_back(panel.lines); }
+    bool ShowsPanel() const override { return true; }
     std::vector<std::vector<PanelLine>> panels;
   };
   const Session mixed = Sessions().back();
@@ -576,6 +578,57 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
   EXPECT_EQ(r.report.find("line 1:"), std::string::npos) << "the best hold is no miss";
   EXPECT_NE(r.report.find("  full house                         1        20        40\n"), std::string::npos)
       << r.report;
+}
+
+// A session's review is made hand by hand, before it is known whether the
+// player will double up: its figures are those of its record read whole,
+// wherever the first double-up comes, with bets that change between hands.
+TEST(Review, HandByHandTheFiguresOfTheRecordReadWhole) {
+  class TwoWays : public FakeRanker {  // with the double-up, holding 1 alone is the best
+   public:
+    std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
+      std::vector<HoldValue> out = FakeRanker::Rank(deal, bet, doubleUp);
+      if (!doubleUp) return out;
+      for (HoldValue& h : out) h.value += h.held == 1 ? 20 : 0.25;
+      std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.value > b.value; });
+      return out;
+    }
+    std::optional<std::array<double, 8>> Classes(int bet, bool doubleUp) override {
+      std::array<double, 8> shares{};
+      for (std::size_t c = 0; c < 8; ++c) shares[c] = 0.1 / (c + bet + (doubleUp ? 3.0 : 1.0));
+      return shares;
+    }
+  };
+  const std::string plain = R"({"time":"t","bet":2,"dealt":["As","10h","3s","2c","Kd"],"held":[1,2,3,4,5],)"
+                            R"("final":["As","10h","3s","2c","Kd"],"class":0,"pay":0,"doubles":[],)"
+                            R"("credits":10,"winnings":0})";
+  std::string third = plain;
+  third.replace(third.find("\"bet\":2"), 7, "\"bet\":3");
+  const std::string doubled = R"({"time":"t","bet":2,"dealt":["7s","7h","3s","2c","Kd"],"held":[1],)"
+                              R"("final":["7s","7c","7d","4c","4d"],"class":4,"pay":20,)"
+                              R"("doubles":[{"call":"p","card":"5h","won":true}],"credits":10,"winnings":40})";
+  const std::vector<std::vector<std::string>> sessions = {
+      {plain, third, plain, third},
+      {plain, third, doubled, plain, third},
+      {doubled, plain, plain, third},
+  };
+  for (const std::vector<std::string>& session : sessions) {
+    std::string text;
+    for (const std::string& line : session) text += line + "\n";
+    std::istringstream in(text);
+    TwoWays whole, byHand;
+    const nlohmann::ordered_json expected = ReviewJson(ReviewRecord(in, whole));
+    ReviewSums sums(byHand, std::nullopt);
+    int number = 0;
+    for (const std::string& line : session) {
+      HandLog hand;
+      std::string why;
+      ASSERT_TRUE(ParseRecordLine(line, hand, &why)) << why;
+      ASSERT_TRUE(sums.Add(hand, ++number, &why)) << why;
+    }
+    EXPECT_EQ(ReviewJson(sums.Finish()).dump(), expected.dump()) << text;
+    EXPECT_EQ(expected["double"], session.size() == 4 && session[0] == plain ? "none" : "best") << text;
+  }
 }
 
 // The review teaches: the misses grouped by the card's rule of the best
@@ -1178,6 +1231,95 @@ TEST(CoachPanel, TheMachinesReturnIsWorkedOutBesideTheGame) {
   view.exactReturn = tally.ExactReturnIfReady(*shipped, tally.DoublesUp());
   EXPECT_EQ(returnLine(),
             "Palautus 0,0 %, kone " + Language::Finnish().Percent(*shipped->ReturnIfReady(3, true), 1) + " tuplaten");
+}
+
+// The lesson mode: a 'j' on a costly selection is held back twice outside
+// the machine, which reads only the keys let through: the lesson's run and a
+// coached run fed the keys of its trace give the same machine trace.
+TEST(Lesson, TheMachineReadsOnlyTheKeysLetThrough) {
+  // Seed 294 deals a hand at bet 1 whose best hold is 1 and 4; holding 2
+  // alone, 1 and 2, or 1 alone costs more than 1 % of it.
+  struct Case {
+    const char* name;
+    const char* keys;
+    int heldBack;
+  } cases[] = {
+      {"a costly selection", "xaaj2jjjv\\e", 2},
+      {"the best", "xaaj14jv\\e", 0},
+      {"a changed selection starts again", "xaaj2j1j2jjjv\\e", 4},
+  };
+  const fs::path dir = fs::path(REVOVI_BINARY_DIR) / "coach-test";
+  fs::create_directories(dir);
+  const auto run = [&](const std::vector<uint8_t>& keys, bool lesson, const std::string& name) {
+    test::ScriptedPlatform platform(294);
+    for (uint8_t k : keys) platform.PushKey(k);
+    platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+    Options options;
+    options.headless = true;
+    options.tracePath = (dir / name).string();
+    Companion companion;
+    companion.ShowCoach(true);
+    if (lesson) companion.UseLesson();
+    RunOnPlatform(platform, options, [&](Trace* t, const Language& l) { return companion.Attach(platform, t, l); });
+    return Lines(test::ReadFile(options.tracePath));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyText(c.keys, keys, &error, true)) << error;
+    const std::vector<std::string> lesson = run(keys, true, "lesson");
+    std::vector<std::string> machine;
+    std::vector<uint8_t> through;
+    int heldBack = 0;
+    for (const std::string& line : lesson) {
+      if (line.find(" coach lesson ") != std::string::npos) ++heldBack;
+      if (IsCoachLine(line)) continue;
+      machine.push_back(line);
+      if (const auto at = line.find(" key "); at != std::string::npos)
+        through.push_back(static_cast<uint8_t>(std::stoi(line.substr(at + 5))));
+    }
+    EXPECT_EQ(heldBack, c.heldBack);
+    EXPECT_EQ(through.size() + static_cast<std::size_t>(heldBack), keys.size());
+    std::vector<std::string> plain = run(through, false, "lesson-passed");
+    std::erase_if(plain, IsCoachLine);
+    EXPECT_EQ(machine, plain);
+  }
+}
+
+// In the lesson the panel keeps the best hold back before the draw: the
+// card's rule after the first 'j' held back, the best after the second, all
+// of it once drawn.
+TEST(Lesson, ThePanelNamesTheRuleThenTheBest) {
+  SessionTally tally;
+  CoachView view;
+  view.bet = 1;
+  view.ranking = {{0b00011, 4.0}, {0b00001, 2.0}, {0b10000, 1.0}};
+  view.rule = "Sääntö 4: pari";
+  view.held = 0b10000;
+  view.tally = &tally;
+  view.lesson = true;
+  struct Case {
+    int step;
+    bool drawn, rule, best;
+    const char* says;
+  } cases[] = {
+      {0, false, false, false, "OPETUS: valitse ja paina j."},
+      {1, false, true, false, "Kallis valinta! Katso sääntö."},
+      {2, false, true, true, "Paras näkyy; j vetää valintasi."},
+      {0, true, true, true, "Pitosi maksoi 3,000 mk."},
+  };
+  for (const Case& c : cases) {
+    view.lessonStep = c.step;
+    view.drawn = c.drawn;
+    std::string all;
+    for (const PanelLine& line : PanelText(view).lines) all += line.text + "\n";
+    SCOPED_TRACE(all);
+    EXPECT_EQ(all.find("Sääntö 4: pari") != std::string::npos, c.rule);
+    EXPECT_EQ(all.find("Paras pito    1 2 . . .") != std::string::npos, c.best);
+    EXPECT_EQ(all.find("Seuraavat") != std::string::npos, c.best);
+    EXPECT_NE(all.find(c.says), std::string::npos);
+  }
 }
 
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
