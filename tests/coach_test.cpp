@@ -1363,7 +1363,7 @@ TEST(HoldText, ForPeopleAndForPrograms) {
 }
 
 // Why the best hold is best: the classes that add most to the best hold or
-// the selection, each one's chance and what it adds, in the panel's 40
+// the selection, each one's chance and what it adds, in the panel's 39
 // columns in every language; the panel with the session and the statistics
 // stays within its 23 lines; none while the double-up is on.
 TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
@@ -1399,12 +1399,12 @@ TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
             (std::vector<std::string>{"Miksi:        paras", "kolmoset/2 p. 35,7 %  2,86", "neloset        1,4 %  0,83",
                                       "täyskäsi       1,7 %  0,68"}));
   view.held = 0b00111;  // the three hearts: a flush the best hold cannot make
-  EXPECT_EQ(from(lines(), "Miksi:        paras         valintasi"),
-            (std::vector<std::string>{
-                "Miksi:        paras         valintasi", "kolmoset/2 p. 35,7 %  2,86   3,5 %  0,28",
-                "neloset        1,4 %  0,83   0,0 %  0,00", "väri           0,0 %  0,00   3,5 %  0,70"}));
+  EXPECT_EQ(
+      from(lines(), "Miksi:        paras        valintasi"),
+      (std::vector<std::string>{"Miksi:        paras        valintasi", "kolmoset/2 p. 35,7 %  2,86  3,5 %  0,28",
+                                "neloset        1,4 %  0,83  0,0 %  0,00", "väri           0,0 %  0,00  3,5 %  0,70"}));
   view.drawn = true;
-  EXPECT_FALSE(from(lines(), "Miksi:        paras         pitosi").empty());
+  EXPECT_FALSE(from(lines(), "Miksi:        paras        pitosi").empty());
   for (const std::string& code : Language::Codes()) {
     const std::vector<std::string> all = lines(Language::Of(code));
     EXPECT_LE(all.size(), 23u) << code;
@@ -1412,11 +1412,11 @@ TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
       EXPECT_NE(std::find(all.begin(), all.end(), "Kaikki istunnot (3): 1 käsi"), all.end()) << "statistics left out";
     }
     for (const std::string& line : all)
-      EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 40)
+      EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 39)
           << code << ": " << line;
   }
   view.stake = 20;
-  EXPECT_TRUE(from(lines(), "Miksi:        paras         pitosi").empty()) << "beside the double-up";
+  EXPECT_TRUE(from(lines(), "Miksi:        paras        pitosi").empty()) << "beside the double-up";
 }
 }  // namespace
 }  // namespace revovi
