@@ -675,6 +675,30 @@ TEST(Review, MissesByRuleAndTheDoubleUpAtTheirExactCost) {
   EXPECT_EQ(j["double"], "best");
 }
 
+// Every deal is an opportunity of the rule its best hold follows, held
+// best or not: the review counts them beside the misses, in its table (the
+// dearest per deal first) and in JSON.
+TEST(Review, EachRulesOpportunitiesBesideItsMisses) {
+  const std::string missed = R"({"time":"t","bet":1,"dealt":["7s","7h","7c","2d","Kd"],"held":[1,2,3],)"
+                             R"("final":["7s","7h","7c","4c","9d"],"class":1,"pay":3,"doubles":[],)"
+                             R"("credits":10,"winnings":3})";
+  std::string best = missed;
+  best.replace(best.find("[1,2,3]"), 7, "[1,2,3,4,5]");
+  best.replace(best.find(R"(["7s","7h","7c","4c","9d"])"), 26, R"(["7s","7h","7c","2d","Kd"])");
+  std::istringstream in(missed + "\n" + best + "\n" + best + "\n");
+  FakeRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  ASSERT_EQ(r.hands, 3) << r.errors;
+  ASSERT_EQ(r.byRule.size(), 1u);
+  EXPECT_EQ(r.byRule[0].opportunities, 3);
+  EXPECT_EQ(r.byRule[0].times, 1);
+  EXPECT_DOUBLE_EQ(r.byRule[0].CostPerOpportunity(), 7.5 / 3);
+  EXPECT_NE(r.report.find("  three of a kind or two pairs               3       1   7.500000   2.500000\n"),
+            std::string::npos)
+      << r.report;
+  EXPECT_EQ(ReviewJson(r)["by_rule"][0]["opportunities"], 3);
+}
+
 TEST(Record, MalformedLinesSayWhatIsWrong) {
   const std::string good = R"({"time":"t","bet":3,"dealt":["As","10h","*","2c","Kd"],"held":[1,3],)"
                            R"("final":["As","4h","*","9s","Qd"],"class":0,"pay":0,"doubles":[],)"

@@ -1,4 +1,5 @@
 // history: the statistics revovi keeps between sessions, read or cleared.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,14 +19,35 @@ struct HistoryOptions {
 nlohmann::ordered_json SummaryJson(const StatisticsSummary& s) {
   nlohmann::ordered_json rules = nlohmann::ordered_json::array();
   for (const RuleCost& rc : s.byRule)
-    rules.push_back({{"rule", rc.rule}, {"fi", rc.finnish}, {"times", rc.times}, {"cost", rc.cost}});
+    rules.push_back({{"rule", rc.rule},
+                     {"fi", rc.finnish},
+                     {"times", rc.times},
+                     {"cost", rc.cost},
+                     {"opportunities", rc.opportunities}});
   return {{"sessions", s.sessions}, {"hands", s.hands},          {"staked", s.staked},      {"paid", s.paid},
           {"return", s.Return()},   {"best_holds", s.bestHolds}, {"hold_cost", s.holdCost}, {"by_rule", rules}};
 }
 
 std::string Costliest(const StatisticsSummary& s) {
-  if (s.byRule.empty()) return "none";
+  if (s.byRule.empty() || s.byRule.front().cost <= 0) return "none";
   return Format("%s (%.3f mk)", s.byRule.front().rule.c_str(), s.byRule.front().cost);
+}
+
+// Every rule: the deals whose best hold followed it, the misses and their
+// cost, the dearest per deal first.
+std::string RulesText(const StatisticsSummary& s) {
+  std::vector<const RuleCost*> rules;
+  for (const RuleCost& rc : s.byRule) rules.push_back(&rc);
+  std::stable_sort(rules.begin(), rules.end(), [](const RuleCost* a, const RuleCost* b) {
+    return a->CostPerOpportunity() > b->CostPerOpportunity();
+  });
+  std::string out =
+      "By rule (deals: those whose best hold follows it; 0 in sessions kept before they were counted):\n"
+      "  rule                                   deals  misses    cost mk  mk a deal\n";
+  for (const RuleCost* rc : rules)
+    out += Format("  %-38s %5d %7d %10.6f %10.6f\n", rc->rule.c_str(), rc->opportunities, rc->times, rc->cost,
+                  rc->CostPerOpportunity());
+  return out;
 }
 
 int History(const HistoryOptions& options) {
@@ -68,6 +90,7 @@ int History(const HistoryOptions& options) {
       "All: %ld hands, %ld mk bet, %ld mk paid: return %.4f; best holds %.1f %%; holds cost %.3f mk;\n"
       "costliest rule: %s.\n",
       all.hands, all.staked, all.paid, all.Return(), 100.0 * all.BestShare(), all.holdCost, Costliest(all).c_str());
+  if (!all.byRule.empty()) out += "\n" + RulesText(all);
   return WriteOut(out);
 }
 
@@ -88,7 +111,8 @@ figures of review --json for the session's hands with "ended" first. It
 writes each session (hands, return, best holds, the costliest rule) and all of
 them added up. --json: {"file","sessions":[...],"all":{"sessions","hands",
 "staked","paid","return","best_holds","hold_cost","by_rule":[{"rule","fi",
-"times","cost"}]}}. --clear removes the file, also one that is no history. A
+"times","cost","opportunities"}]}} (opportunities: the deals whose best hold
+follows the rule; the text lists every rule by its cost a deal). --clear removes the file, also one that is no history. A
 file that is no history is said on standard error and left as it is (exit 1).
 
 )") + kExitCodesText);

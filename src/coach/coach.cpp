@@ -193,8 +193,10 @@ Panel PanelText(const CoachView& v, const Language& language) {
       add(Fill(L(PlainText("coach.all-return", "Palautus {}, parhaat pidot {}")),
                {language.Percent(staked ? static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),
                 language.Percent(judged ? static_cast<double>(best) / static_cast<double>(judged) : 0.0, 1)}));
-      if (!e.byRule.empty())
-        add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(e.byRule.front(), language)}));
+      // The rule whose deals cost the most each time they came.
+      if (const RuleCost* top = CostliestPerOpportunity(e.byRule))
+        add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(*top, language)}) +
+            (top->opportunities ? " " + language.Money(top->CostPerOpportunity(), 2) : std::string()));
     }
   }
   return panel;

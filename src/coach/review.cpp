@@ -118,15 +118,17 @@ void ReviewSums::Count(const HandLog& hand, int line, const Valued& v, Holds& su
   const HoldValue &best = v.best, &mine = v.mine;
   sums.bestValue += best.value;
   sums.chosenValue += mine.value;
+  // Every deal is an opportunity of the rule its best hold follows.
+  const std::string rule = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held);
+  RuleCost& rc = sums.byRule[rule];
+  if (rc.rule.empty()) rc.finnish = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held, true);
+  rc.rule = rule;
+  ++rc.opportunities;
   if (IsBest(mine.value, best.value)) {
     ++sums.bestHolds;
     return;
   }
   const double cost = best.value - mine.value;
-  const std::string rule = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held);
-  RuleCost& rc = sums.byRule[rule];
-  if (rc.rule.empty()) rc.finnish = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held, true);
-  rc.rule = rule;
   ++rc.times;
   rc.cost += cost;
   sums.holdCost += cost;
@@ -253,11 +255,19 @@ ReviewResult ReviewSums::Finish() {
   } else {
     out += Format("; the others cost %.6f mk in all:\n", r.holdCost);
     out += holds.misses;
-    out +=
-        "\nThe misses by the rule of the strategy card the best hold follows:\n"
-        "  rule                                          times    cost mk\n";
-    for (const RuleCost& rc : r.byRule) out += Format("  %-45s %5d %10.6f\n", rc.rule.c_str(), rc.times, rc.cost);
   }
+  // The rules by what they cost each time they came, the dearest first.
+  std::vector<const RuleCost*> perChance;
+  for (const RuleCost& rc : r.byRule) perChance.push_back(&rc);
+  std::stable_sort(perChance.begin(), perChance.end(), [](const RuleCost* a, const RuleCost* b) {
+    return a->CostPerOpportunity() > b->CostPerOpportunity();
+  });
+  out +=
+      "\nBy the rule of the strategy card the best hold follows (deals: those whose best hold follows it):\n"
+      "  rule                                   deals  misses    cost mk  mk a deal\n";
+  for (const RuleCost* rc : perChance)
+    out += Format("  %-38s %5d %7d %10.6f %10.6f\n", rc->rule.c_str(), rc->opportunities, rc->times, rc->cost,
+                  rc->CostPerOpportunity());
   out += Format("\nThe double-up: %d decisions, ", r.doubleDecisions);
   if (doubleMisses_.empty()) {
     out += "all of them the best play.\n";
@@ -274,10 +284,24 @@ ReviewResult ReviewSums::Finish() {
   return r;
 }
 
+const RuleCost* CostliestPerOpportunity(const std::vector<RuleCost>& rules) {
+  const RuleCost* top = nullptr;
+  const bool counted = std::any_of(rules.begin(), rules.end(), [](const RuleCost& r) { return r.opportunities > 0; });
+  for (const RuleCost& r : rules) {
+    if (r.cost <= 0 || (counted && r.opportunities == 0)) continue;
+    if (!top || (counted ? r.CostPerOpportunity() > top->CostPerOpportunity() : r.cost > top->cost)) top = &r;
+  }
+  return top;
+}
+
 nlohmann::ordered_json ReviewJson(const ReviewResult& r) {
   nlohmann::ordered_json rules = nlohmann::ordered_json::array();
   for (const RuleCost& rc : r.byRule)
-    rules.push_back({{"rule", rc.rule}, {"fi", rc.finnish}, {"times", rc.times}, {"cost", rc.cost}});
+    rules.push_back({{"rule", rc.rule},
+                     {"fi", rc.finnish},
+                     {"times", rc.times},
+                     {"cost", rc.cost},
+                     {"opportunities", rc.opportunities}});
   nlohmann::ordered_json classes = nlohmann::ordered_json::object();
   for (std::size_t c = 0; c < 8; ++c)
     classes[kClassNames[c]] = {{"hands", r.classHands[c]}, {"exact", r.exactClasses[c]}};
