@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "money/paytable.h"
+#include "odds/bit_counts.h"
 
 namespace revovi::odds {
 
@@ -325,14 +326,16 @@ std::array<HoldValue, 31> Odds::Holds(const PackedDeal& deal, const Play& play) 
   PaysFor(play).Complete({items.data(), static_cast<std::size_t>(cards)}, pc);
   const Worth worth(pc, cards, items.data(), Draw(deckAces_ - aces, deckOthers_ - (cards - aces)),
                     JokerAtBet(play.bet) ? kDrawJoker : 0);
-  std::array<HoldValue, 31> holds;
-  for (unsigned k = 1; k < 32; ++k) {
-    unsigned held = 0;
-    for (int i = 0; i < 5; ++i)
-      if (k >> i & 1) held |= 1u << positionOf[i];
-    holds[k - 1] = {static_cast<uint8_t>(held), worth.Value(k, held)};
-  }
-  return holds;
+  return WithBitCounts([&]() REVOVI_INLINED {
+    std::array<HoldValue, 31> holds;
+    for (unsigned k = 1; k < 32; ++k) {
+      unsigned held = 0;
+      for (int i = 0; i < 5; ++i)
+        if (k >> i & 1) held |= 1u << positionOf[i];
+      holds[k - 1] = {static_cast<uint8_t>(held), worth.Value(k, held)};
+    }
+    return holds;
+  });
 }
 
 namespace {
@@ -416,7 +419,7 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
 
   // One suit class: every layout of its cards on the positions, the best
   // hold of each.
-  const auto work = [&](std::size_t job, Tallies& tallies) {
+  const auto work = [&](std::size_t job, Tallies& tallies) REVOVI_INLINED {
     const ClassJob j = classJobs[job];
     const bool dealtJoker = j.dealtJoker;
     const SuitClass& sc = j.sc;
@@ -482,14 +485,16 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
   std::atomic<std::size_t> next{0}, done{0};
   constexpr std::size_t kChunk = 64;
   const auto run = [&](int id, bool reports) {
-    for (;;) {
-      const std::size_t from = next.fetch_add(kChunk);
-      if (from >= jobs) return;
-      const std::size_t to = std::min(jobs, from + kChunk);
-      for (std::size_t j = from; j < to; ++j) work(j, perThread[static_cast<std::size_t>(id)]);
-      const std::size_t finished = done.fetch_add(to - from) + (to - from);
-      if (reports && progress) progress(static_cast<double>(finished) / static_cast<double>(jobs));
-    }
+    WithBitCounts([&]() REVOVI_INLINED {
+      for (;;) {
+        const std::size_t from = next.fetch_add(kChunk);
+        if (from >= jobs) return;
+        const std::size_t to = std::min(jobs, from + kChunk);
+        for (std::size_t j = from; j < to; ++j) work(j, perThread[static_cast<std::size_t>(id)]);
+        const std::size_t finished = done.fetch_add(to - from) + (to - from);
+        if (reports && progress) progress(static_cast<double>(finished) / static_cast<double>(jobs));
+      }
+    });
   };
   if (threads == 1) {
     run(0, true);
@@ -526,7 +531,7 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
   std::vector<DealClass> out(classJobs.size());
   std::array<double, kClasses> pay{};
   for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
-  const auto work = [&](std::size_t job) {
+  const auto work = [&](std::size_t job) REVOVI_INLINED {
     const ClassJob j = classJobs[job];
     const bool dealtJoker = j.dealtJoker;
     const SuitClass& sc = j.sc;
@@ -576,7 +581,9 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
   threads = std::max(1, threads);
   std::atomic<std::size_t> next{0};
   const auto run = [&] {
-    for (std::size_t j; (j = next.fetch_add(1)) < out.size();) work(j);
+    WithBitCounts([&]() REVOVI_INLINED {
+      for (std::size_t j; (j = next.fetch_add(1)) < out.size();) work(j);
+    });
   };
   std::vector<std::thread> pool;
   for (int id = 1; id < threads; ++id) pool.emplace_back(run);
