@@ -526,6 +526,8 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
   return returns;
 }
 
+std::size_t Odds::DealClassCount(const Play& play) const { return ClassJobs(deck(), JokerAtBet(play.bet)).size(); }
+
 std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ties& ties) const {
   const ClassJobs classJobs(deck(), JokerAtBet(play.bet));
   std::vector<DealClass> out(classJobs.size());
@@ -551,9 +553,9 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
     d.count = cards;
     Sum chance, best;
     std::array<Sum, 32> sums;
-    std::vector<std::vector<uint8_t>> sets;
-    if (ties) sets = ties(sc.cards.data(), cards);
-    std::vector<Sum> setSums(sets.size());
+    TieSets sets;
+    const int tied = ties ? ties(job, sc.cards.data(), cards, sets) : 0;
+    std::array<Sum, 16> setSums;
     const std::array<double, 120> layoutChance = LayoutChances(j, deal_, deckAces_, deckOthers_);
     for (int l = 0; l < 120; ++l) {
       const auto& at = kLayouts.positions[l];
@@ -566,17 +568,19 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
         top = std::max(top, v);
       }
       best.Add(lc * top);
-      for (std::size_t t = 0; t < sets.size(); ++t) {
-        uint8_t first = sets[t].front();
-        for (uint8_t k : sets[t])
+      for (int t = 0; t < tied; ++t) {
+        unsigned first = static_cast<unsigned>(std::countr_zero(sets[t]));
+        for (uint32_t rest = sets[t]; rest; rest &= rest - 1) {
+          const auto k = static_cast<unsigned>(std::countr_zero(rest));
           if (at[k] < at[first]) first = k;
+        }
         setSums[t].Add(lc * value[first][at[first]]);
       }
     }
     d.chance = chance.Value();
     d.best = best.Value();
     for (unsigned k = 1; k < 32; ++k) d.held[k] = sums[k].Value();
-    for (std::size_t t = 0; t < sets.size(); ++t) d.held[sets[t].front()] = setSums[t].Value();
+    for (int t = 0; t < tied; ++t) d.held[std::countr_zero(sets[t])] = setSums[t].Value();
   };
   threads = std::max(1, threads);
   std::atomic<std::size_t> next{0};
