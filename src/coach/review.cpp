@@ -11,7 +11,9 @@
 #include "coach/double_up.h"
 #include "coach/record.h"
 #include "coach/session.h"
+#include "coach/strategy_card.h"
 #include "money/paytable.h"
+#include "odds/model.h"
 #include "odds/strategy.h"
 
 namespace revovi {
@@ -37,6 +39,32 @@ std::string Cards(const Deal& cards) {
   return out;
 }
 
+// Padded to a width in characters (UTF-8's two bytes of ä are one).
+std::string Padded(std::string text, std::size_t width, bool right = false) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  if (chars < width) text.insert(right ? 0 : text.size(), width - chars, ' ');
+  return text;
+}
+
+// The final classes by their names in the language (kClassNames in English).
+std::string ClassName(std::size_t c, const Language& language) {
+  static constexpr PlainTextId kNames[8] = {
+      PlainText("review.class.none", "ei voittoa"),          PlainText("review.class.win", "kolmoset tai 2 paria"),
+      PlainText("review.class.straight", "suora"),           PlainText("review.class.flush", "väri"),
+      PlainText("review.class.full-house", "täyskäsi"),      PlainText("review.class.four", "neloset"),
+      PlainText("review.class.straight-flush", "värisuora"), PlainText("review.class.five", "vitoset"),
+  };
+  return std::string(language.Get(kNames[c]));
+}
+
+// The mean square of what a win of `amount` pays with the double-up's best
+// play: doubled while that gains, lost or doubled again at each call.
+double DoubledPaySquare(int amount, int bet) {
+  if (!odds::DoublingGains(amount, bet)) return double(amount) * amount;
+  return std::max(odds::LowCallWins(bet), odds::HighCallWins(bet)) * DoubledPaySquare(2 * amount, bet);
+}
+
 std::string Positions(uint8_t mask) {
   std::string out = HoldPositions(mask);
   for (char& c : out)
@@ -46,7 +74,9 @@ std::string Positions(uint8_t mask) {
 
 }  // namespace
 
-ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
+ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language) {
+  auto L = [&](const PlainTextId& id) { return language.Get(id); };
+  auto Mk = [&](double value, int decimals) { return language.Money(value, decimals); };
   ReviewResult r;
   std::vector<std::pair<int, HandLog>> read;  // line number, hand
   std::string line;
@@ -110,9 +140,13 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
       ++rc.times;
       rc.cost += cost;
       r.holdCost += cost;
-      misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk, %s): cost %.6f mk\n", number,
-                       hand.bet, Cards(hand.dealt).c_str(), Positions(hand.held).c_str(), mine->value,
-                       Positions(best.held).c_str(), best.value, rule.c_str(), cost);
+      misses += Fill(L(PlainText("review.miss",
+                                 "  rivi {}: panos {}, jaettu {}: pidit {} ({}), paras {} ({}, {}): "
+                                 "hinta {}")),
+                     {std::to_string(number), std::to_string(hand.bet), Cards(hand.dealt), Positions(hand.held),
+                      Mk(mine->value, 6), Positions(best.held), Mk(best.value, 6), RuleName(rc.finnish, language),
+                      Mk(cost, 6)}) +
+                '\n';
     }
     // The double-up: every offer of a stake up to the limit is a choice
     // (collect, or call high or low), valued with the best play after it.
@@ -127,16 +161,20 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
         if (!IsBest(chosen, v.Best())) {
           ++r.doubleMisses;
           r.doubleCost += v.Best() - chosen;
-          doubleMisses += Format("  line %d: bet %d, a stake of %d mk: %s (%.4f mk), best %s (%.4f mk): cost %.4f mk\n",
-                                 number, hand.bet, stake,
-                                 !calls                           ? "collected"
-                                 : hand.doubles[call].call == 's' ? "called high"
-                                                                  : "called low",
-                                 chosen,
-                                 v.Best() == v.collect ? "collect"
-                                 : v.Best() == v.low   ? "call low"
-                                                       : "call high",
-                                 v.Best(), v.Best() - chosen);
+          doubleMisses += Fill(L(PlainText("review.double-miss",
+                                           "  rivi {}: panos {}, tuplattavana {} mk: {} ({}), paras {} ({}): "
+                                           "hinta {}")),
+                               {std::to_string(number), std::to_string(hand.bet), std::to_string(stake),
+                                std::string(!calls ? L(PlainText("review.collected", "otit voiton"))
+                                            : hand.doubles[call].call == 's'
+                                                ? L(PlainText("review.called-high", "valitsit suuren"))
+                                                : L(PlainText("review.called-low", "valitsit pienen"))),
+                                Mk(chosen, 4),
+                                std::string(v.Best() == v.collect ? L(PlainText("review.collect", "voitonmaksu"))
+                                            : v.Best() == v.low   ? L(PlainText("review.call-low", "pieni"))
+                                                                  : L(PlainText("review.call-high", "suuri"))),
+                                Mk(v.Best(), 4), Mk(v.Best() - chosen, 4)}) +
+                          '\n';
         }
         if (!calls) break;
         stake = hand.doubles[call].won ? 2 * stake : 0;
@@ -148,15 +186,16 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
     classPaid[static_cast<std::size_t>(hand.handClass)] += hand.Paid();
     auto moments = betMoments.find(hand.bet);
     if (moments == betMoments.end()) {
-      // The spread of one hand's pay, every win collected, from the class
-      // chances of the best holds.
+      // The spread of one hand's pay from the class chances of the best
+      // holds, with the same play of the double-up as the expectation.
       double mean = ranker.Return(hand.bet, r.doublesUp) * hand.bet, square = 0;
-      if (const auto classes = ranker.Classes(hand.bet, false)) {
+      if (const auto classes = ranker.Classes(hand.bet, r.doublesUp)) {
         double plain = 0;
         for (int c = 0; c < 8; ++c) {
-          const double pay = PayAmount(static_cast<uint8_t>(hand.bet), static_cast<uint8_t>(c));
-          plain += (*classes)[static_cast<std::size_t>(c)] * pay;
-          square += (*classes)[static_cast<std::size_t>(c)] * pay * pay;
+          const int pay = PayAmount(static_cast<uint8_t>(hand.bet), static_cast<uint8_t>(c));
+          const double share = (*classes)[static_cast<std::size_t>(c)];
+          plain += share * (r.doublesUp ? odds::DoubleUpValue(pay, hand.bet) : pay);
+          square += share * (r.doublesUp ? DoubledPaySquare(pay, hand.bet) : double(pay) * pay);
         }
         square -= plain * plain;
       }
@@ -168,7 +207,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
   std::stable_sort(r.byRule.begin(), r.byRule.end(),
                    [](const RuleCost& a, const RuleCost& b) { return a.cost > b.cost; });
   if (r.hands == 0) {
-    r.report = "No hands in the record.\n";
+    r.report = std::string(L(PlainText("review.no-hands", "Kirjauksessa ei ole käsiä."))) + '\n';
     return r;
   }
   r.staked = tally.staked;
@@ -179,39 +218,72 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
       for (std::size_t c = 0; c < 8; ++c) r.exactClasses[c] += (*classes)[c] / r.hands;
 
   std::string& out = r.report;
-  out += Format("Session: %d hands, %ld mk bet, %ld mk paid: return %.4f per markka bet.\n", r.hands, tally.staked,
-                tally.paid, tally.Return());
-  out += Format("The machine's exact return for these bets, with the best holds and no double-up: %.4f.\n",
-                tally.ExactReturn(ranker, false));
+  const auto percent = [&](double share) { return language.Percent(share, 2); };
+  out +=
+      Fill(language.Get(PluralText("review.session", "Istunto: {} käsi, panokset {} mk, maksettu {} mk: palautus {}.",
+                                   "Istunto: {} kättä, panokset {} mk, maksettu {} mk: palautus {}."),
+                        r.hands),
+           {std::to_string(r.hands), std::to_string(tally.staked), std::to_string(tally.paid),
+            percent(tally.Return())}) +
+      '\n';
+  out +=
+      Fill(L(PlainText("review.exact", "Koneen tarkka palautus näillä panoksilla parhain pidoin ilman tuplausta: {}.")),
+           {percent(tally.ExactReturn(ranker, false))}) +
+      '\n';
   if (r.doublesUp)
-    out += Format("With the double-up's best play, as this session doubled up: %.4f (holds valued the same way).\n",
-                  r.exactReturn);
-  out += Format("The best holds of these deals were worth %.4f per markka bet; the holds played %.4f.\n",
-                bestValue / static_cast<double>(tally.staked), chosenValue / static_cast<double>(tally.staked));
-  out += Format("\nThe best hold was played in %d of %d hands", r.bestHolds, r.hands);
+    out += Fill(L(PlainText(
+                    "review.exact-doubling",
+                    "Tuplauksen parhaalla pelillä, kuten tässä istunnossa tuplattiin: {} (pidot arvioitu samoin).")),
+                {percent(r.exactReturn)}) +
+           '\n';
+  out +=
+      Fill(
+          L(PlainText("review.holds-worth", "Näiden jakojen parhaiden pitojen arvo oli {} panoksista, pelattujen {}.")),
+          {percent(bestValue / static_cast<double>(tally.staked)),
+           percent(chosenValue / static_cast<double>(tally.staked))}) +
+      '\n';
+  out += '\n' + Fill(language.Get(PluralText("review.best-holds", "Paras pito pelattiin {}/{} kädessä",
+                                             "Paras pito pelattiin {}/{} kädessä"),
+                                  r.hands),
+                     {std::to_string(r.bestHolds), std::to_string(r.hands)});
   if (misses.empty()) {
     out += ".\n";
   } else {
-    out += Format("; the others cost %.6f mk in all:\n", r.holdCost);
+    out += Fill(L(PlainText("review.others-cost", "; muut maksoivat yhteensä {}:")), {Mk(r.holdCost, 6)}) + '\n';
     out += misses;
-    out +=
-        "\nThe misses by the rule of the strategy card the best hold follows:\n"
-        "  rule                                          times    cost mk\n";
-    for (const RuleCost& rc : r.byRule) out += Format("  %-45s %5d %10.6f\n", rc.rule.c_str(), rc.times, rc.cost);
+    out += '\n' +
+           std::string(
+               L(PlainText("review.by-rule", "Hukat sen strategiakortin säännön mukaan, jota paras pito noudattaa:"))) +
+           "\n  " + Padded(std::string(L(PlainText("review.column.rule", "sääntö"))), 45) + ' ' +
+           Padded(std::string(L(PlainText("review.column.times", "kertaa"))), 6, true) + ' ' +
+           Padded(std::string(L(PlainText("review.column.cost", "hinta mk"))), 10, true) + '\n';
+    for (const RuleCost& rc : r.byRule)
+      out += "  " + Padded(RuleName(rc.finnish, language), 45) + ' ' + Padded(std::to_string(rc.times), 6, true) + ' ' +
+             Padded(language.Decimal(rc.cost, 6), 10, true) + '\n';
   }
-  out += Format("\nThe double-up: %d decisions, ", r.doubleDecisions);
+  out += '\n' + Fill(language.Get(PluralText("review.double-up", "Tuplaus: {} päätös, ", "Tuplaus: {} päätöstä, "),
+                                  r.doubleDecisions),
+                     {std::to_string(r.doubleDecisions)});
   if (doubleMisses.empty()) {
-    out += "all of them the best play.\n";
+    out += std::string(L(PlainText("review.double-all-best", "kaikki parhaita."))) + '\n';
   } else {
-    out += Format("%d not the best play, costing %.4f mk in all:\n", r.doubleMisses, r.doubleCost);
+    out += Fill(L(PlainText("review.double-misses", "{} muita kuin parhaita, hinta yhteensä {}:")),
+                {std::to_string(r.doubleMisses), Mk(r.doubleCost, 4)}) +
+           '\n';
     out += doubleMisses;
   }
   out +=
-      "\nBy final class (won: the pay table's amount; paid: after the double-up):\n"
-      "  class                          hands    won mk   paid mk\n";
+      '\n' +
+      std::string(L(PlainText("review.by-class",
+                              "Lopullisen käden mukaan (voitto: maksutaulun summa; maksettu: tuplauksen jälkeen):"))) +
+      "\n  " + Padded(std::string(L(PlainText("review.column.class", "käsi"))), 30) + ' ' +
+      Padded(std::string(L(PlainText("review.column.hands", "kättä"))), 6, true) + ' ' +
+      Padded(std::string(L(PlainText("review.column.won", "voitto mk"))), 9, true) + ' ' +
+      Padded(std::string(L(PlainText("review.column.paid", "maksettu mk"))), 11, true) + '\n';
   for (std::size_t c = 0; c < 8; ++c)
     if (r.classHands[c])
-      out += Format("  %-30s %5d %9ld %9ld\n", kClassNames[c], r.classHands[c], classPay[c], classPaid[c]);
+      out += "  " + Padded(ClassName(c, language), 30) + ' ' + Padded(std::to_string(r.classHands[c]), 6, true) + ' ' +
+             Padded(std::to_string(classPay[c]), 9, true) + ' ' + Padded(std::to_string(classPaid[c]), 11, true) + '\n';
   return r;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "coach/holds.h"
+#include "platform/language.h"
 
 namespace revovi {
 
@@ -51,7 +52,8 @@ struct ReviewResult {
   std::vector<ReviewedHand> handsPlayed;
 };
 
-ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker);
+// The report for people in `language`; the figures are the same in every one.
+ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language = Language::Finnish());
 
 nlohmann::ordered_json ReviewJson(const ReviewResult& r);
 // A page of its own (no outside files) with the charts as SVG.
