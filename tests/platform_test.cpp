@@ -227,9 +227,10 @@ TEST(CommandLine, GoodAndBadOptions) {
       {{"revovi", "--headless", "--keys-file", "/nonexistent/keys"}, "the keys file /nonexistent/keys does not exist"},
       {{"revovi", "--lang", "en"}, nullptr},
       {{"revovi", "--headless", "--lang", "fi"}, nullptr},
-      {{"revovi", "--lang", "sv"}, "--lang takes fi|en"},  // no catalogue
-      {{"revovi", "--lang", "EN"}, "--lang takes fi|en"},
-      {{"revovi", "--lang"}, "--lang takes fi|en"},
+      {{"revovi", "--lang", "sv"}, nullptr},
+      {{"revovi", "--lang", "de"}, "--lang takes fi|en|sv"},  // no catalogue
+      {{"revovi", "--lang", "EN"}, "--lang takes fi|en|sv"},
+      {{"revovi", "--lang"}, "--lang takes fi|en|sv"},
   };
   for (const Case& c : cases) {
     Options o;
