@@ -128,7 +128,7 @@ deb:
 	@ls $(DEB_BUILD)/*.deb
 
 package-test: deb
-	tests/package/check.sh $(DEB_BUILD) $(BUILD)
+	tests/own_folders.sh tests/package/check.sh $(DEB_BUILD) $(BUILD)
 
 # make deb-arm64:  the same package cross-built for arm64 into
 #                  $(DEB_ARM64_BUILD)/ with Debian's cross toolchain and the
@@ -147,7 +147,7 @@ deb-arm64:
 	@ls $(DEB_ARM64_BUILD)/*.deb
 
 test-arm64: deb-arm64
-	tests/package/check_cross.sh $(DEB_ARM64_BUILD) $(BUILD)
+	tests/own_folders.sh tests/package/check_cross.sh $(DEB_ARM64_BUILD) $(BUILD)
 
 # ---- web: the machine in a browser ------------------------------------------
 # make web:       the native build (it writes the pictures), then the browser
@@ -187,9 +187,10 @@ web-test:
 	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory npm-dep
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
 	export $(WEB_TEST_ENV); \
-	  node web/test/browser_test.mjs; keys=$$?; node web/test/touch_test.mjs; touch=$$?; \
-	  node web/test/coach_test.mjs; coach=$$?; node web/test/review_test.mjs; review=$$?; \
-	  node web/test/stats_test.mjs; stats=$$?; node web/test/language_test.mjs; language=$$?; \
+	  own=tests/own_folders.sh; \
+	  $$own node web/test/browser_test.mjs; keys=$$?; $$own node web/test/touch_test.mjs; touch=$$?; \
+	  $$own node web/test/coach_test.mjs; coach=$$?; $$own node web/test/review_test.mjs; review=$$?; \
+	  $$own node web/test/stats_test.mjs; stats=$$?; $$own node web/test/language_test.mjs; language=$$?; \
 	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$review -eq 0 && test $$stats -eq 0 && \
 	  test $$language -eq 0
 

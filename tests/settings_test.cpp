@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -186,6 +187,14 @@ TEST_F(SettingsFiles, LoadGivesTheDefaultsAndOneWarningForAnythingBroken) {
        "settings.ini: line 3: a section is written [name]; using the default settings"},
       {"a folder in its place", [](const std::string& p) { fs::create_directories(p); }, {}, "not a regular file"},
       {"a huge file", [&](const std::string& p) { Write(p, std::string(1 << 20, '#')); }, {}, "too large"},
+      // Refused, not waited on for a writer.
+      {"a pipe in its place",
+       [](const std::string& p) {
+         fs::create_directories(fs::path(p).parent_path());
+         mkfifo(p.c_str(), 0600);
+       },
+       {},
+       "not a regular file"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_ / "revovi");

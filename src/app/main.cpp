@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/stop_signals.h"
 #include "coach/companion.h"
+#include "coach/exact_ranker.h"
 #include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   // The record is opened before anything starts, so a path that cannot be
   // written is said at once rather than found out after the session.
   revovi::Companion watch;
+  watch.UseReturns(revovi::BuiltReturns());
   if (!options.recordPath.empty() && !watch.RecordToFile(options.recordPath, &error)) {
     if (signals.Caught()) return signals.ExitCode(2);
     std::cerr << "revovi: " << error << '\n';

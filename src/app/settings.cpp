@@ -149,17 +149,13 @@ Settings LoadSettings(const std::string& path, std::string* warning) {
     return Settings{};
   };
   if (path.empty()) return {};
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (st.type() == fs::file_type::not_found) return {};
-  if (ec) return warn(ec.message());
-  if (st.type() != fs::file_type::regular) return warn("not a regular file");
-  if (fs::file_size(path, ec) > kMaxFileBytes) return warn("too large for a settings file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return warn(std::string("cannot read it (") + std::strerror(errno) + ")");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return warn("cannot read it");
-  std::string why;
+  std::string text, why;
+  switch (ReadWholeFile(path, kMaxFileBytes, &text, &why)) {
+    case FileRead::kMissing: return {};
+    case FileRead::kTooLarge: return warn("too large for a settings file");
+    case FileRead::kFailed: return warn(why);
+    case FileRead::kRead: break;
+  }
   const std::optional<Settings> s = ParseSettings(text, &why);
   return s ? *s : warn(why);
 }

@@ -25,9 +25,12 @@ struct CoachView {
   int bet = 0;
   std::vector<HoldValue> ranking;  // best first; empty before the first hand
   std::string rule;                // the short card's rule the best hold follows
-  uint8_t held = 0;                // the player's selection
-  bool drawn = false;              // the draw is done: `held` was the choice
-  std::optional<int> stake;        // the double-up on offer
+  // The final classes of every hold (by position mask), for the lines on
+  // why the best is best; nothing where the ranker has none.
+  std::optional<std::array<odds::HoldClasses, 31>> why;
+  uint8_t held = 0;          // the player's selection
+  bool drawn = false;        // the draw is done: `held` was the choice
+  std::optional<int> stake;  // the double-up on offer
   DoubleUpChances chances;
   DoubleUpValues values;
   std::optional<bool> lastCall;  // the last call's result, in this hand
@@ -41,9 +44,15 @@ struct CoachView {
 };
 
 Panel PanelText(const CoachView& view, const Language& language = Language::Finnish());
+// A final class's short name (0 no win .. 7), as the why lines and the
+// review name it.
+std::string ClassShortName(int handClass, const Language& language);
 
-// "1 . . 4 5": the positions held, dots for the others.
-std::string HoldPattern(uint8_t mask);
+// Why the best hold is best: a heading and, for the final classes that add
+// most to the value of the best hold or of the selection `mine` (0: none),
+// each one's chance and what it adds, for both.
+std::vector<std::string> WhyLines(const std::array<odds::HoldClasses, 31>& why, uint8_t best, uint8_t mine, bool drawn,
+                                  const Language& language = Language::Finnish());
 
 class Coach : public HandObserver {
  public:

@@ -7,7 +7,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "coach/card_text.h"
+#include "coach/coach.h"
 #include "coach/double_up.h"
 #include "coach/record.h"
 #include "coach/session.h"
@@ -47,15 +47,15 @@ std::string Padded(std::string text, std::size_t width, bool right = false) {
   return text;
 }
 
-// The final classes by their names in the language (kClassNames in English).
-std::string ClassName(std::size_t c, const Language& language) {
-  static constexpr PlainTextId kNames[8] = {
-      PlainText("review.class.none", "ei voittoa"),          PlainText("review.class.win", "kolmoset tai 2 paria"),
-      PlainText("review.class.straight", "suora"),           PlainText("review.class.flush", "väri"),
-      PlainText("review.class.full-house", "täyskäsi"),      PlainText("review.class.four", "neloset"),
-      PlainText("review.class.straight-flush", "värisuora"), PlainText("review.class.five", "vitoset"),
-  };
-  return std::string(language.Get(kNames[c]));
+// "flush 4.1% (0.830 mk), ...": the classes that add most to a hold's value.
+std::string WhyText(const odds::HoldClasses& h, const Language& language) {
+  std::array<int, 7> classes{1, 2, 3, 4, 5, 6, 7};
+  std::stable_sort(classes.begin(), classes.end(), [&](int x, int y) { return h.adds[x] > h.adds[y]; });
+  std::string out;
+  for (int i = 0; i < 3 && h.adds[classes[i]] > 0; ++i)
+    out += (i ? ", " : "") + ClassShortName(classes[i], language) + " " + language.Percent(h.chance[classes[i]], 1) +
+           " (" + language.Money(h.adds[classes[i]], 3) + ")";
+  return out.empty() ? ClassShortName(0, language) : out;
 }
 
 // The mean square of what a win of `amount` pays with the double-up's best
@@ -65,160 +65,211 @@ double DoubledPaySquare(int amount, int bet) {
   return std::max(odds::LowCallWins(bet), odds::HighCallWins(bet)) * DoubledPaySquare(2 * amount, bet);
 }
 
-std::string Positions(uint8_t mask) {
-  std::string out = HoldPositions(mask);
-  for (char& c : out)
-    if (c == ',') c = ' ';
-  return out;
-}
-
 }  // namespace
 
 ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language) {
-  auto L = [&](const PlainTextId& id) { return language.Get(id); };
-  auto Mk = [&](double value, int decimals) { return language.Money(value, decimals); };
-  ReviewResult r;
+  std::string errors;
+  int badLines = 0;
+  bool doublesUp = false;
   std::vector<std::pair<int, HandLog>> read;  // line number, hand
   std::string line;
   for (int number = 1;; ++number) {
     const LineRead got = ReadRecordLine(in, line);
     if (got == LineRead::kEnd) break;
     if (got == LineRead::kTooLong) {
-      r.errors += Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n", number,
-                         kMaxRecordLineBytes);
-      ++r.badLines;
+      errors += Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n", number,
+                       kMaxRecordLineBytes);
+      ++badLines;
       break;
     }
     HandLog hand;
     std::string why;
     if (!ParseRecordLine(line, hand, &why)) {
-      r.errors += Format("error: line %d: %s\n", number, why.c_str());
-      ++r.badLines;
+      errors += Format("error: line %d: %s\n", number, why.c_str());
+      ++badLines;
       continue;
     }
-    r.doublesUp |= !hand.doubles.empty();
+    doublesUp |= !hand.doubles.empty();
     read.emplace_back(number, hand);
   }
   // The holds are valued as the player plays the double-up: with its best
   // play once a win of the record went on to it.
-  SessionTally tally;
-  std::string misses, doubleMisses;
-  double bestValue = 0.0, chosenValue = 0.0;
-  std::array<long, 8> classPay{}, classPaid{};
-  std::map<std::string, RuleCost> rules;
-  std::map<int, std::pair<double, double>> betMoments;  // bet -> expected pay, variance
+  ReviewSums sums(ranker, doublesUp, language);
   for (const auto& [number, hand] : read) {
-    std::vector<HoldValue> ranking;
-    try {
-      ranking = ranker.Rank(hand.dealt, hand.bet, r.doublesUp);
-    } catch (const std::invalid_argument& e) {  // the engine's refusal of a deal it cannot value
-      r.errors += Format("error: line %d: %s\n", number, e.what());
-      ++r.badLines;
-      continue;
-    }
-    const HoldValue* mine = nullptr;
-    for (const HoldValue& h : ranking)
-      if (h.held == hand.held) mine = &h;
-    if (ranking.empty() || !mine) {
-      r.errors += Format("error: line %d: the engine has no value for this hold\n", number);
-      ++r.badLines;
-      continue;
-    }
-    ++r.hands;
-    tally.AddHand(hand);
-    const HoldValue& best = ranking.front();
-    bestValue += best.value;
-    chosenValue += mine->value;
-    if (IsBest(mine->value, best.value)) {
-      ++r.bestHolds;
-    } else {
-      const double cost = best.value - mine->value;
-      const std::string rule = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held);
-      RuleCost& rc = rules[rule];
-      if (rc.rule.empty()) rc.finnish = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held, true);
-      rc.rule = rule;
-      ++rc.times;
-      rc.cost += cost;
-      r.holdCost += cost;
-      misses += Fill(L(PlainText("review.miss",
-                                 "  rivi {}: panos {}, jaettu {}: pidit {} ({}), paras {} ({}, {}): "
-                                 "hinta {}")),
-                     {std::to_string(number), std::to_string(hand.bet), Cards(hand.dealt), Positions(hand.held),
-                      Mk(mine->value, 6), Positions(best.held), Mk(best.value, 6), RuleName(rc.finnish, language),
-                      Mk(cost, 6)}) +
-                '\n';
-    }
-    // The double-up: every offer of a stake up to the limit is a choice
-    // (collect, or call high or low), valued with the best play after it.
-    if (hand.pay > 0) {
-      int stake = hand.pay;
-      std::size_t call = 0;
-      while (stake > 0 && stake <= odds::kDoublingLimit) {
-        const DoubleUpValues v = DoubleUpValuesAt(stake, hand.bet);
-        const bool calls = call < hand.doubles.size();
-        const double chosen = !calls ? v.collect : hand.doubles[call].call == 's' ? v.high : v.low;
-        ++r.doubleDecisions;
-        if (!IsBest(chosen, v.Best())) {
-          ++r.doubleMisses;
-          r.doubleCost += v.Best() - chosen;
-          doubleMisses += Fill(L(PlainText("review.double-miss",
-                                           "  rivi {}: panos {}, tuplattavana {} mk: {} ({}), paras {} ({}): "
-                                           "hinta {}")),
-                               {std::to_string(number), std::to_string(hand.bet), std::to_string(stake),
-                                std::string(!calls ? L(PlainText("review.collected", "otit voiton"))
-                                            : hand.doubles[call].call == 's'
-                                                ? L(PlainText("review.called-high", "valitsit suuren"))
-                                                : L(PlainText("review.called-low", "valitsit pienen"))),
-                                Mk(chosen, 4),
-                                std::string(v.Best() == v.collect ? L(PlainText("review.collect", "voitonmaksu"))
-                                            : v.Best() == v.low   ? L(PlainText("review.call-low", "pieni"))
-                                                                  : L(PlainText("review.call-high", "suuri"))),
-                                Mk(v.Best(), 4), Mk(v.Best() - chosen, 4)}) +
-                          '\n';
-        }
-        if (!calls) break;
-        stake = hand.doubles[call].won ? 2 * stake : 0;
-        ++call;
-      }
-    }
-    ++r.classHands[static_cast<std::size_t>(hand.handClass)];
-    classPay[static_cast<std::size_t>(hand.handClass)] += hand.pay;
-    classPaid[static_cast<std::size_t>(hand.handClass)] += hand.Paid();
-    auto moments = betMoments.find(hand.bet);
-    if (moments == betMoments.end()) {
-      // The spread of one hand's pay from the class chances of the best
-      // holds, with the same play of the double-up as the expectation.
-      double mean = ranker.Return(hand.bet, r.doublesUp) * hand.bet, square = 0;
-      if (const auto classes = ranker.Classes(hand.bet, r.doublesUp)) {
-        double plain = 0;
-        for (int c = 0; c < 8; ++c) {
-          const int pay = PayAmount(static_cast<uint8_t>(hand.bet), static_cast<uint8_t>(c));
-          const double share = (*classes)[static_cast<std::size_t>(c)];
-          plain += share * (r.doublesUp ? odds::DoubleUpValue(pay, hand.bet) : pay);
-          square += share * (r.doublesUp ? DoubledPaySquare(pay, hand.bet) : double(pay) * pay);
-        }
-        square -= plain * plain;
-      }
-      moments = betMoments.emplace(hand.bet, std::make_pair(mean, square)).first;
-    }
-    r.handsPlayed.push_back({hand.bet, hand.Paid(), moments->second.first, moments->second.second});
+    std::string why;
+    if (sums.Add(hand, number, &why)) continue;
+    errors += Format("error: line %d: %s\n", number, why.c_str());
+    ++badLines;
   }
-  for (auto& [name, rc] : rules) r.byRule.push_back(rc);
+  ReviewResult r = sums.Finish();
+  r.errors = errors + r.errors;
+  r.badLines += badLines;
+  return r;
+}
+
+ReviewSums::ReviewSums(HoldRanker& ranker, std::optional<bool> doublesUp, const Language& language)
+    : ranker_(ranker), language_(language), known_(doublesUp.has_value()), doublesUp_(doublesUp.value_or(false)) {
+  if (!known_ || !doublesUp_) holds_[0].emplace();
+  if (!known_ || doublesUp_) holds_[1].emplace();
+}
+
+bool ReviewSums::Value(const HandLog& hand, bool doublesUp, Valued& out, std::string* why) {
+  std::vector<HoldValue> ranking;
+  try {
+    ranking = ranker_.Rank(hand.dealt, hand.bet, doublesUp);
+  } catch (const std::invalid_argument& e) {  // the engine's refusal of a deal it cannot value
+    *why = e.what();
+    return false;
+  }
+  const HoldValue* mine = nullptr;
+  for (const HoldValue& h : ranking)
+    if (h.held == hand.held) mine = &h;
+  if (ranking.empty() || !mine) {
+    *why = "the engine has no value for this hold";
+    return false;
+  }
+  out = {ranking.front(), *mine};
+  return true;
+}
+
+void ReviewSums::Count(const HandLog& hand, int line, const Valued& v, Holds& sums) const {
+  const HoldValue &best = v.best, &mine = v.mine;
+  sums.bestValue += best.value;
+  sums.chosenValue += mine.value;
+  if (IsBest(mine.value, best.value)) {
+    ++sums.bestHolds;
+    return;
+  }
+  const double cost = best.value - mine.value;
+  const std::string rule = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held);
+  RuleCost& rc = sums.byRule[rule];
+  if (rc.rule.empty()) rc.finnish = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held, true);
+  rc.rule = rule;
+  ++rc.times;
+  rc.cost += cost;
+  sums.holdCost += cost;
+  if (!known_) return;
+  const Language& l = language_;
+  sums.misses += Fill(l.Get(PlainText("review.miss",
+                                      "  rivi {}: panos {}, jaettu {}: pidit {} ({}), paras {} ({}, {}): "
+                                      "hinta {}")),
+                      {std::to_string(line), std::to_string(hand.bet), Cards(hand.dealt), HoldPattern(hand.held),
+                       l.Money(mine.value, 6), HoldPattern(best.held), l.Money(best.value, 6), RuleName(rc.finnish, l),
+                       l.Money(cost, 6)}) +
+                 '\n';
+  if (const auto why = ranker_.Why(hand.dealt, hand.bet, doublesUp_))
+    sums.misses += Fill(l.Get(PlainText("review.why", "    miksi: paras antaa {}; pelattu pito {}")),
+                        {WhyText((*why)[best.held - 1u], l), WhyText((*why)[hand.held - 1u], l)}) +
+                   '\n';
+}
+
+bool ReviewSums::Add(const HandLog& hand, int line, std::string* why) {
+  if (!known_ && !hand.doubles.empty() && !doublesUp_) {
+    doublesUp_ = true;  // from here on the holds are valued with the double-up's best play
+    holds_[0].reset();
+  }
+  // Valued every way still open before anything is added.
+  std::array<Valued, 2> valued;
+  for (std::size_t way = 0; way < 2; ++way)
+    if (holds_[way] && !Value(hand, way == 1, valued[way], why)) return false;
+  for (std::size_t way = 0; way < 2; ++way)
+    if (holds_[way]) Count(hand, line, valued[way], *holds_[way]);
+  ++r_.hands;
+  tally_.AddHand(hand);
+  // The double-up: every offer of a stake up to the limit is a choice
+  // (collect, or call high or low), valued with the best play after it.
+  if (hand.pay > 0) {
+    int stake = hand.pay;
+    std::size_t call = 0;
+    while (stake > 0 && stake <= odds::kDoublingLimit) {
+      const DoubleUpValues v = DoubleUpValuesAt(stake, hand.bet);
+      const bool calls = call < hand.doubles.size();
+      const double chosen = !calls ? v.collect : hand.doubles[call].call == 's' ? v.high : v.low;
+      ++r_.doubleDecisions;
+      if (!IsBest(chosen, v.Best())) {
+        ++r_.doubleMisses;
+        r_.doubleCost += v.Best() - chosen;
+        if (known_) {
+          const Language& l = language_;
+          doubleMisses_ +=
+              Fill(l.Get(PlainText("review.double-miss",
+                                   "  rivi {}: panos {}, tuplattavana {} mk: {} ({}), paras {} ({}): hinta {}")),
+                   {std::to_string(line), std::to_string(hand.bet), std::to_string(stake),
+                    std::string(!calls ? l.Get(PlainText("review.collected", "otit voiton"))
+                                : hand.doubles[call].call == 's'
+                                    ? l.Get(PlainText("review.called-high", "valitsit suuren"))
+                                    : l.Get(PlainText("review.called-low", "valitsit pienen"))),
+                    l.Money(chosen, 4),
+                    std::string(v.Best() == v.collect ? l.Get(PlainText("review.collect", "voitonmaksu"))
+                                : v.Best() == v.low   ? l.Get(PlainText("review.call-low", "pieni"))
+                                                      : l.Get(PlainText("review.call-high", "suuri"))),
+                    l.Money(v.Best(), 4), l.Money(v.Best() - chosen, 4)}) +
+              '\n';
+        }
+      }
+      if (!calls) break;
+      stake = hand.doubles[call].won ? 2 * stake : 0;
+      ++call;
+    }
+  }
+  ++r_.classHands[static_cast<std::size_t>(hand.handClass)];
+  classPay_[static_cast<std::size_t>(hand.handClass)] += hand.pay;
+  classPaid_[static_cast<std::size_t>(hand.handClass)] += hand.Paid();
+  if (betRuns_.empty() || betRuns_.back().first != hand.bet)
+    betRuns_.emplace_back(hand.bet, 1);
+  else
+    ++betRuns_.back().second;
+  if (!known_) return true;
+  auto moments = betMoments_.find(hand.bet);
+  if (moments == betMoments_.end()) {
+    // The spread of one hand's pay from the class chances of the best
+    // holds, with the same play of the double-up as the expectation.
+    double mean = ranker_.Return(hand.bet, doublesUp_) * hand.bet, square = 0;
+    if (const auto classes = ranker_.Classes(hand.bet, doublesUp_)) {
+      double plain = 0;
+      for (int c = 0; c < 8; ++c) {
+        const int pay = PayAmount(static_cast<uint8_t>(hand.bet), static_cast<uint8_t>(c));
+        const double share = (*classes)[static_cast<std::size_t>(c)];
+        plain += share * (doublesUp_ ? odds::DoubleUpValue(pay, hand.bet) : pay);
+        square += share * (doublesUp_ ? DoubledPaySquare(pay, hand.bet) : double(pay) * pay);
+      }
+      square -= plain * plain;
+    }
+    moments = betMoments_.emplace(hand.bet, std::make_pair(mean, square)).first;
+  }
+  r_.handsPlayed.push_back({hand.bet, hand.Paid(), moments->second.first, moments->second.second});
+  return true;
+}
+
+ReviewResult ReviewSums::Finish() {
+  ReviewResult r = std::move(r_);
+  r_ = {};
+  r.doublesUp = doublesUp_;
+  Holds& holds = *holds_[doublesUp_ ? 1 : 0];
+  r.bestHolds = holds.bestHolds;
+  r.holdCost = holds.holdCost;
+  for (auto& [name, rc] : holds.byRule) r.byRule.push_back(rc);
   std::stable_sort(r.byRule.begin(), r.byRule.end(),
                    [](const RuleCost& a, const RuleCost& b) { return a.cost > b.cost; });
   if (r.hands == 0) {
-    r.report = std::string(L(PlainText("review.no-hands", "Kirjauksessa ei ole käsiä."))) + '\n';
+    r.report = std::string(language_.Get(PlainText("review.no-hands", "Kirjauksessa ei ole käsiä."))) + '\n';
     return r;
   }
+  const SessionTally& tally = tally_;
   r.staked = tally.staked;
   r.paid = tally.paid;
-  r.exactReturn = tally.ExactReturn(ranker, r.doublesUp);
-  for (const ReviewedHand& h : r.handsPlayed)
-    if (const auto classes = ranker.Classes(h.bet, r.doublesUp))
-      for (std::size_t c = 0; c < 8; ++c) r.exactClasses[c] += (*classes)[c] / r.hands;
+  r.exactReturn = tally.ExactReturn(ranker_, r.doublesUp);
+  // Hand by hand, as the shares of the hands' bets add up in that order.
+  for (const auto& [bet, times] : betRuns_)
+    if (const auto classes = ranker_.Classes(bet, r.doublesUp))
+      for (long i = 0; i < times; ++i)
+        for (std::size_t c = 0; c < 8; ++c) r.exactClasses[c] += (*classes)[c] / r.hands;
+  if (!known_) return r;
 
-  std::string& out = r.report;
+  const Language& language = language_;
+  auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
   const auto percent = [&](double share) { return language.Percent(share, 2); };
+  std::string& out = r.report;
   out +=
       Fill(language.Get(PluralText("review.session", "Istunto: {} käsi, panokset {} mk, maksettu {} mk: palautus {}.",
                                    "Istunto: {} kättä, panokset {} mk, maksettu {} mk: palautus {}."),
@@ -228,7 +279,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& 
       '\n';
   out +=
       Fill(L(PlainText("review.exact", "Koneen tarkka palautus näillä panoksilla parhain pidoin ilman tuplausta: {}.")),
-           {percent(tally.ExactReturn(ranker, false))}) +
+           {percent(tally.ExactReturn(ranker_, false))}) +
       '\n';
   if (r.doublesUp)
     out += Fill(L(PlainText(
@@ -239,24 +290,24 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& 
   out +=
       Fill(
           L(PlainText("review.holds-worth", "Näiden jakojen parhaiden pitojen arvo oli {} panoksista, pelattujen {}.")),
-          {percent(bestValue / static_cast<double>(tally.staked)),
-           percent(chosenValue / static_cast<double>(tally.staked))}) +
+          {percent(holds.bestValue / static_cast<double>(tally.staked)),
+           percent(holds.chosenValue / static_cast<double>(tally.staked))}) +
       '\n';
   out += '\n' + Fill(language.Get(PluralText("review.best-holds", "Paras pito pelattiin {}/{} kädessä",
                                              "Paras pito pelattiin {}/{} kädessä"),
                                   r.hands),
                      {std::to_string(r.bestHolds), std::to_string(r.hands)});
-  if (misses.empty()) {
+  if (holds.misses.empty()) {
     out += ".\n";
   } else {
-    out += Fill(L(PlainText("review.others-cost", "; muut maksoivat yhteensä {}:")), {Mk(r.holdCost, 6)}) + '\n';
-    out += misses;
+    out += Fill(L(PlainText("review.others-cost", "; muut maksoivat yhteensä {}:")), {language.Money(r.holdCost, 6)}) +
+           '\n';
+    out += holds.misses;
     out += '\n' +
-           std::string(
-               L(PlainText("review.by-rule", "Hukat sen strategiakortin säännön mukaan, jota paras pito noudattaa:"))) +
-           "\n  " + Padded(std::string(L(PlainText("review.column.rule", "sääntö"))), 45) + ' ' +
-           Padded(std::string(L(PlainText("review.column.times", "kertaa"))), 6, true) + ' ' +
-           Padded(std::string(L(PlainText("review.column.cost", "hinta mk"))), 10, true) + '\n';
+           L(PlainText("review.by-rule", "Hukat sen strategiakortin säännön mukaan, jota paras pito noudattaa:")) +
+           "\n  " + Padded(L(PlainText("review.column.rule", "sääntö")), 45) + ' ' +
+           Padded(L(PlainText("review.column.times", "kertaa")), 6, true) + ' ' +
+           Padded(L(PlainText("review.column.cost", "hinta mk")), 10, true) + '\n';
     for (const RuleCost& rc : r.byRule)
       out += "  " + Padded(RuleName(rc.finnish, language), 45) + ' ' + Padded(std::to_string(rc.times), 6, true) + ' ' +
              Padded(language.Decimal(rc.cost, 6), 10, true) + '\n';
@@ -264,26 +315,26 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& 
   out += '\n' + Fill(language.Get(PluralText("review.double-up", "Tuplaus: {} päätös, ", "Tuplaus: {} päätöstä, "),
                                   r.doubleDecisions),
                      {std::to_string(r.doubleDecisions)});
-  if (doubleMisses.empty()) {
-    out += std::string(L(PlainText("review.double-all-best", "kaikki parhaita."))) + '\n';
+  if (doubleMisses_.empty()) {
+    out += L(PlainText("review.double-all-best", "kaikki parhaita.")) + '\n';
   } else {
     out += Fill(L(PlainText("review.double-misses", "{} muita kuin parhaita, hinta yhteensä {}:")),
-                {std::to_string(r.doubleMisses), Mk(r.doubleCost, 4)}) +
+                {std::to_string(r.doubleMisses), language.Money(r.doubleCost, 4)}) +
            '\n';
-    out += doubleMisses;
+    out += doubleMisses_;
   }
-  out +=
-      '\n' +
-      std::string(L(PlainText("review.by-class",
-                              "Lopullisen käden mukaan (voitto: maksutaulun summa; maksettu: tuplauksen jälkeen):"))) +
-      "\n  " + Padded(std::string(L(PlainText("review.column.class", "käsi"))), 30) + ' ' +
-      Padded(std::string(L(PlainText("review.column.hands", "kättä"))), 6, true) + ' ' +
-      Padded(std::string(L(PlainText("review.column.won", "voitto mk"))), 9, true) + ' ' +
-      Padded(std::string(L(PlainText("review.column.paid", "maksettu mk"))), 11, true) + '\n';
+  out += '\n' +
+         L(PlainText("review.by-class",
+                     "Lopullisen käden mukaan (voitto: maksutaulun summa; maksettu: tuplauksen jälkeen):")) +
+         "\n  " + Padded(L(PlainText("review.column.class", "käsi")), 30) + ' ' +
+         Padded(L(PlainText("review.column.hands", "kättä")), 6, true) + ' ' +
+         Padded(L(PlainText("review.column.won", "voitto mk")), 9, true) + ' ' +
+         Padded(L(PlainText("review.column.paid", "maksettu mk")), 11, true) + '\n';
   for (std::size_t c = 0; c < 8; ++c)
     if (r.classHands[c])
-      out += "  " + Padded(ClassName(c, language), 30) + ' ' + Padded(std::to_string(r.classHands[c]), 6, true) + ' ' +
-             Padded(std::to_string(classPay[c]), 9, true) + ' ' + Padded(std::to_string(classPaid[c]), 11, true) + '\n';
+      out += "  " + Padded(ClassShortName(static_cast<int>(c), language), 30) + ' ' +
+             Padded(std::to_string(r.classHands[c]), 6, true) + ' ' + Padded(std::to_string(classPay_[c]), 9, true) +
+             ' ' + Padded(std::to_string(classPaid_[c]), 11, true) + '\n';
   return r;
 }
 
