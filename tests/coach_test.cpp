@@ -1245,6 +1245,95 @@ TEST(CoachPanel, TheMachinesReturnIsWorkedOutBesideTheGame) {
             "Palautus 0,0 %, kone " + Language::Finnish().Percent(*shipped->ReturnIfReady(3, true), 1) + " tuplaten");
 }
 
+// The lesson mode: a 'j' on a costly selection is held back twice outside
+// the machine, which reads only the keys let through: the lesson's run and a
+// coached run fed the keys of its trace give the same machine trace.
+TEST(Lesson, TheMachineReadsOnlyTheKeysLetThrough) {
+  // Seed 294 deals a hand at bet 1 whose best hold is 1 and 4; holding 2
+  // alone, 1 and 2, or 1 alone costs more than 1 % of it.
+  struct Case {
+    const char* name;
+    const char* keys;
+    int heldBack;
+  } cases[] = {
+      {"a costly selection", "xaaj2jjjv\\e", 2},
+      {"the best", "xaaj14jv\\e", 0},
+      {"a changed selection starts again", "xaaj2j1j2jjjv\\e", 4},
+  };
+  const fs::path dir = fs::path(REVOVI_BINARY_DIR) / "coach-test";
+  fs::create_directories(dir);
+  const auto run = [&](const std::vector<uint8_t>& keys, bool lesson, const std::string& name) {
+    test::ScriptedPlatform platform(294);
+    for (uint8_t k : keys) platform.PushKey(k);
+    platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+    Options options;
+    options.headless = true;
+    options.tracePath = (dir / name).string();
+    Companion companion;
+    companion.ShowCoach(true);
+    if (lesson) companion.UseLesson();
+    RunOnPlatform(platform, options, [&](Trace* t, const Language& l) { return companion.Attach(platform, t, l); });
+    return Lines(test::ReadFile(options.tracePath));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyText(c.keys, keys, &error, true)) << error;
+    const std::vector<std::string> lesson = run(keys, true, "lesson");
+    std::vector<std::string> machine;
+    std::vector<uint8_t> through;
+    int heldBack = 0;
+    for (const std::string& line : lesson) {
+      if (line.find(" coach lesson ") != std::string::npos) ++heldBack;
+      if (IsCoachLine(line)) continue;
+      machine.push_back(line);
+      if (const auto at = line.find(" key "); at != std::string::npos)
+        through.push_back(static_cast<uint8_t>(std::stoi(line.substr(at + 5))));
+    }
+    EXPECT_EQ(heldBack, c.heldBack);
+    EXPECT_EQ(through.size() + static_cast<std::size_t>(heldBack), keys.size());
+    std::vector<std::string> plain = run(through, false, "lesson-passed");
+    std::erase_if(plain, IsCoachLine);
+    EXPECT_EQ(machine, plain);
+  }
+}
+
+// In the lesson the panel keeps the best hold back before the draw: the
+// card's rule after the first 'j' held back, the best after the second, all
+// of it once drawn.
+TEST(Lesson, ThePanelNamesTheRuleThenTheBest) {
+  SessionTally tally;
+  CoachView view;
+  view.bet = 1;
+  view.ranking = {{0b00011, 4.0}, {0b00001, 2.0}, {0b10000, 1.0}};
+  view.rule = "Sääntö 4: pari";
+  view.held = 0b10000;
+  view.tally = &tally;
+  view.lesson = true;
+  struct Case {
+    int step;
+    bool drawn, rule, best;
+    const char* says;
+  } cases[] = {
+      {0, false, false, false, "OPETUS: valitse ja paina j."},
+      {1, false, true, false, "Kallis valinta! Katso sääntö."},
+      {2, false, true, true, "Paras näkyy; j vetää valintasi."},
+      {0, true, true, true, "Pitosi maksoi 3,000 mk."},
+  };
+  for (const Case& c : cases) {
+    view.lessonStep = c.step;
+    view.drawn = c.drawn;
+    std::string all;
+    for (const PanelLine& line : PanelText(view).lines) all += line.text + "\n";
+    SCOPED_TRACE(all);
+    EXPECT_EQ(all.find("Sääntö 4: pari") != std::string::npos, c.rule);
+    EXPECT_EQ(all.find("Paras pito    1 2 . . .") != std::string::npos, c.best);
+    EXPECT_EQ(all.find("Seuraavat") != std::string::npos, c.best);
+    EXPECT_NE(all.find(c.says), std::string::npos);
+  }
+}
+
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
   struct Case {
     std::string text;

@@ -226,6 +226,7 @@ TEST(CommandLine, GoodAndBadOptions) {
       {{"revovi", "--help", "--bogus"}, "unknown option --bogus"},
       {{"revovi", "--headless", "--keys-file", "/nonexistent/keys"}, "the keys file /nonexistent/keys does not exist"},
       {{"revovi", "--lang", "en"}, nullptr},
+      {{"revovi", "--headless", "--lesson", "--keys", "xaaj1j"}, nullptr},
       {{"revovi", "--headless", "--lang", "fi"}, nullptr},
       {{"revovi", "--lang", "sv"}, nullptr},
       {{"revovi", "--lang", "de"}, "--lang takes fi|en|sv"},  // no catalogue

@@ -69,6 +69,7 @@ std::string FormatSettings(const Settings& s) {
   }
   out << "\n[sound]\non = " << (s.soundOn ? "yes" : "no") << '\n';
   if (!s.keepStatistics) out << "\n[statistics]\nkeep = off\n";
+  if (s.lesson) out << "\n[coach]\nlesson = on\n";
   for (const auto& [name, lines] : {std::pair{"pad", &s.pad}, std::pair{"cabinet", &s.cabinetLines}}) {
     if (lines->empty()) continue;
     out << "\n[" << name << "]\n";
@@ -123,6 +124,8 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
       ok = YesNo(value, s.soundOn);
     else if (section == "statistics" && key == "keep")
       ok = YesNo(value, s.keepStatistics);
+    else if (section == "coach" && key == "lesson")
+      ok = YesNo(value, s.lesson);
     if (!ok) return fail("'" + std::string(value) + "' is not a " + std::string(key) + " setting");
   }
   if ((width > 0) != (height > 0)) {

@@ -93,10 +93,17 @@ Panel PanelText(const CoachView& v, const Language& language) {
     add(L(PlainText("coach.deal-first", "Jaa kortit: paras pito näkyy tässä.")));
   } else {
     const HoldValue& best = v.ranking.front();
-    add(Padded(L(PlainText("coach.label.best", "Paras pito")), 14) + HoldPattern(best.held), PanelStyle::kBest);
-    add(Padded(L(kValue), 14) + Mk(best.value) + "  (" + language.Decimal(best.value / v.bet, 3) + "/mk)",
-        PanelStyle::kBest);
-    if (!v.rule.empty()) add(v.rule, PanelStyle::kBest);
+    // In the lesson the best is kept back before the draw until asked for.
+    const bool bestShown = !v.lesson || v.drawn || v.lessonStep >= 2;
+    if (bestShown) {
+      add(Padded(L(PlainText("coach.label.best", "Paras pito")), 14) + HoldPattern(best.held), PanelStyle::kBest);
+      add(Padded(L(kValue), 14) + Mk(best.value) + "  (" + language.Decimal(best.value / v.bet, 3) + "/mk)",
+          PanelStyle::kBest);
+    } else {
+      add(L(PlainText("coach.lesson", "OPETUS: valitse ja paina j.")), PanelStyle::kHeading);
+      add("");
+    }
+    if (!v.rule.empty() && (bestShown || v.lessonStep >= 1)) add(v.rule, PanelStyle::kBest);
     const HoldValue* mine = Find(v.ranking, v.held);
     // The selection against the best: the best (ties too), close (within 1 %
     // of the best's value) or costly, in colour before the draw and after.
@@ -112,7 +119,7 @@ Panel PanelText(const CoachView& v, const Language& language) {
             (v.held ? HoldPattern(v.held) : L(PlainText("coach.none", "ei yhtään"))),
         mark);
     add(Padded(L(kValue), 14) + (mine ? Mk(mine->value) : "-"), mark);
-    for (std::size_t i = 1; i < (v.rule.empty() ? 3u : 2u) && i < v.ranking.size(); ++i)
+    for (std::size_t i = 1; bestShown && i < (v.rule.empty() ? 3u : 2u) && i < v.ranking.size(); ++i)
       add(Padded(i == 1 ? L(PlainText("coach.label.next", "Seuraavat")) : "", 14) + HoldPattern(v.ranking[i].held) +
           "  " + Mk(v.ranking[i].value));
     if (!mine) {
@@ -128,8 +135,12 @@ Panel PanelText(const CoachView& v, const Language& language) {
                   : Fill(L(PlainText("coach.pick-cost", "Valinta maksaa {}.")), {cost}),
           mark);
     }
+    if (v.lesson && !v.drawn && v.lessonStep > 0)
+      add(v.lessonStep == 1 ? L(PlainText("coach.lesson-rule", "Kallis valinta! Katso sääntö."))
+                            : L(PlainText("coach.lesson-best", "Paras näkyy; j vetää valintasi.")),
+          PanelStyle::kCostly);
     // Why, while the double-up leaves the room.
-    if (v.why && !v.stake && !v.lastCall)
+    if (bestShown && v.why && !v.stake && !v.lastCall)
       for (std::string& line : WhyLines(*v.why, best.held, mine ? mine->held : 0, v.drawn, language))
         add(std::move(line));
   }
@@ -210,6 +221,8 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   view_.why = view_.ranking.empty() ? std::nullopt : ranker_.Why(DealtCards(s), s.Bet, doublesUp);
   view_.held = HeldMask(s);
   view_.drawn = false;
+  view_.lessonStep = 0;
+  inHoldPhase_ = true;
   view_.stake.reset();
   view_.lastCall.reset();
   if (trace_ && !view_.ranking.empty()) {
@@ -224,12 +237,25 @@ void Coach::HoldPhaseStarts(const GameState& s) {
 
 void Coach::HoldToggled(const GameState& s, int) {
   view_.held = HeldMask(s);
+  view_.lessonStep = 0;
   Show();
+}
+
+bool Coach::LetKeyThrough(uint8_t key) {
+  if (!view_.lesson || !inHoldPhase_ || key != 'j' || view_.ranking.empty()) return true;
+  const HoldValue* mine = Find(view_.ranking, view_.held);
+  if (!mine || mine->value >= 0.99 * view_.ranking.front().value) return true;
+  if (view_.lessonStep >= 2) return true;
+  ++view_.lessonStep;
+  if (trace_) trace_->Coach(platform_.NowMs(), "lesson " + std::to_string(view_.lessonStep));
+  Show();
+  return false;
 }
 
 void Coach::CardsDrawn(const GameState& s) {
   view_.held = HeldMask(s);
   view_.drawn = true;
+  inHoldPhase_ = false;
   Show();
 }
 
@@ -259,7 +285,10 @@ void Coach::DoubleUpCalled(const GameState&, bool won) {
   Show();
 }
 
-void Coach::HandEnded(const GameState&) { Show(); }
+void Coach::HandEnded(const GameState&) {
+  inHoldPhase_ = false;
+  Show();
+}
 
 void Coach::Show() {
   if (view_.tally->hands > 0) view_.exactReturn = view_.tally->ExactReturnIfReady(ranker_, view_.tally->DoublesUp());

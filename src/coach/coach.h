@@ -28,7 +28,12 @@ struct CoachView {
   // The final classes of every hold (by position mask), for the lines on
   // why the best is best; nothing where the ranker has none.
   std::optional<std::array<odds::HoldClasses, 31>> why;
-  uint8_t held = 0;          // the player's selection
+  uint8_t held = 0;  // the player's selection
+  // The lesson: before the draw the best hold is kept back until the
+  // player's 'j' on a costly selection has been held back twice (step 2);
+  // at step 1 the card's rule is named.
+  bool lesson = false;
+  int lessonStep = 0;
   bool drawn = false;        // the draw is done: `held` was the choice
   std::optional<int> stake;  // the double-up on offer
   DoubleUpChances chances;
@@ -77,6 +82,13 @@ class Coach : public HandObserver {
   double LastRankingMs() const { return rankingMs_; }
   // The panel for what is known so far.
   void Show();
+  // The lesson mode: a 'j' that would draw a costly selection (more than
+  // 1 % below the best) is held back twice, the panel naming the card's rule
+  // and then showing the best hold; the third draws. A changed selection
+  // starts again; a best or close selection draws at once.
+  void SetLesson(bool on) { view_.lesson = on; }
+  // For the platform's key filter: false for a key held back.
+  bool LetKeyThrough(uint8_t key);
   // The statistics' earlier sessions (kept by the caller), or null.
   void ShowEarlier(const StatisticsSummary* earlier) { view_.earlier = earlier; }
 
@@ -86,6 +98,7 @@ class Coach : public HandObserver {
   Trace* trace_;
   const Language& language_;
   CoachView view_;
+  bool inHoldPhase_ = false;
   double rankingMs_ = 0.0;
 };
 

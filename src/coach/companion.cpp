@@ -25,6 +25,7 @@ void Companion::ShowCoach(bool on) {
   if (!platform_) return;
   if (on) {
     ownCoach_.emplace(*ranker_, *platform_, trace_, tally_, *language_);
+    ownCoach_->SetLesson(lesson_);
     if (earlier_) ownCoach_->ShowEarlier(&*earlier_);
     ownCoach_->Show();
   }
@@ -55,6 +56,8 @@ HandObserver* Companion::Attach(Platform& platform, Trace* trace, const Language
       Warn(error + "; the file is left as it is, and this session is not added to it");
   }
   ShowCoach(coachOn_);
+  // The machine reads only the keys the lesson lets through.
+  if (lesson_) platform.SetKeyFilter([this](uint8_t key) { return !coach_ || coach_->LetKeyThrough(key); });
   if (recording_) sink_ = [this](const HandLog& hand) { Record(hand); };
   // The session's lines close a run that showed the coach to its end or
   // kept a record.

@@ -44,6 +44,12 @@ class Companion : public HandObserver {
   // Shows or hides the coach, from the machine's next event on. Shown anew,
   // it starts with the next deal.
   void ShowCoach(bool on);
+  // The lesson mode (the coach's SetLesson) through the platform's key
+  // filter, from Attach on; it shows the coach.
+  void UseLesson() {
+    lesson_ = true;
+    ShowCoach(true);
+  }
   // The statistics between sessions, in the history file `path`: the hands
   // played while the coach shows or the record is kept are reviewed as they
   // end, and the session is added to it at its end; the panel and the closing lines show
@@ -93,6 +99,7 @@ class Companion : public HandObserver {
   std::function<bool()> summary_;
 
   bool coachOn_ = false;
+  bool lesson_ = false;
   bool switchable_ = false;
   Platform* platform_ = nullptr;  // while attached
   Trace* trace_ = nullptr;
