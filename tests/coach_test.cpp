@@ -694,13 +694,14 @@ TEST(Review, MissesByRuleAndTheDoubleUpAtTheirExactCost) {
 // double-up's best play, which spreads the pay wider), and it never goes
 // below a return of 0.
 TEST(Review, ThePagesBandFollowsThePlayAndStopsAtNought) {
-  const auto hand = [](const std::string& doubles) {
+  const auto hand = [](const std::string& doubles, int winnings) {
     return R"({"time":"t","bet":3,"dealt":["7s","7h","7c","2d","Kd"],"held":[1,2,3],"final":["7s","7h","7c","4c","9d"],)"
            R"("class":1,"pay":)" +
-           std::to_string(PayAmount(3, 1)) + R"(,"doubles":[)" + doubles + R"(],"credits":10,"winnings":0})" + "\n";
+           std::to_string(PayAmount(3, 1)) + R"(,"doubles":[)" + doubles + R"(],"credits":10,"winnings":)" +
+           std::to_string(winnings) + "}\n";
   };
   auto ranker = MakeExactRanker();
-  std::istringstream plainIn(hand("")), doubledIn(hand(R"({"call":"p","card":"9h","won":false})"));
+  std::istringstream plainIn(hand("", PayAmount(3, 1))), doubledIn(hand(R"({"call":"p","card":"9h","won":false})", 0));
   const ReviewResult plain = ReviewRecord(plainIn, *ranker), doubled = ReviewRecord(doubledIn, *ranker);
   ASSERT_EQ(plain.hands, 1) << plain.errors;
   ASSERT_EQ(doubled.hands, 1) << doubled.errors;
