@@ -28,6 +28,8 @@ std::string Padded(std::string text, std::size_t width, bool right = false) {
   return text;
 }
 
+}  // namespace
+
 // A final class's short name, for the lines on why.
 std::string ClassShortName(int handClass, const Language& language) {
   static constexpr PlainTextId kNames[8] = {PlainText("coach.class.no-win", "ei voittoa"),
@@ -40,6 +42,8 @@ std::string ClassShortName(int handClass, const Language& language) {
                                             PlainText("coach.class.five", "vitoset")};
   return std::string(language.Get(kNames[handClass]));
 }
+
+namespace {
 
 // "12,5 % 0,37": a class's chance and what it adds to the hold's value, 12
 // columns.
