@@ -51,10 +51,21 @@
       el.textContent = body;
       (section || box).appendChild(el);
     });
-    // A section's closing gaps are the panel's spacing, not lines.
+    // A section's closing gaps are the panel's spacing, not lines. The
+    // advice's last line in colour is its verdict: it stays in sight, and
+    // it is what a screen reader hears of the coach, when it changes.
     box.querySelectorAll('.section').forEach(function (el) {
       while (el.lastChild && el.lastChild.className === 'gap') el.removeChild(el.lastChild);
     });
+    var advice = box.querySelector('[data-section="VALMENTAJA"]');
+    var last = advice && advice.lastChild;
+    var verdict = last && last !== advice.firstChild && last.className !== 's0' ? last : null;
+    if (verdict) verdict.classList.add('verdict');
+    var said = verdict ? verdict.textContent : '';
+    if (said !== lastVerdict) {
+      lastVerdict = said;
+      if (said && Module.revoviAnnounce) Module.revoviAnnounce(said, true);
+    }
     Module.revoviFitCoach();
   }
 
@@ -64,6 +75,7 @@
   // (Sections are named by their Finnish headings; language.js adds the
   // others' headings.)
   var headings = Module.revoviHeadings = {};
+  var lastVerdict = '';
   var CURRENT = { hold: 'VALMENTAJA', drawn: 'VALMENTAJA', offer: 'TUPLAUS', call: 'TUPLAUS' };
   Module.revoviFitCoach = function () {
     if (box.hidden) return;
@@ -97,8 +109,7 @@
   var statsButton = document.getElementById('stats-button');
   try { statsButton.hidden = !localStorage.getItem('revovi-history'); } catch (e) { /* no storage */ }
   statsButton.onclick = function () {
-    statsButton.blur();
-    withStats(function (s) { s.open(); });
+    withStats(function (s) { s.open(statsButton); });
   };
 
   function record(line) {
@@ -172,9 +183,9 @@
     }
     if (worker) worker.postMessage({ coach: on });
   }
-  button.addEventListener('click', function () {
+  button.addEventListener('click', function (e) {
     set(!on, true);
-    button.blur();  // keys go to the game, not to the button
+    Module.revoviGiveBack(e);
   });
   set(on, false);
 })();
