@@ -9,6 +9,6 @@ endif()
 # optimized, too slow under the sanitizers).
 if(TARGET revovi-analyze AND NOT REVOVI_SANITIZE)
   add_test(NAME return_tables
-           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/return_tables.py $<TARGET_FILE:revovi-analyze>
+           COMMAND ${REVOVI_OWN_FOLDERS} /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/return_tables.py $<TARGET_FILE:revovi-analyze>
                    ${PROJECT_SOURCE_DIR})
 endif()

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/meters.h"
 #include "test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -273,6 +274,40 @@ TEST(Analyze, UsageAndUnknownCommands) {
   }
 }
 
+// best --json: each hold's classes are its chances, adding up to one, and
+// what they add makes its value; a class the bet cannot bring is left out.
+TEST(Analyze, BestNamesTheClassesOfEveryHold) {
+  for (const char* args : {"best --bet 1 --json Ah Kh Qh 2c 7s", "best --bet 4 --double best --json 2h 7h Jh jk Ah"}) {
+    const Result r = RunTool(args);
+    ASSERT_EQ(r.exitCode, 0) << args << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["holds"].size(), 31u);
+    for (const auto& hold : j["holds"]) {
+      double chances = 0, adds = 0;
+      for (const auto& c : hold["classes"]) chances += c["chance"].get<double>(), adds += c["adds"].get<double>();
+      EXPECT_NEAR(chances, 1, 1e-12) << args << " " << hold["positions"];
+      EXPECT_NEAR(adds, hold["value"].get<double>(), 1e-12) << args << " " << hold["positions"];
+    }
+    EXPECT_EQ(j["holds"][0]["classes"].contains("five of a kind"), j["bet"].get<int>() >= 3) << args;
+  }
+}
+
+// After the draw, each miss of the review says why the best was better:
+// the classes that add most to each of the two holds.
+TEST(Analyze, ReviewSaysWhyTheBestHoldWasBetter) {
+  const Result r =
+      RunTool("review /dev/stdin", R"({"time":"t","bet":4,"dealt":["2h","7h","Jh","Ac","Ah"],"held":[1,2,3],)"
+                                   R"("final":["2h","7h","Jh","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
+                                   R"("credits":10,"winnings":0})"
+                                   "\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("    why: the best gives three of a kind or two pairs 35.7 % (2.859 mk), four of a kind "
+                       "1.4 % (0.826 mk), full house 1.7 % (0.681 mk); the hold played flush 3.5 % (0.696 mk), "
+                       "three of a kind or two pairs 3.5 % (0.278 mk)\n"),
+            std::string::npos)
+      << r.out;
+}
+
 // Help and reports to a full disk or a closed standard output: a failure
 // with a message, never a silent success.
 TEST(Analyze, AStandardOutputThatCannotBeWrittenIsAFailure) {
@@ -326,6 +361,45 @@ TEST(Analyze, AnUnquotedJokerThatTheShellExpandedIsNamed) {
     EXPECT_NE(err.find("'notes.txt' is a file's name, not a card"), std::string::npos) << err;
     EXPECT_NE(err.find("write the joker as jk, or quote it: '*'"), std::string::npos) << err;
   }
+  fs::remove_all(dir);
+}
+
+// The cabinet's meters: zero before there is a file, the file's own figures
+// and log, a broken file refused and left as it is.
+TEST(AnalyzeMeters, ZeroBeforeTheFirstCoinTheFileAsWrittenAndABrokenOneRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / (FolderPrefix() + "meters");
+  fs::create_directories(dir);
+  FoldersMade().push_back(dir);
+  const std::string missing = "--file '" + (dir / "none.json").string() + "'";
+  Result r = RunTool("meters --json " + missing);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto zero = nlohmann::json::parse(r.out);
+  EXPECT_EQ(zero["meters"]["money_in"], 0);
+  EXPECT_EQ(zero["meters"]["coins"]["100"], 0);
+  EXPECT_EQ(zero["log"].size(), 0u);
+  EXPECT_FALSE(fs::exists(dir / "none.json")) << "reading made a file";
+
+  Meters m;
+  m.coins[5] = 2;
+  m.moneyIn = 200;
+  m.paid[2] = 44;
+  m.held = {10};
+  MetersFile f{m, {{"2027-01-04T06:00:00Z", m}}};
+  ASSERT_TRUE(SaveMetersFile((dir / "m.json").string(), f, nullptr));
+  r = RunTool("meters --file '" + (dir / "m.json").string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* line : {"100 mk: 2", "money in 200 mk", "paid 44 mk", "  flush                          44 mk",
+                           "coins held 1", "Cleared 2027-01-04T06:00:00Z: 200 mk in"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+  r = RunTool("meters --json --file '" + (dir / "m.json").string() + "'");
+  EXPECT_EQ(nlohmann::json::parse(r.out)["meters"]["coins_held"], nlohmann::json::array({10}));
+
+  std::ofstream(dir / "bad.json") << "{\"revovi_meters\": 1, \"meters\": {";
+  r = RunTool("meters --file '" + (dir / "bad.json").string() + "'");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("not a meters file"), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadFile(dir / "bad.json"), "{\"revovi_meters\": 1, \"meters\": {");
   fs::remove_all(dir);
 }
 

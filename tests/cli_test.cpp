@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -104,6 +105,25 @@ TEST_F(Cli, OutputsThatCannotBeWrittenAreReported) {
   struct stat full {};
   ASSERT_EQ(stat("/dev/full", &full), 0);
   EXPECT_TRUE(S_ISCHR(full.st_mode)) << "/dev/full was taken away";
+}
+
+// The language the window remembers is the window's: a headless run shows
+// Finnish unless --lang says otherwise.
+TEST_F(Cli, AHeadlessRunNeverTakesTheRememberedLanguage) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_TRUE(config) << "the tests' main gives every test a config folder";
+  const fs::path settings = fs::path(config) / "revovi" / "settings.ini";
+  fs::create_directories(settings.parent_path());
+  std::ofstream(settings) << "[window]\nlanguage = en\n";
+  auto menu = [&](const std::string& lang) {
+    const fs::path shot = dir_ / ("menu-" + lang + ".png");
+    EXPECT_EQ(Shell(Headless("--keys x --screenshot " + shot.string() + (lang.empty() ? "" : " --lang " + lang))).code,
+              0);
+    return test::ReadFile(shot);
+  };
+  const std::string finnish = menu("fi");
+  EXPECT_FALSE(menu("en") == finnish) << "the menu shows its language";
+  EXPECT_TRUE(menu("") == finnish) << "the remembered language was taken";
 }
 
 TEST_F(Cli, HelpToAStdoutThatCannotTakeItFails) {

@@ -16,7 +16,7 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${name} PRIVATE -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     add_test(NAME ${name}
-      COMMAND ${CMAKE_COMMAND}
+      COMMAND ${REVOVI_OWN_FOLDERS} ${CMAKE_COMMAND}
         -DFUZZER=$<TARGET_FILE:${name}>
         -DSEEDS=${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${F_SEEDS}
         -DEXTRA_SEEDS=${F_EXTRA_SEEDS}
@@ -32,7 +32,6 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   revovi_fuzzer(record_fuzz
                 SOURCES ${PROJECT_SOURCE_DIR}/src/coach/record.cpp ${PROJECT_SOURCE_DIR}/src/coach/review.cpp
                         ${PROJECT_SOURCE_DIR}/src/coach/session.cpp ${PROJECT_SOURCE_DIR}/src/coach/hand_log.cpp
-                        ${PROJECT_SOURCE_DIR}/src/coach/card_text.cpp
                 LIBS revovi_coach nlohmann_json::nlohmann_json
                 SEEDS record_seeds SECONDS 30 MAX_LEN 4096)
   revovi_fuzzer(history_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/coach/history.cpp

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -58,8 +59,9 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
       {false, 0, 0, false},
       {false, 960, 720, true, true},  // the coach shown
       {true, 0, 0, false, true},
-      {false, 0, 0, true, false, "en"},                // English
-      {false, 0, 0, true, false, "fi", false, false},  // no statistics kept
+      {false, 0, 0, true, false, "en"},                     // English
+      {false, 0, 0, true, false, "fi", false, false},       // no statistics kept
+      {false, 0, 0, true, false, "fi", false, true, true},  // the lesson mode
   };
   for (const Settings& s : cases) {
     const std::string text = FormatSettings(s);
@@ -121,6 +123,8 @@ TEST(SettingsText, HandWrittenFilesAndLaterVersions) {
       {"[window]\nlanguage = en\nlanguage = fi\n", {}},
       {"[statistics]\nkeep = off\n", {false, 0, 0, true, false, "fi", false, false}},
       {"[statistics]\nkeep = yes\n[window]\nkeep = off\n", {}},
+      {"[coach]\nlesson = on\n", {false, 0, 0, true, false, "fi", false, true, true}},
+      {"[window]\nlesson = on\n", {}},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -186,6 +190,14 @@ TEST_F(SettingsFiles, LoadGivesTheDefaultsAndOneWarningForAnythingBroken) {
        "settings.ini: line 3: a section is written [name]; using the default settings"},
       {"a folder in its place", [](const std::string& p) { fs::create_directories(p); }, {}, "not a regular file"},
       {"a huge file", [&](const std::string& p) { Write(p, std::string(1 << 20, '#')); }, {}, "too large"},
+      // Refused, not waited on for a writer.
+      {"a pipe in its place",
+       [](const std::string& p) {
+         fs::create_directories(fs::path(p).parent_path());
+         mkfifo(p.c_str(), 0600);
+       },
+       {},
+       "not a regular file"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_ / "revovi");

@@ -57,9 +57,13 @@
     return (cat && cat[place[0] + '\u0004' + place[1]]) || place[1];
   }
 
-  // The state's numbers (page_events.h's order).
-  var CREDITS = 0, WINNINGS = 1, BET = 2, DEALT_SUIT = 14, DEALT_RANK = 19, HELD = 34,
-      FINAL_SUIT = 44, FINAL_RANK = 49, WIN = 62;
+  // The events' kinds and the state's fields by name (page_seam.js).
+  var seam = self.REVOVI_PAGE_SEAM;
+  var E = seam.events;
+  var at = seam.at;
+  var CREDITS = at.Credits, WINNINGS = at.Winnings, BET = at.Bet, DEALT_SUIT = at.DealtSuit,
+      DEALT_RANK = at.DealtRank, HELD = at.Held, FINAL_SUIT = at.FinalSuit, FINAL_RANK = at.FinalRank,
+      WIN = at.WinAmount;
   var JOKER = 100;
   function card(n, rank, suit) {
     if (rank === JOKER) return say('joker', { n: n });
@@ -101,34 +105,34 @@
     var i;
     var list = [];
     switch (kind) {
-      case 1:  // money in
+      case E.MoneyInserted:
         add(money(s));
         break;
-      case 2:  // the deal
+      case E.HoldPhaseStarts:  // the deal
         add(say('deal', { bet: s[BET] }));
         for (i = 0; i < 5; i++) list.push(card(i + 1, s[DEALT_RANK + i], s[DEALT_SUIT + i]));
         add(list.join(', ') + '.');
         break;
-      case 3:  // a hold
+      case E.HoldToggled:
         for (i = 0; i < 5; i++) if (s[HELD + i]) list.push(i + 1);
         add(list.length ? say('held', { cards: list.join(', ') }) : say('none'));
         break;
-      case 4:  // the draw: which were held (the hand's own cards are priced next)
+      case E.CardsDrawn:  // which were held (the new cards are said with their price)
         held = s.slice(HELD, HELD + 5);
         break;
-      case 5:  // the draw's new cards, and what they make
+      case E.HandEvaluated:  // the draw's new cards, and what they make
         for (i = 0; i < 5; i++) if (!held[i]) list.push(card(i + 1, s[FINAL_RANK + i], s[FINAL_SUIT + i]));
         if (list.length) add(say('draw') + ' ' + list.join(', ') + '.');
         add(s[WIN] > 0 ? say('win', { win: s[WIN] }) : say('noWin'));
         break;
-      case 6:  // the double-up's offer
+      case E.DoubleUpOffered:
         add(say('offer', { win: s[WIN] }));
         break;
-      case 7:  // a call taken, its card turned
+      case E.DoubleUpCalled:  // its card turned
         add(say('turned', { card: card(3, s[DEALT_RANK + 2], s[DEALT_SUIT + 2]).replace(/^[^:]*: /, '') }));
         add(arg ? say('win', { win: s[WIN] }) : say('lost'));
         break;
-      case 8:  // the hand paid or lost
+      case E.HandEnded:
         add(money(s));
         break;
     }

@@ -53,7 +53,7 @@ class PlayerPlatform : public HeadlessPlatform {
     const GameState& s = *state_;
     switch (phase_) {
       case Phase::kHold: {
-        const odds::Deal deal = odds::DealOf(DealtCards(s));
+        const odds::PackedDeal deal = odds::DealOf(DealtCards(s));
         if (deal.joker) dealJoker_ = true;
         const uint8_t held = card_ ? odds::PlayByCard(*card_, deal).held : odds_.BestHold(deal, play_).held;
         for (int p = 1; p <= 5; ++p)

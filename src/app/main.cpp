@@ -1,5 +1,6 @@
 // revovi: the machine in a desktop window, or headless for tests and scripts.
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
@@ -7,7 +8,9 @@
 #include "app/run.h"
 #include "app/settings.h"
 #include "app/stop_signals.h"
+#include "cabinet/cabinet.h"
 #include "coach/companion.h"
+#include "coach/exact_ranker.h"
 #include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
@@ -41,6 +44,16 @@ int CheckStdout(int code) {
   return code ? code : 1;
 }
 
+// The time of a clearing of the meters, for their log.
+std::string UtcNow() {
+  const std::time_t t = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,12 +74,14 @@ int main(int argc, char** argv) {
   // The record is opened before anything starts, so a path that cannot be
   // written is said at once rather than found out after the session.
   revovi::Companion watch;
+  watch.UseReturns(revovi::BuiltReturns());
   if (!options.recordPath.empty() && !watch.RecordToFile(options.recordPath, &error)) {
     if (signals.Caught()) return signals.ExitCode(2);
     std::cerr << "revovi: " << error << '\n';
     return 2;
   }
   watch.ShowCoach(options.coach);
+  if (options.lesson) watch.UseLesson();
   auto finish = [&](int code) {
     watch.FinishSession();  // a window closed before the closing text
     return code == 0 && watch.RecordFailed() ? 1 : code;
@@ -98,21 +113,53 @@ int main(int argc, char** argv) {
   // F9 shows and hides the coach: the window tells the watch, and the
   // settings remember it.
   watch.LetCoachSwitch();
+  const bool lesson = options.lesson || settings.settings().lesson;
+  desktop.panel = desktop.panel || lesson;
   watch.ShowCoach(desktop.panel);
+  if (lesson) watch.UseLesson();
   desktop.changed = [&watch, remember = desktop.changed](const revovi::WindowChange& c) {
     if (c.what == revovi::WindowChange::What::Coach) watch.ShowCoach(c.coachOn);
     remember(c);
   };
+  // A cabinet's coins and meters, outside the machine.
+  std::unique_ptr<revovi::Cabinet> cabinet;
+  if (desktop.cabinet) {
+    const revovi::Language& language = *desktop.language;
+    desktop.link.coin = [&cabinet](int mk) {
+      if (cabinet) cabinet->Coin(mk);
+    };
+    desktop.link.rejected = [&cabinet] {
+      if (cabinet) cabinet->Rejected();
+    };
+    desktop.link.status = [&cabinet, &language] { return cabinet ? cabinet->StatusLine(language) : std::string(); };
+    desktop.link.operatorPage = [&cabinet, &language] {
+      return cabinet ? cabinet->OperatorLines(language) : std::vector<std::string>{};
+    };
+    desktop.link.operatorKey = [&cabinet](uint8_t key) { return cabinet && cabinet->OperatorKey(key, UtcNow()); };
+  }
   auto platform = revovi::CreateDesktopPlatform(desktop, &error);
   if (!platform) {
     std::cerr << "revovi: " << error << '\n';
     return 1;
   }
+  if (desktop.cabinet) {
+    std::string path = revovi::DefaultMetersPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    for (const auto& [key, value] : desktop.cabinetLines)
+      if (key == "meters") path = value;
+    cabinet = std::make_unique<revovi::Cabinet>(*platform, path,
+                                                [](const std::string& w) { std::cerr << "revovi: " << w << '\n'; });
+    cabinet->PowerUp();
+  }
   platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
   platform->SetStopSignal(&signals.Caught());
   signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
-  const int code = signals.ExitCode(finish(revovi::RunOnPlatform(
-      *platform, options, [&](revovi::Trace* t, const revovi::Language& l) { return watch.Attach(*platform, t, l); })));
+  const int code = signals.ExitCode(
+      finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t, const revovi::Language& l) {
+        revovi::HandObserver* watching = watch.Attach(*platform, t, l);
+        if (!cabinet) return watching;
+        cabinet->PassOn(watching);
+        return static_cast<revovi::HandObserver*>(cabinet.get());
+      })));
   signals.OnSignal({});
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();

@@ -69,6 +69,7 @@ std::string FormatSettings(const Settings& s) {
   }
   out << "\n[sound]\non = " << (s.soundOn ? "yes" : "no") << '\n';
   if (!s.keepStatistics) out << "\n[statistics]\nkeep = off\n";
+  if (s.lesson) out << "\n[coach]\nlesson = on\n";
   for (const auto& [name, lines] : {std::pair{"pad", &s.pad}, std::pair{"cabinet", &s.cabinetLines}}) {
     if (lines->empty()) continue;
     out << "\n[" << name << "]\n";
@@ -123,6 +124,8 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
       ok = YesNo(value, s.soundOn);
     else if (section == "statistics" && key == "keep")
       ok = YesNo(value, s.keepStatistics);
+    else if (section == "coach" && key == "lesson")
+      ok = YesNo(value, s.lesson);
     if (!ok) return fail("'" + std::string(value) + "' is not a " + std::string(key) + " setting");
   }
   if ((width > 0) != (height > 0)) {
@@ -149,17 +152,13 @@ Settings LoadSettings(const std::string& path, std::string* warning) {
     return Settings{};
   };
   if (path.empty()) return {};
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (st.type() == fs::file_type::not_found) return {};
-  if (ec) return warn(ec.message());
-  if (st.type() != fs::file_type::regular) return warn("not a regular file");
-  if (fs::file_size(path, ec) > kMaxFileBytes) return warn("too large for a settings file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return warn(std::string("cannot read it (") + std::strerror(errno) + ")");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return warn("cannot read it");
-  std::string why;
+  std::string text, why;
+  switch (ReadWholeFile(path, kMaxFileBytes, &text, &why)) {
+    case FileRead::kMissing: return {};
+    case FileRead::kTooLarge: return warn("too large for a settings file");
+    case FileRead::kFailed: return warn(why);
+    case FileRead::kRead: break;
+  }
   const std::optional<Settings> s = ParseSettings(text, &why);
   return s ? *s : warn(why);
 }

@@ -154,17 +154,13 @@ bool LoadHistory(const std::string& path, std::vector<Json>& sessions, std::stri
   };
   sessions.clear();
   if (path.empty()) return fail("no place for the statistics (neither XDG_DATA_HOME nor HOME is set)");
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (st.type() == fs::file_type::not_found) return true;
-  if (ec) return fail(ec.message());
-  if (st.type() != fs::file_type::regular) return fail("not a regular file");
-  if (fs::file_size(path, ec) > kMaxHistoryBytes) return fail("too large for a history of sessions");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::string("cannot read it (") + std::strerror(errno) + ")");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return fail("cannot read it");
-  std::string why;
+  std::string text, why;
+  switch (ReadWholeFile(path, kMaxHistoryBytes, &text, &why)) {
+    case FileRead::kMissing: return true;
+    case FileRead::kTooLarge: return fail("too large for a history of sessions");
+    case FileRead::kFailed: return fail(why);
+    case FileRead::kRead: break;
+  }
   if (!ParseHistory(text, sessions, &why)) return fail(why + "; not a history of sessions");
   return true;
 }

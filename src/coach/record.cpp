@@ -28,13 +28,6 @@ Json Cards(const Deal& cards) {
   return out;
 }
 
-Json Positions(uint8_t mask) {
-  Json out = Json::array();
-  for (int p = 1; p <= 5; ++p)
-    if (mask & (1u << (p - 1))) out.push_back(p);
-  return out;
-}
-
 // The readers throw this with what is wrong.
 struct Bad {
   std::string what;
@@ -137,7 +130,7 @@ std::string RecordLine(const HandLog& hand, std::string_view time) {
   const Json line = {{"time", time},
                      {"bet", hand.bet},
                      {"dealt", Cards(hand.dealt)},
-                     {"held", Positions(hand.held)},
+                     {"held", HeldPositions(hand.held)},
                      {"final", Cards(hand.final)},
                      {"class", hand.handClass},
                      {"pay", hand.pay},

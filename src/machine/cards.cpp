@@ -40,4 +40,26 @@ std::optional<Card> ParseCard(std::string_view text) {
   return Card{static_cast<uint8_t>(r), static_cast<uint8_t>(suit + 1)};
 }
 
+std::string HoldPattern(uint8_t mask) {
+  std::string out;
+  for (int p = 1; p <= 5; ++p) {
+    if (p > 1) out += ' ';
+    out += (mask & (1u << (p - 1))) ? static_cast<char>('0' + p) : '.';
+  }
+  return out;
+}
+
+std::vector<int> HeldPositions(uint8_t mask) {
+  std::vector<int> out;
+  for (int p = 1; p <= 5; ++p)
+    if (mask & (1u << (p - 1))) out.push_back(p);
+  return out;
+}
+
+std::string HoldPositions(uint8_t mask) {
+  std::string out;
+  for (const int p : HeldPositions(mask)) out += (out.empty() ? "" : ",") + std::to_string(p);
+  return out.empty() ? "-" : out;
+}
+
 }  // namespace revovi

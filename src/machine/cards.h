@@ -2,8 +2,9 @@
 // with the joker as one rank of its own. Card and Deal are how everything
 // above the machine passes them (the coach, the record, the review, the
 // odds engine, the analyzer); machine/state.h takes them from the game
-// state, and the text form is for the edges: the record, the trace, the
-// analyzer's command line and its tables.
+// state, and the text forms are for the edges: the record, the trace, the
+// analyzer's command line and its tables. A hold is a mask, bit p - 1 for
+// position p, with one text for people and one list for programs.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace revovi {
 
@@ -33,5 +35,13 @@ std::string CardText(const Card& card);
 // The same back (rank A 2..10 J Q K or T, suit h d s c, any case; "*" the
 // joker); nullopt when it is not a card.
 std::optional<Card> ParseCard(std::string_view text);
+
+// A hold for people, every position in its place: "1 . . 4 5".
+std::string HoldPattern(uint8_t mask);
+// A hold for programs: the held positions, 1..5 in order (the record's and
+// the analyzer's JSON lists); HoldPositions writes them "1,4,5", "-" for
+// none (the trace).
+std::vector<int> HeldPositions(uint8_t mask);
+std::string HoldPositions(uint8_t mask);
 
 }  // namespace revovi

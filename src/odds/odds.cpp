@@ -125,14 +125,64 @@ struct ClassJob {
   unsigned aceItems;  // the class's aces by position
 };
 
-ClassJob ClassJobOf(std::size_t job, const std::vector<SuitClass>& fives, const std::vector<SuitClass>& fours) {
-  const bool dealtJoker = job >= fives.size();
-  const SuitClass& sc = dealtJoker ? fours[job - fives.size()] : fives[job];
-  const int cards = dealtJoker ? 4 : 5;
-  unsigned aceItems = 0;
-  for (int i = 0; i < cards; ++i)
-    if (IsAce(sc.cards[i])) aceItems |= 1u << i;
-  return {dealtJoker, sc, cards, aceItems};
+// The top-level jobs of a way of playing: the suit classes of five real
+// cards, then, where the joker may be dealt, of four beside it.
+struct ClassJobs {
+  std::vector<SuitClass> fives, fours;
+  ClassJobs(const Deck& deck, bool joker)
+      : fives(SuitClasses(deck, 5)), fours(joker ? SuitClasses(deck, 4) : std::vector<SuitClass>{}) {}
+  std::size_t size() const { return fives.size() + fours.size(); }
+  ClassJob operator[](std::size_t job) const {
+    const bool dealtJoker = job >= fives.size();
+    const SuitClass& sc = dealtJoker ? fours[job - fives.size()] : fives[job];
+    const int cards = dealtJoker ? 4 : 5;
+    unsigned aceItems = 0;
+    for (int i = 0; i < cards; ++i)
+      if (IsAce(sc.cards[i])) aceItems |= 1u << i;
+    return {dealtJoker, sc, cards, aceItems};
+  }
+};
+
+// The chance of each layout of a job's cards on the positions, before the
+// joker's chance at the deal.
+std::array<double, 120> LayoutChances(const ClassJob& j, const DealChances& deal, int deckAces, int deckOthers) {
+  const int aces = std::popcount(j.aceItems);
+  std::array<double, 120> chance;
+  for (int l = 0; l < 120; ++l) {
+    const auto& at = kLayouts.positions[l];
+    if (!j.dealtJoker) {
+      chance[l] = j.sc.sets * deal.OfAcesAt(at[j.aceItems]);
+    } else {
+      // The joker hides a card, any card of the deck not among the four.
+      const double hiddenAces = deckAces - aces, hiddenOthers = deckOthers - (4 - aces);
+      chance[l] = j.sc.sets / 5 *
+                  (hiddenAces * deal.OfAcesAt(at[j.aceItems] | at[16]) + hiddenOthers * deal.OfAcesAt(at[j.aceItems]));
+    }
+  }
+  return chance;
+}
+
+// The chance of each final class (add(h, chance), the nonzero ones) when
+// holding the items k, `aces` of them aces, at the positions `held`; items
+// as in Worth. drawJoker is 0 after a dealt joker.
+template <typename Add>
+void ClassesOfHold(const Completions& c, bool dealtJoker, unsigned k, unsigned held, int aces, const DrawChances& draw,
+                   double drawJoker, Add&& add) {
+  const unsigned real = dealtJoker ? k & 15 : k;
+  const ClassCounts& p = dealtJoker && (k & 16) ? c.joker[real] : c.plain[real];
+  const unsigned free = ~held & kAll;
+  const int m = std::popcount(free);
+  const bool joker = drawJoker > 0 && k != kAll;
+  const double plainShare = joker ? 1 - drawJoker : 1;
+  for (int h = 0; h < kClasses; ++h) {
+    double v = 0;
+    for (int d = 0; d <= m && aces + d < kAceCounts; ++d) v += draw.Used(free, d) * p[aces + d][h];
+    v *= plainShare;
+    if (joker)
+      for (int d = 0; d < m && aces + d < kAceCounts; ++d)
+        v += drawJoker * draw.WithJoker(free, d) * c.joker[real][aces + d][h];
+    if (v != 0) add(h, v);
+  }
 }
 
 }  // namespace
@@ -210,22 +260,8 @@ struct Odds::Worth {
   // The chance of each final class when holding k at `held`.
   void Classes(const Completions& c, int cards, unsigned k, unsigned held, double weight,
                std::array<Sum, kClasses>& out) const {
-    const bool dealtJoker = cards == 4;
-    const unsigned real = dealtJoker ? k & 15 : k;
-    const ClassCounts& p = dealtJoker && (k & 16) ? c.joker[real] : c.plain[real];
-    const unsigned free = ~held & kAll;
-    const int m = std::popcount(free), a = heldAces[k];
-    const bool joker = drawJoker > 0 && k != kAll;
-    const double plainShare = joker ? 1 - drawJoker : 1;
-    for (int h = 0; h < kClasses; ++h) {
-      double v = 0;
-      for (int d = 0; d <= m && a + d < kAceCounts; ++d) v += draw->Used(free, d) * p[a + d][h];
-      v *= plainShare;
-      if (joker)
-        for (int d = 0; d < m && a + d < kAceCounts; ++d)
-          v += drawJoker * draw->WithJoker(free, d) * c.joker[real][a + d][h];
-      if (v != 0) out[h].Add(weight * v);
-    }
+    ClassesOfHold(c, cards == 4, k, held, heldAces[k], *draw, drawJoker,
+                  [&](int h, double v) { out[h].Add(weight * v); });
   }
 };
 
@@ -258,7 +294,7 @@ std::string PlayFault(const Play& play) {
 
 }  // namespace
 
-std::string Odds::DealFault(const Deal& deal, const Play& play) const {
+std::string Odds::DealFault(const PackedDeal& deal, const Play& play) const {
   if (std::string fault = PlayFault(play); !fault.empty()) return fault;
   if (deal.joker < 0 || deal.joker > 5) return "the joker's position " + std::to_string(deal.joker) + " is not 0 to 5";
   if (deal.joker && !JokerAtBet(play.bet)) return "the joker comes only at bets 3 to 5";
@@ -268,14 +304,14 @@ std::string Odds::DealFault(const Deal& deal, const Play& play) const {
     const int card = deal.cards[p];
     if (card >= 52) return "position " + std::to_string(p + 1) + " holds no card (" + std::to_string(card) + ")";
     if (!deck().Has(card))
-      return "position " + std::to_string(p + 1) + " holds " + CardText(card) + ", not in the deck";
-    if (seen >> card & 1) return "the card " + CardText(card) + " is dealt twice";
+      return "position " + std::to_string(p + 1) + " holds " + CardText(CardOfIndex(card)) + ", not in the deck";
+    if (seen >> card & 1) return "the card " + CardText(CardOfIndex(card)) + " is dealt twice";
     seen |= uint64_t{1} << card;
   }
   return {};
 }
 
-std::array<HoldValue, 31> Odds::Holds(const Deal& deal, const Play& play) const {
+std::array<HoldValue, 31> Odds::Holds(const PackedDeal& deal, const Play& play) const {
   if (std::string fault = DealFault(deal, play); !fault.empty()) throw BadDeal(fault);
   std::array<uint8_t, 5> items{};
   std::array<uint8_t, 5> positionOf{};  // item -> position 0..4
@@ -307,15 +343,47 @@ bool Better(const HoldValue& a, const HoldValue& b) {
 
 }  // namespace
 
-std::array<HoldValue, 31> Odds::RankHolds(const Deal& deal, const Play& play) const {
+std::array<HoldValue, 31> Odds::RankHolds(const PackedDeal& deal, const Play& play) const {
   std::array<HoldValue, 31> holds = Holds(deal, play);
   std::sort(holds.begin(), holds.end(), Better);
   return holds;
 }
 
-HoldValue Odds::BestHold(const Deal& deal, const Play& play) const {
+HoldValue Odds::BestHold(const PackedDeal& deal, const Play& play) const {
   const std::array<HoldValue, 31> holds = Holds(deal, play);
   return *std::min_element(holds.begin(), holds.end(), Better);
+}
+
+std::array<HoldClasses, 31> Odds::Classes(const PackedDeal& deal, const Play& play) const {
+  if (std::string fault = DealFault(deal, play); !fault.empty()) throw BadDeal(fault);
+  std::array<uint8_t, 5> items{};
+  std::array<uint8_t, 5> positionOf{};
+  int cards = 0;
+  for (int p = 0; p < 5; ++p)
+    if (p + 1 != deal.joker) items[cards] = deal.cards[p], positionOf[cards++] = static_cast<uint8_t>(p);
+  if (deal.joker) positionOf[4] = static_cast<uint8_t>(deal.joker - 1);
+  int aces = 0;
+  for (int i = 0; i < cards; ++i) aces += IsAce(items[i]);
+  Completions c;
+  counts_.Complete({items.data(), static_cast<std::size_t>(cards)}, c);
+  const DrawChances& draw = Draw(deckAces_ - aces, deckOthers_ - (cards - aces));
+  const double drawJoker = JokerAtBet(play.bet) && cards == 5 ? kDrawJoker : 0;
+  std::array<double, kClasses> pay{};
+  for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
+  std::array<HoldClasses, 31> out{};
+  for (unsigned k = 1; k < 32; ++k) {
+    unsigned held = 0;
+    int heldAces = 0;
+    for (int i = 0; i < 5; ++i)
+      if (k >> i & 1) held |= 1u << positionOf[i], heldAces += i < cards && IsAce(items[i]);
+    HoldClasses& h = out[held - 1];
+    h.held = static_cast<uint8_t>(held);
+    ClassesOfHold(c, cards == 4, k, held, heldAces, draw, drawJoker, [&](int cls, double chance) {
+      h.chance[cls] = chance;
+      h.adds[cls] = chance * pay[cls];
+    });
+  }
+  return out;
 }
 
 const PayCounts& Odds::PaysFor(const Play& play) const {
@@ -332,10 +400,9 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
                                   const std::function<void(double)>& progress) const {
   for (const Play& play : plays)
     if (std::string fault = PlayFault(play); !fault.empty()) throw BadDeal(fault);
-  const std::vector<SuitClass> fives = SuitClasses(deck(), 5);
   const bool anyJoker = std::any_of(plays.begin(), plays.end(), [](const Play& p) { return JokerAtBet(p.bet); });
-  const std::vector<SuitClass> fours = anyJoker ? SuitClasses(deck(), 4) : std::vector<SuitClass>{};
-  const std::size_t jobs = fives.size() + fours.size();
+  const ClassJobs classJobs(deck(), anyJoker);
+  const std::size_t jobs = classJobs.size();
 
   struct Tally {
     Sum pay, drawJoker, all;
@@ -350,30 +417,15 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
   // One suit class: every layout of its cards on the positions, the best
   // hold of each.
   const auto work = [&](std::size_t job, Tallies& tallies) {
-    const ClassJob j = ClassJobOf(job, fives, fours);
+    const ClassJob j = classJobs[job];
     const bool dealtJoker = j.dealtJoker;
     const SuitClass& sc = j.sc;
     const int cards = j.cards;
-    const unsigned aceItems = j.aceItems;
-    const int aces = std::popcount(aceItems);
+    const int aces = std::popcount(j.aceItems);
     Completions c;
     counts_.Complete({sc.cards.data(), static_cast<std::size_t>(cards)}, c);
     const DrawChances& draw = Draw(deckAces_ - aces, deckOthers_ - (cards - aces));
-
-    // The chance of each layout, before the joker's chance at the deal.
-    std::array<double, 120> layoutChance;
-    for (int l = 0; l < 120; ++l) {
-      const auto& at = kLayouts.positions[l];
-      if (!dealtJoker) {
-        layoutChance[l] = sc.sets * deal_.OfAcesAt(at[aceItems]);
-      } else {
-        // The joker hides a card, any card of the deck not among the four.
-        const double hiddenAces = deckAces_ - aces, hiddenOthers = deckOthers_ - (4 - aces);
-        layoutChance[l] =
-            sc.sets / 5 *
-            (hiddenAces * deal_.OfAcesAt(at[aceItems] | at[16]) + hiddenOthers * deal_.OfAcesAt(at[aceItems]));
-      }
-    }
+    const std::array<double, 120> layoutChance = LayoutChances(j, deal_, deckAces_, deckOthers_);
 
     for (std::size_t pi = 0; pi < plays.size(); ++pi) {
       const Play& play = plays[pi];
@@ -470,18 +522,16 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
 }
 
 std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ties& ties) const {
-  const std::vector<SuitClass> fives = SuitClasses(deck(), 5);
-  const std::vector<SuitClass> fours = JokerAtBet(play.bet) ? SuitClasses(deck(), 4) : std::vector<SuitClass>{};
-  std::vector<DealClass> out(fives.size() + fours.size());
+  const ClassJobs classJobs(deck(), JokerAtBet(play.bet));
+  std::vector<DealClass> out(classJobs.size());
   std::array<double, kClasses> pay{};
   for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
   const auto work = [&](std::size_t job) {
-    const ClassJob j = ClassJobOf(job, fives, fours);
+    const ClassJob j = classJobs[job];
     const bool dealtJoker = j.dealtJoker;
     const SuitClass& sc = j.sc;
     const int cards = j.cards;
-    const unsigned aceItems = j.aceItems;
-    const int aces = std::popcount(aceItems);
+    const int aces = std::popcount(j.aceItems);
     Completions c;
     counts_.Complete({sc.cards.data(), static_cast<std::size_t>(cards)}, c);
     const Worth worth(Worth::Weigh(c, pay), cards, sc.cards.data(),
@@ -499,17 +549,10 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
     std::vector<std::vector<uint8_t>> sets;
     if (ties) sets = ties(sc.cards.data(), cards);
     std::vector<Sum> setSums(sets.size());
+    const std::array<double, 120> layoutChance = LayoutChances(j, deal_, deckAces_, deckOthers_);
     for (int l = 0; l < 120; ++l) {
       const auto& at = kLayouts.positions[l];
-      double lc;
-      if (!dealtJoker) {
-        lc = sc.sets * deal_.OfAcesAt(at[aceItems]);
-      } else {
-        const double hiddenAces = deckAces_ - aces, hiddenOthers = deckOthers_ - (4 - aces);
-        lc = sc.sets / 5 *
-             (hiddenAces * deal_.OfAcesAt(at[aceItems] | at[16]) + hiddenOthers * deal_.OfAcesAt(at[aceItems]));
-      }
-      lc *= dealShare;
+      const double lc = layoutChance[l] * dealShare;
       chance.Add(lc);
       double top = 0;
       for (unsigned k = 1; k < 32; ++k) {
@@ -542,8 +585,8 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
   return out;
 }
 
-Deal DealOf(const revovi::Deal& cards) {
-  Deal d;
+PackedDeal DealOf(const revovi::Deal& cards) {
+  PackedDeal d;
   for (int p = 0; p < 5; ++p) {
     const Card& c = cards[static_cast<std::size_t>(p)];
     if (c.IsJoker() && !d.joker)
@@ -556,9 +599,9 @@ Deal DealOf(const revovi::Deal& cards) {
   return d;
 }
 
-std::string CardText(int card) {
-  if (card == kJokerCard) return "*";
-  return revovi::CardText(Card{static_cast<uint8_t>(RankOf(card)), static_cast<uint8_t>(SuitOf(card))});
+Card CardOfIndex(int card) {
+  if (card == kJokerCard) return kJoker;
+  return Card{static_cast<uint8_t>(RankOf(card)), static_cast<uint8_t>(SuitOf(card))};
 }
 
 }  // namespace revovi::odds

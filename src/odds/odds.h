@@ -30,7 +30,7 @@ struct Play {
 // A deal in the engine's own form: the card at each position 1..5 (index as
 // in CardIndex), and the position (1..5) of a dealt joker, whose card is
 // hidden, or 0. Made from the machine's cards by DealOf.
-struct Deal {
+struct PackedDeal {
   std::array<uint8_t, 5> cards{};
   int joker = 0;
 };
@@ -42,11 +42,18 @@ struct BadDeal : std::invalid_argument {
 
 // The engine's form of the machine's deal; a card that is no card of the
 // deck gets an index past the deck's.
-Deal DealOf(const revovi::Deal& cards);
+PackedDeal DealOf(const revovi::Deal& cards);
 
 struct HoldValue {
   uint8_t held = 0;  // bit p - 1 for position p
   double value = 0;  // expected pay in markka, double-up included when played
+};
+
+// The final classes of one hold: the chance of each (0 = no win) and what it
+// adds to the hold's value (the chance times what the class pays as played).
+struct HoldClasses {
+  uint8_t held = 0;
+  std::array<double, kClasses> chance{}, adds{};
 };
 
 // Chances and return of one bet played one way.
@@ -83,12 +90,16 @@ class Odds {
   // What makes the deal one the machine cannot deal at this play (a card
   // outside the deck or twice, a joker below bet 3 or a bet outside 1..5);
   // empty when there is nothing.
-  std::string DealFault(const Deal& deal, const Play& play) const;
+  std::string DealFault(const PackedDeal& deal, const Play& play) const;
   // The 31 holds of the deal, best first (equal values by position mask).
   // A deal with a DealFault throws BadDeal with it.
-  std::array<HoldValue, 31> RankHolds(const Deal& deal, const Play& play) const;
+  std::array<HoldValue, 31> RankHolds(const PackedDeal& deal, const Play& play) const;
   // The best of them, a little faster.
-  HoldValue BestHold(const Deal& deal, const Play& play) const;
+  HoldValue BestHold(const PackedDeal& deal, const Play& play) const;
+  // Why each hold is worth what it is: the chance of each final class and
+  // what it adds to the value, by position mask (holds[held - 1]). The adds
+  // of a hold make its HoldValue. A deal with a DealFault throws BadDeal.
+  std::array<HoldClasses, 31> Classes(const PackedDeal& deal, const Play& play) const;
 
   // The return of each way of playing, with the best hold of every ordered
   // deal. `progress` (optional) is called now and then with the share done.
@@ -110,7 +121,7 @@ class Odds {
  private:
   struct Worth;
   const DrawChances& Draw(int aces, int others) const;
-  std::array<HoldValue, 31> Holds(const Deal& deal, const Play& play) const;  // by position mask
+  std::array<HoldValue, 31> Holds(const PackedDeal& deal, const Play& play) const;  // by position mask
   // The counts weighed by the pay of one way of playing, made on first use.
   const PayCounts& PaysFor(const Play& play) const;
 
@@ -123,9 +134,9 @@ class Odds {
   mutable std::array<std::unique_ptr<PayCounts>, 10> pays_;
 };
 
-// Text of a card index for people, as CardText of the machine's card:
-// "Ah", "10d", "Ks"; kJokerCard "*".
+// The machine's card of a card index (kJokerCard the joker): DealOf's way
+// back, for the card's one text, CardText.
 inline constexpr int kJokerCard = 100;
-std::string CardText(int card);
+Card CardOfIndex(int card);
 
 }  // namespace revovi::odds

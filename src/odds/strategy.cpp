@@ -618,7 +618,7 @@ StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, 
   return card;
 }
 
-std::string RuleOfHold(const Deal& deal, uint8_t held, bool finnish) {
+std::string RuleOfHold(const PackedDeal& deal, uint8_t held, bool finnish) {
   std::array<uint8_t, 5> items{};
   int count = 0;
   unsigned k = 0;
@@ -632,7 +632,7 @@ std::string RuleOfHold(const Deal& deal, uint8_t held, bool finnish) {
   return finnish ? f.finnish : f.english;
 }
 
-CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Deal& deal) {
+CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const PackedDeal& deal) {
   std::array<uint8_t, 5> items{};
   std::array<int, 5> positionOf{};
   int count = 0;

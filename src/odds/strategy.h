@@ -63,7 +63,7 @@ StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, 
 
 // The family of patterns a hold of a deal (bit p - 1 for position p)
 // belongs to, as a short card names its rules: "pair", "4 to a flush".
-std::string RuleOfHold(const Deal& deal, uint8_t held, bool finnish = false);
+std::string RuleOfHold(const PackedDeal& deal, uint8_t held, bool finnish = false);
 
 // The hold (bit p - 1 for position p) the card plays for a deal, and the
 // index of the rule that chose it; -1 and no hold when no rule matches.
@@ -71,6 +71,6 @@ struct CardChoice {
   uint8_t held = 0;
   int rule = -1;
 };
-CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Deal& deal);
+CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const PackedDeal& deal);
 
 }  // namespace revovi::odds

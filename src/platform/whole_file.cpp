@@ -51,6 +51,45 @@ bool WriteWholeFile(const std::string& path, std::string_view text, std::string*
   return true;
 }
 
+FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxBytes, std::string* text, std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return FileRead::kFailed;
+  };
+  // Not blocking: a FIFO in the file's place is refused, not waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileRead::kMissing;  // as std::filesystem has it
+    return fail(std::string("cannot read it (") + std::strerror(errno) + ")");
+  }
+  struct stat st {};
+  FileRead result = FileRead::kRead;
+  std::string read;
+  if (fstat(fd, &st) != 0) {
+    result = fail(std::string("cannot read it (") + std::strerror(errno) + ")");
+  } else if (!S_ISREG(st.st_mode)) {
+    result = fail("not a regular file");
+  } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    result = FileRead::kTooLarge;
+  } else {
+    char buffer[1 << 16];
+    while (result == FileRead::kRead) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0 && read.size() + static_cast<std::size_t>(n) > maxBytes)
+        result = FileRead::kTooLarge;
+      else if (n > 0)
+        read.append(buffer, static_cast<std::size_t>(n));
+      else if (n == 0)
+        break;
+      else if (errno != EINTR)
+        result = fail(std::string("cannot read it (") + std::strerror(errno) + ")");
+    }
+  }
+  close(fd);
+  if (result == FileRead::kRead && text) *text = std::move(read);
+  return result;
+}
+
 std::string PlayerFilePath(const char* base, const char* home, const char* fallback, const char* name) {
   namespace fs = std::filesystem;
   if (base && fs::path(base).is_absolute()) return (fs::path(base) / "revovi" / name).string();

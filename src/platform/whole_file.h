@@ -1,8 +1,9 @@
 // A file written whole or not at all, for what the player keeps between runs
 // (the settings, the statistics): a temporary file beside it, flushed to the
-// disk, renamed over it.
+// disk, renamed over it; and read back whole, never more than a bound.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,12 @@ namespace revovi {
 // Makes the folder when missing. False and *error ("PATH: why") on a
 // failure; the old file, if any, is then as it was.
 bool WriteWholeFile(const std::string& path, std::string_view text, std::string* error);
+
+enum class FileRead { kRead, kMissing, kTooLarge, kFailed };
+// Reads the regular file at `path` into *text, at most maxBytes of it (a
+// file that grows past them while read is kTooLarge too). kFailed sets *why
+// ("not a regular file", "cannot read it (…)"), without the path.
+FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxBytes, std::string* text, std::string* why);
 
 // Where such a file lives by the XDG rules: BASE/revovi/NAME when the
 // variable's value is an absolute path, else HOME/FALLBACK/revovi/NAME;

@@ -75,6 +75,7 @@ if [ -f "$doc/guide.md" ]; then
   elif ! grep -q '^## What it pays back' "$doc/guide.md"; then bad "the guide has no return table"
   else ok "the guide /usr/share/doc/revovi/guide.md and its pictures"; fi
 else bad "no guide in /usr/share/doc/revovi"; fi
+[ -f "$doc/NEWS.md" ] && ok "what is new, /usr/share/doc/revovi/NEWS.md" || bad "no NEWS.md in /usr/share/doc/revovi"
 
 # The unpacked program finds the pictures unpacked beside it, as the
 # installed one does; a home of its own, so no player's data folder takes part.
@@ -94,7 +95,7 @@ done
 if [ -n "$missing" ]; then bad "pictures missing from /usr/share/games/revovi:$missing"
 else
   for lang in fi en; do
-    (cd "$tree" && HOME="$tree/unpacked-home" XDG_DATA_HOME= "$tree/usr/games/revovi" --headless --lang $lang \
+    (cd "$tree" && HOME="$tree/unpacked-home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$tree/usr/games/revovi" --headless --lang $lang \
        --keys x --screenshot "$tree/menu-$lang.png" >/dev/null) || true
   done
   if [ -s "$tree/menu-fi.png" ] && [ -s "$tree/menu-en.png" ] && ! cmp -s "$tree/menu-fi.png" "$tree/menu-en.png"; then

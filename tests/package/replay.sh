@@ -4,6 +4,7 @@
 # screenshot with the expected ones. Runs in a fresh folder under /tmp, so a
 # program that finds its pictures finds them where it is installed or built.
 # REVOVI_EMULATOR, when set, runs a program built for another machine (qemu-user).
+# Its home, config and data folders are the fresh folder's own.
 set -eu
 revovi=$1
 case $revovi in */*) revovi=$(realpath "$revovi") ;; esac
@@ -11,6 +12,8 @@ shift
 replays=$(cd "$(dirname "$0")/../replays" && pwd)
 work=$(mktemp -d /tmp/revovi-replay.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/home"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 failed=0
 for dir in "$replays"/*/; do
   name=$(basename "$dir")

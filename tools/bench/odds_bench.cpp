@@ -19,11 +19,11 @@ const Odds& Engine() {
 
 // Ordered deals as the machine rolls them; every tenth with a dealt joker
 // where the bet brings it.
-std::vector<Deal> Deals(int n, bool jokers = true) {
+std::vector<PackedDeal> Deals(int n, bool jokers = true) {
   std::mt19937 rng(2024);
-  std::vector<Deal> deals;
+  std::vector<PackedDeal> deals;
   while (static_cast<int>(deals.size()) < n) {
-    Deal d;
+    PackedDeal d;
     uint64_t used = 0;
     for (int p = 0; p < 5; ++p) {
       int c;
@@ -43,16 +43,28 @@ std::vector<Deal> Deals(int n, bool jokers = true) {
 void BM_RankHolds(benchmark::State& state) {
   const Odds& odds = Engine();
   const Play play{static_cast<int>(state.range(0)), state.range(1) != 0};
-  const std::vector<Deal> deals = Deals(4096, JokerAtBet(play.bet));
+  const std::vector<PackedDeal> deals = Deals(4096, JokerAtBet(play.bet));
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(odds.RankHolds(deals[i++ % deals.size()], play));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_RankHolds)->Args({1, 0})->Args({4, 1})->Unit(benchmark::kMicrosecond);
 
+// Why each hold is worth what it is: the classes of the 31 holds of a deal,
+// beside BM_RankHolds of the same deals.
+void BM_HoldClasses(benchmark::State& state) {
+  const Odds& odds = Engine();
+  const Play play{static_cast<int>(state.range(0)), state.range(1) != 0};
+  const std::vector<PackedDeal> deals = Deals(4096, JokerAtBet(play.bet));
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(odds.Classes(deals[i++ % deals.size()], play));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_HoldClasses)->Args({1, 0})->Args({4, 1})->Unit(benchmark::kMicrosecond);
+
 void BM_BestHold(benchmark::State& state) {
   const Odds& odds = Engine();
-  const std::vector<Deal> deals = Deals(4096);
+  const std::vector<PackedDeal> deals = Deals(4096);
   const Play play{4, true};
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(odds.BestHold(deals[i++ % deals.size()], play));
@@ -80,7 +92,7 @@ BENCHMARK(BM_Tables)->Unit(benchmark::kMillisecond);
 // The coach's first ranking from nothing: the tables, the pay table's sums
 // for the bet and the holds of one deal.
 void BM_FirstRanking(benchmark::State& state) {
-  const Deal deal = Deals(1).front();
+  const PackedDeal deal = Deals(1).front();
   for (auto _ : state) {
     const Odds odds;
     benchmark::DoNotOptimize(odds.RankHolds(deal, {4, true}));

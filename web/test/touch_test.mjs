@@ -380,25 +380,33 @@ async function offline() {
   check('the service worker keeps one cache, named for its build',
         build.keys.length === 1 && /^revovi-[0-9a-f]{16}$/.test(build.keys[0]), JSON.stringify(build.keys));
 
-  // Copies in the cache damaged on the disk (the program cut short, a
-  // script overwritten): the worker checks each against its digest, takes
-  // this build's file again and puts it back.
+  // Copies in the cache damaged on the disk (the program and its module cut
+  // short, a script overwritten, the pictures' bytes changed in place): the
+  // worker checks each against its digest, takes this build's file again and
+  // puts it back.
   {
+    const damaged = ['revovi.js', 'page.js', 'revovi.wasm', 'revovi.data'];
     const damage = () => page.evaluate(async () => {
       const cache = await caches.open((await caches.keys())[0]);
-      const js = await (await cache.match('revovi.js')).text();
-      const type = { headers: { 'Content-Type': 'text/javascript' } };
-      await cache.put('revovi.js', new Response(js.slice(0, 50000), type));
-      await cache.put('page.js', new Response('// damaged\n', type));
+      const bytes = async (name) => new Uint8Array(await (await cache.match(name)).arrayBuffer());
+      const type = (t) => ({ headers: { 'Content-Type': t } });
+      const js = await bytes('revovi.js');
+      await cache.put('revovi.js', new Response(js.slice(0, 50000), type('text/javascript')));
+      await cache.put('page.js', new Response('// damaged\n', type('text/javascript')));
+      const wasm = await bytes('revovi.wasm');
+      await cache.put('revovi.wasm', new Response(wasm.slice(0, wasm.length >> 1), type('application/wasm')));
+      const data = await bytes('revovi.data');
+      for (let i = 0; i < data.length; i += 4096) data[i] ^= 0xff;
+      await cache.put('revovi.data', new Response(data, type('application/octet-stream')));
     });
-    const kept = () => page.evaluate(async () => {
+    const kept = () => page.evaluate(async (names) => {
       const cache = await caches.open((await caches.keys())[0]);
       const digest = async (name) => Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256',
         await (await cache.match(name)).arrayBuffer())), (b) => b.toString(16).padStart(2, '0')).join('');
-      return [await digest('revovi.js'), await digest('page.js')];
-    });
-    const want = [fs.readFileSync(path.join(webDir, 'revovi.js')), fs.readFileSync(path.join(webDir, 'page.js'))]
-      .map((b) => crypto.createHash('sha256').update(b).digest('hex'));
+      return Promise.all(names.map(digest));
+    }, damaged);
+    const want = damaged.map((name) => crypto.createHash('sha256').update(fs.readFileSync(path.join(webDir, name)))
+      .digest('hex'));
     await damage();
     await page.goto(`${served.base}/index.html?seed=${seed}`);
     await settle(page);
