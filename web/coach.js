@@ -52,14 +52,19 @@
       (section || box).appendChild(el);
     });
     // A section's closing gaps are the panel's spacing, not lines. The
-    // advice's last line in colour is its verdict: it stays in sight, and
-    // it is what a screen reader hears of the coach, when it changes.
+    // advice's line in colour after the next holds is its verdict: it stays
+    // in sight, and it is what a screen reader hears of the coach, when it
+    // changes.
     box.querySelectorAll('.section').forEach(function (el) {
       while (el.lastChild && el.lastChild.className === 'gap') el.removeChild(el.lastChild);
     });
     var advice = box.querySelector('[data-section="VALMENTAJA"]');
-    var last = advice && advice.lastChild;
-    var verdict = last && last !== advice.firstChild && last.className !== 's0' ? last : null;
+    var verdict = null;
+    var plain = false;
+    [].forEach.call(advice ? advice.children : [], function (el) {
+      if (el.className === 's0') plain = true;
+      else if (plain && !verdict && /^s[2-5]$/.test(el.className)) verdict = el;
+    });
     if (verdict) verdict.classList.add('verdict');
     var said = verdict ? verdict.textContent : '';
     if (said !== lastVerdict) {
