@@ -51,21 +51,33 @@
       el.textContent = body;
       (section || box).appendChild(el);
     });
-    // A section's closing gaps are the panel's spacing, not lines. The
-    // advice's line in colour after the next holds is its verdict: it stays
-    // in sight, and it is what a screen reader hears of the coach, when it
-    // changes.
+    // A section's closing gaps are the panel's spacing, not lines. In the
+    // advice, the next holds (plain lines) end at its verdict (in colour) or
+    // at a gap: the verdict stays in sight, and it is what a screen reader
+    // hears of the coach, when it changes; the reasons below show where
+    // there is room.
     box.querySelectorAll('.section').forEach(function (el) {
       while (el.lastChild && el.lastChild.className === 'gap') el.removeChild(el.lastChild);
     });
     var advice = box.querySelector('[data-section="VALMENTAJA"]');
     var verdict = null;
+    var end = null;
     var plain = false;
     [].forEach.call(advice ? advice.children : [], function (el) {
+      if (end) return;
       if (el.className === 's0') plain = true;
-      else if (plain && !verdict && /^s[2-5]$/.test(el.className)) verdict = el;
+      else if (plain) end = el;
     });
-    if (verdict) verdict.classList.add('verdict');
+    if (end && end.className !== 'gap') {
+      verdict = end;
+      verdict.classList.add('verdict');
+    }
+    if (end && end.nextSibling) {
+      var why = document.createElement('div');
+      why.className = 'why';
+      while (end.nextSibling) why.appendChild(end.nextSibling);
+      advice.appendChild(why);
+    }
     var said = verdict ? verdict.textContent : '';
     if (said !== lastVerdict) {
       lastVerdict = said;
@@ -90,6 +102,10 @@
     var current = CURRENT[screen] || (names.indexOf('ISTUNTO') >= 0 ? 'ISTUNTO' : 'VALMENTAJA');
     if (names.indexOf(current) < 0) current = names[0];
     sections.forEach(function (el) { el.hidden = el.dataset.section !== current; });
+    box.querySelectorAll('.why').forEach(function (el) {
+      el.hidden = false;
+      if (box.scrollHeight > box.clientHeight) el.hidden = true;
+    });
     sections.forEach(function (el) {
       if (!el.hidden) return;
       el.hidden = false;
