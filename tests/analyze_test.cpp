@@ -328,14 +328,14 @@ TEST(Analyze, BestNamesTheClassesOfEveryHold) {
 // the classes that add most to each of the two holds.
 TEST(Analyze, ReviewSaysWhyTheBestHoldWasBetter) {
   const Result r =
-      RunTool("review /dev/stdin", R"({"time":"t","bet":4,"dealt":["2h","7h","Jh","Ac","Ah"],"held":[1,2,3],)"
-                                   R"("final":["2h","7h","Jh","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
-                                   R"("credits":10,"winnings":0})"
-                                   "\n");
+      RunTool("review --lang en /dev/stdin", R"({"time":"t","bet":4,"dealt":["2h","7h","Jh","Ac","Ah"],"held":[1,2,3],)"
+                                             R"("final":["2h","7h","Jh","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
+                                             R"("credits":10,"winnings":0})"
+                                             "\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("    why: the best gives three of a kind or two pairs 35.7 % (2.859 mk), four of a kind "
-                       "1.4 % (0.826 mk), full house 1.7 % (0.681 mk); the hold played flush 3.5 % (0.696 mk), "
-                       "three of a kind or two pairs 3.5 % (0.278 mk)\n"),
+  EXPECT_NE(r.out.find("    why: the best gives trips/2 pairs 35.7% (2.859 mk), 4 of a kind 1.4% (0.826 mk), "
+                       "full house 1.7% (0.681 mk); the hold played flush 3.5% (0.696 mk), trips/2 pairs 3.5% "
+                       "(0.278 mk)\n"),
             std::string::npos)
       << r.out;
 }
