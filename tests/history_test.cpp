@@ -65,6 +65,8 @@ TEST(History, SessionsAddUpAndWhatIsNoHistoryIsSaid) {
       {SessionLine(1, 1, 0, 0, R"({"rule":"pair","times":1})"), "a rule of \"by_rule\""},
       {SessionLine(1, 1, 0, 0, R"({"rule":"pair","times":1.5,"cost":1})"), "a rule of \"by_rule\""},
       {std::string(70 * 1024, ' ') + "x", "line 1: too long"},
+      {SessionLine(1, 1, 0, 0, "").insert(1, "\"later\":" + std::string(20000, '[') + std::string(20000, ']') + ","),
+       "line 1: nested deeper than 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));
@@ -74,6 +76,21 @@ TEST(History, SessionsAddUpAndWhatIsNoHistoryIsSaid) {
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(sessions.size(), 1u) << "a refused history changed what the caller had";
   }
+}
+
+// What a later version or a hand edit adds to a session is not kept, so it
+// is never written back: only the figures the game writes.
+TEST(History, OnlyTheKeysTheGameWritesAreKept) {
+  std::vector<Json> sessions;
+  std::string error;
+  ASSERT_TRUE(ParseHistory(
+      SessionLine(1, 1, 0, 0, R"({"rule":"pair","times":1,"cost":1,"note":[1]})").insert(1, R"("later":{"a":[1,2]},)"),
+      sessions, &error))
+      << error;
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_FALSE(sessions[0].contains("later"));
+  EXPECT_EQ(sessions[0]["hands"], 1);
+  EXPECT_EQ(sessions[0]["by_rule"][0].dump(), R"({"rule":"pair","times":1,"cost":1})");
 }
 
 TEST(History, ThePlaceFollowsTheDataFolderRules) {
