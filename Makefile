@@ -21,7 +21,7 @@ PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libasound2-d
 BUILD_DEPS = $(PLAY_DEPS) libgtest-dev libbenchmark-dev gettext
 TEST_DEPS = $(BUILD_DEPS) clang clang-format libclang-rt-14-dev \
             python3-pil imagemagick xvfb xdotool x11-utils $(DEB_DEPS) lintian desktop-file-utils \
-            appstream man-db devscripts
+            appstream man-db devscripts systemd
 DEB_DEPS  = debhelper fakeroot dpkg-dev
 # Only for the arm64 cross package (make deb-arm64), not in debian/control's
 # Build-Depends: the cross toolchain, the arm64 libraries and qemu-user, which
