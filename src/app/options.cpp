@@ -24,10 +24,10 @@ namespace revovi {
 
 const char* const kUsage =
     "usage: revovi [--scale N] [--fullscreen | --cabinet] [--data DIR] [--coach] [--lesson]\n"
-    "              [--record FILE] [--lang fi|en]\n"
+    "              [--record FILE] [--lang fi|sv|en]\n"
     "       revovi --headless [--keys TEXT | --keys-file FILE] [--seed N]\n"
     "              [--trace FILE] [--screenshot FILE.png] [--data DIR]\n"
-    "              [--coach] [--lesson] [--record FILE] [--lang fi|en]\n"
+    "              [--coach] [--lesson] [--record FILE] [--lang fi|sv|en]\n"
     "\n"
     "  --scale N          start the window at N times 320x240 (1..16)\n"
     "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
@@ -53,9 +53,9 @@ const char* const kUsage =
     "                     rule, then the best hold; the third draws\n"
     "  --record FILE      append one JSON line per hand to FILE (and the\n"
     "                     session in the closing text)\n"
-    "  --lang fi|en       the language of the texts: fi, the machine's own\n"
-    "                     Finnish (default), or en, English (the window\n"
-    "                     remembers it)\n";
+    "  --lang fi|sv|en    the language of the texts: fi, the machine's own\n"
+    "                     Finnish (default), sv, Swedish, or en, English\n"
+    "                     (the window remembers it)\n";
 
 namespace {
 
