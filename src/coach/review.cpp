@@ -109,8 +109,8 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& 
 
 ReviewSums::ReviewSums(HoldRanker& ranker, std::optional<bool> doublesUp, const Language& language)
     : ranker_(ranker), language_(language), known_(doublesUp.has_value()), doublesUp_(doublesUp.value_or(false)) {
-  if (!known_ || !doublesUp_) holds_[0].emplace();
-  if (!known_ || doublesUp_) holds_[1].emplace();
+  if (!known_ || !doublesUp_) holds_[0] = Holds{};
+  if (!known_ || doublesUp_) holds_[1] = Holds{};
 }
 
 bool ReviewSums::Value(const HandLog& hand, bool doublesUp, Valued& out, std::string* why) {
