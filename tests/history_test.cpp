@@ -226,13 +226,13 @@ class Kept : public testing::Test {
 // record); the history is read and cleared by revovi-analyze history; the
 // machine plays the same with the statistics kept or not.
 TEST_F(Kept, TheHistorySurvivesARestartAndIsCleared) {
-  const Ran first = Play("--coach --record '" + (dir_ / "one.jsonl").string() + "'");
+  const Ran first = Play("--history --coach --record '" + (dir_ / "one.jsonl").string() + "'");
   ASSERT_EQ(first.code, 0) << first.err;
   EXPECT_EQ(first.err, "");
   EXPECT_NE(first.trace.find("text \"Tämä istunto: 5 kättä, palautus 120,0 %, parhaat pidot 0,0 %"), std::string::npos)
       << first.trace;
   EXPECT_NE(first.trace.find("text \"Kaikki istunnot (1): 5 kättä"), std::string::npos);
-  const Ran second = Play("--record '" + (dir_ / "two.jsonl").string() + "'");
+  const Ran second = Play("--history --record '" + (dir_ / "two.jsonl").string() + "'");
   ASSERT_EQ(second.code, 0) << second.err;
   EXPECT_NE(second.trace.find("text \"Kaikki istunnot (2): 10 kättä, palautus 120,0 %, parhaat pidot 0,0 %"),
             std::string::npos)
@@ -264,14 +264,14 @@ TEST_F(Kept, TheHistorySurvivesARestartAndIsCleared) {
   EXPECT_EQ(Analyze("history --clear").code, 0);
   EXPECT_FALSE(fs::exists(History()));
   EXPECT_NE(Analyze("history").trace.find("No sessions kept"), std::string::npos);
-  const Ran third = Play("--coach");
+  const Ran third = Play("--history --coach");
   EXPECT_NE(third.trace.find("text \"Kaikki istunnot (1): 5 kättä"), std::string::npos);
 
   // With the statistics off the machine plays as with them on, and nothing
   // is written.
   fs::remove_all(dir_ / "data");
   Settings("[statistics]\nkeep = off\n");
-  const Ran off = Play("--coach");
+  const Ran off = Play("--history --coach");
   EXPECT_EQ(off.code, 0);
   EXPECT_FALSE(fs::exists(dir_ / "data")) << "statistics kept with keep = off";
   EXPECT_EQ(off.trace.find("Tämä istunto"), std::string::npos);
@@ -279,9 +279,25 @@ TEST_F(Kept, TheHistorySurvivesARestartAndIsCleared) {
   EXPECT_NE(off.trace.find("Parhaat pidot: 0 / 5"), std::string::npos) << "the session's own lines stay";
   // Without the coach or a record: nothing kept either.
   Settings("");
-  const Ran plain = Play("");
+  const Ran plain = Play("--history");
   EXPECT_FALSE(fs::exists(dir_ / "data"));
   EXPECT_EQ(plain.trace, test::ReadFile(kSession / "expected.trace"));
+}
+
+// A headless run is a script's: with the coach and a record it keeps no
+// session in the player's statistics and shows none, and the machine plays
+// as with --history.
+TEST_F(Kept, AHeadlessRunKeepsNoHistoryUnlessAsked) {
+  const std::string record = " --record '" + (dir_ / "r.jsonl").string() + "'";
+  const Ran unasked = Play("--coach" + record);
+  EXPECT_EQ(unasked.code, 0) << unasked.err;
+  EXPECT_FALSE(fs::exists(dir_ / "data")) << "a session kept without --history";
+  EXPECT_EQ(unasked.trace.find("Tämä istunto"), std::string::npos) << unasked.trace;
+  EXPECT_NE(unasked.trace.find("Parhaat pidot: 0 / 5"), std::string::npos) << "the session's own lines stay";
+  const Ran asked = Play("--history --coach" + record);
+  EXPECT_EQ(asked.code, 0) << asked.err;
+  EXPECT_TRUE(fs::exists(History()));
+  EXPECT_EQ(Machine(asked.trace), Machine(unasked.trace));
 }
 
 // Sessions ending at the same time (runs in other processes, here threads
@@ -310,7 +326,7 @@ TEST_F(Kept, ABrokenHistoryIsSaidAndKept) {
   fs::create_directories(History().parent_path());
   const std::string broken = SessionLine(3, 3, 0, 1, "") + "\n{\"hands\": \n";
   std::ofstream(History()) << broken;
-  const Ran ran = Play("--coach");
+  const Ran ran = Play("--history --coach");
   EXPECT_EQ(ran.code, 0);
   EXPECT_NE(ran.err.find(History().string() + ": line 2: not JSON"), std::string::npos) << ran.err;
   EXPECT_NE(ran.err.find("the file is left as it is"), std::string::npos) << ran.err;
@@ -325,7 +341,7 @@ TEST_F(Kept, ABrokenHistoryIsSaidAndKept) {
   // The data folder's place is a file: said, and the game ends as ever.
   fs::remove_all(dir_ / "data");
   std::ofstream(dir_ / "data") << "a file\n";
-  const Ran blocked = Play("--coach");
+  const Ran blocked = Play("--history --coach");
   EXPECT_EQ(blocked.code, 0);
   EXPECT_NE(blocked.err.find("this session is not added to the statistics"), std::string::npos) << blocked.err;
   EXPECT_EQ(test::ReadFile(dir_ / "data"), "a file\n");
@@ -334,8 +350,8 @@ TEST_F(Kept, ABrokenHistoryIsSaidAndKept) {
 // In English the statistics' lines are English, and each fits the text
 // screen's 80 columns.
 TEST_F(Kept, InEnglish) {
-  Play("--coach");
-  const Ran ran = Play("--coach --lang en");
+  Play("--history --coach");
+  const Ran ran = Play("--history --coach --lang en");
   EXPECT_NE(ran.trace.find("text \"This session: 5 hands, return 120.0%, best holds 0.0%"), std::string::npos)
       << ran.trace;
   EXPECT_NE(ran.trace.find("text \"All sessions (2): 10 hands"), std::string::npos);
