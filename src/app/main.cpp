@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
   // headless run is a script's: it keeps them only when --history asks.
   const std::string settingsPath = revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   auto keepStatistics = [&](const revovi::Settings& s) {
-    if (s.keepStatistics) watch.KeepStatistics(revovi::HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    if (s.keepStatistics)
+      watch.KeepStatistics(revovi::HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                           [&signals] { return signals.Caught() != 0; });
   };
   if (options.headless) {
     if (options.history) keepStatistics(revovi::LoadSettings(settingsPath, nullptr));

@@ -43,8 +43,9 @@ class Companion : public HandObserver {
   // played while the coach shows or the record is kept are reviewed at the
   // session's end and added to it; the panel and the closing lines show
   // this session beside all. A file that cannot be read or written is said
-  // on stderr and left as it is; play goes on.
-  void KeepStatistics(std::string path);
+  // on stderr and left as it is; play goes on. A wait for another run's
+  // write of it ends once `stopAsked` says so.
+  void KeepStatistics(std::string path, std::function<bool()> stopAsked = {});
   // Adds the session to the history, once: at the closing text, or (a
   // window closed before it) when the program ends. Nothing without hands.
   void FinishSession();
@@ -100,6 +101,7 @@ class Companion : public HandObserver {
 
   std::string historyPath_;
   bool keepStatistics_ = false;
+  std::function<bool()> stopAsked_;           // ends a wait for another run's write
   std::optional<StatisticsSummary> earlier_;  // the history's sessions, when it could be read
   std::vector<std::string> kept_;             // this session's record lines, for its review
   bool finished_ = false;
