@@ -398,7 +398,6 @@ TEST_F(Kept, AStopEndsTheWaitForTheHistoryLock) {
   ASSERT_GE(lock, 0);
   ASSERT_EQ(flock(lock, LOCK_EX), 0);
   const fs::path record = dir_ / "r.jsonl", trace = dir_ / "t", shot = dir_ / "s.png", err = dir_ / "err";
-  const std::string keys = test::ReadFile(kSession / "keys");
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -413,13 +412,20 @@ TEST_F(Kept, AStopEndsTheWaitForTheHistoryLock) {
           "--screenshot", shot.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  // The five hands recorded: the run is at its end, waiting for the lock.
-  auto hands = [&] {
-    const std::string text = test::ReadFile(record);
-    return std::count(text.begin(), text.end(), '\n');
+  // The run at its end, waiting for the lock: the kernel lists the wait.
+  auto waiting = [&] {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+      if (line.find("-> FLOCK") != std::string::npos && line.find(" " + std::to_string(pid) + " ") != std::string::npos)
+        return true;
+    return false;
   };
-  for (int i = 0; i < 3000 && hands() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(hands(), 5) << test::ReadFile(err);
+  for (int i = 0; i < 6000 && !waiting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!waiting()) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    FAIL() << "the run never waited for the lock: " << test::ReadFile(err);
+  }
   kill(pid, SIGTERM);
   int status = 0;
   for (int i = 0; i < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
