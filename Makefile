@@ -1,7 +1,9 @@
-# make play: install what is missing, build, start the game in a window.
-# make test: the same set-up, then every test (also under ASan/UBSan, the
-#            fuzzers (pictures, record, settings) and, where Chromium is there, the browser test),
-#            the Debian package and its arm64 cross build under qemu-user.
+# make play:  install what is missing, build, start the game in a window.
+# make check: build, then the fast loop: the unit and replay tiers of the g++
+#             tree (ctest -L), well under a minute on a built tree.
+# make test:  the same set-up, then every test (also under ASan/UBSan, the
+#             fuzzers (pictures, record, settings) and, where Chromium is there, the browser test),
+#             the Debian package and its arm64 cross build under qemu-user.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -17,7 +19,7 @@ PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libasound2-d
             nlohmann-json3-dev libgettextpo-dev
 # The whole build (`make build`) adds the tests' and the benchmark's.
 BUILD_DEPS = $(PLAY_DEPS) libgtest-dev libbenchmark-dev gettext
-TEST_DEPS = $(BUILD_DEPS) clang libclang-rt-14-dev \
+TEST_DEPS = $(BUILD_DEPS) clang clang-format libclang-rt-14-dev \
             python3-pil imagemagick xvfb xdotool x11-utils $(DEB_DEPS) lintian desktop-file-utils \
             appstream man-db devscripts
 DEB_DEPS  = debhelper fakeroot dpkg-dev
@@ -28,7 +30,7 @@ CROSS_DEPS = crossbuild-essential-arm64 qemu-user-static libsdl2-dev:arm64 libx1
              libpng-dev:arm64 libgettextpo-dev:arm64
 WEB_DEPS  = emscripten pngquant chromium
 
-.PHONY: play test build deps build-deps test-deps web serve-web bench desktop-bench clean goldens deb package-test \
+.PHONY: play check test build deps build-deps test-deps web serve-web bench desktop-bench clean goldens deb package-test \
         deb-arm64 test-arm64
 
 # Installs the Debian packages in $(1) that are missing: apt-get, through sudo
@@ -76,6 +78,9 @@ play: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVOVI_TESTS=OFF -DREVOVI_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target revovi revovi_pictures_data
 	$(abspath $(BUILD))/revovi
+
+check: build
+	cd $(BUILD) && ctest -L '^(unit|replay)$$' --output-on-failure -j $(JOBS)
 
 test: test-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ALL_PARTS)

@@ -273,6 +273,40 @@ TEST(Analyze, UsageAndUnknownCommands) {
   }
 }
 
+// best --json: each hold's classes are its chances, adding up to one, and
+// what they add makes its value; a class the bet cannot bring is left out.
+TEST(Analyze, BestNamesTheClassesOfEveryHold) {
+  for (const char* args : {"best --bet 1 --json Ah Kh Qh 2c 7s", "best --bet 4 --double best --json 2h 7h Jh jk Ah"}) {
+    const Result r = RunTool(args);
+    ASSERT_EQ(r.exitCode, 0) << args << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["holds"].size(), 31u);
+    for (const auto& hold : j["holds"]) {
+      double chances = 0, adds = 0;
+      for (const auto& c : hold["classes"]) chances += c["chance"].get<double>(), adds += c["adds"].get<double>();
+      EXPECT_NEAR(chances, 1, 1e-12) << args << " " << hold["positions"];
+      EXPECT_NEAR(adds, hold["value"].get<double>(), 1e-12) << args << " " << hold["positions"];
+    }
+    EXPECT_EQ(j["holds"][0]["classes"].contains("five of a kind"), j["bet"].get<int>() >= 3) << args;
+  }
+}
+
+// After the draw, each miss of the review says why the best was better:
+// the classes that add most to each of the two holds.
+TEST(Analyze, ReviewSaysWhyTheBestHoldWasBetter) {
+  const Result r =
+      RunTool("review /dev/stdin", R"({"time":"t","bet":4,"dealt":["2h","7h","Jh","Ac","Ah"],"held":[1,2,3],)"
+                                   R"("final":["2h","7h","Jh","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
+                                   R"("credits":10,"winnings":0})"
+                                   "\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("    why: the best gives three of a kind or two pairs 35.7 % (2.859 mk), four of a kind "
+                       "1.4 % (0.826 mk), full house 1.7 % (0.681 mk); the hold played flush 3.5 % (0.696 mk), "
+                       "three of a kind or two pairs 3.5 % (0.278 mk)\n"),
+            std::string::npos)
+      << r.out;
+}
+
 // Help and reports to a full disk or a closed standard output: a failure
 // with a message, never a silent success.
 TEST(Analyze, AStandardOutputThatCannotBeWrittenIsAFailure) {

@@ -331,6 +331,7 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
 class PanelsPlatform : public HeadlessPlatform {
  public:
   void ShowPanel(const Panel& panel) override { panels.push_back(panel.lines); }
+  bool ShowsPanel() const override { return true; }
   std::vector<std::vector<PanelLine>> panels;
 };
 
@@ -412,6 +413,7 @@ TEST(CoachPanel, InEnglishTheSameLinesInEnglishWithinThePanel) {
    public:
     using test::ScriptedPlatform::ScriptedPlatform;
     void ShowPanel(const Panel& panel) override { panels.push_back(panel.lines); }
+    bool ShowsPanel() const override { return true; }
     std::vector<std::vector<PanelLine>> panels;
   };
   const Session mixed = Sessions().back();
@@ -576,6 +578,57 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
   EXPECT_EQ(r.report.find("line 1:"), std::string::npos) << "the best hold is no miss";
   EXPECT_NE(r.report.find("  full house                         1        20        40\n"), std::string::npos)
       << r.report;
+}
+
+// A session's review is made hand by hand, before it is known whether the
+// player will double up: its figures are those of its record read whole,
+// wherever the first double-up comes, with bets that change between hands.
+TEST(Review, HandByHandTheFiguresOfTheRecordReadWhole) {
+  class TwoWays : public FakeRanker {  // with the double-up, holding 1 alone is the best
+   public:
+    std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
+      std::vector<HoldValue> out = FakeRanker::Rank(deal, bet, doubleUp);
+      if (!doubleUp) return out;
+      for (HoldValue& h : out) h.value += h.held == 1 ? 20 : 0.25;
+      std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.value > b.value; });
+      return out;
+    }
+    std::optional<std::array<double, 8>> Classes(int bet, bool doubleUp) override {
+      std::array<double, 8> shares{};
+      for (std::size_t c = 0; c < 8; ++c) shares[c] = 0.1 / (c + bet + (doubleUp ? 3.0 : 1.0));
+      return shares;
+    }
+  };
+  const std::string plain = R"({"time":"t","bet":2,"dealt":["As","10h","3s","2c","Kd"],"held":[1,2,3,4,5],)"
+                            R"("final":["As","10h","3s","2c","Kd"],"class":0,"pay":0,"doubles":[],)"
+                            R"("credits":10,"winnings":0})";
+  std::string third = plain;
+  third.replace(third.find("\"bet\":2"), 7, "\"bet\":3");
+  const std::string doubled = R"({"time":"t","bet":2,"dealt":["7s","7h","3s","2c","Kd"],"held":[1],)"
+                              R"("final":["7s","7c","7d","4c","4d"],"class":4,"pay":20,)"
+                              R"("doubles":[{"call":"p","card":"5h","won":true}],"credits":10,"winnings":40})";
+  const std::vector<std::vector<std::string>> sessions = {
+      {plain, third, plain, third},
+      {plain, third, doubled, plain, third},
+      {doubled, plain, plain, third},
+  };
+  for (const std::vector<std::string>& session : sessions) {
+    std::string text;
+    for (const std::string& line : session) text += line + "\n";
+    std::istringstream in(text);
+    TwoWays whole, byHand;
+    const nlohmann::ordered_json expected = ReviewJson(ReviewRecord(in, whole));
+    ReviewSums sums(byHand, std::nullopt);
+    int number = 0;
+    for (const std::string& line : session) {
+      HandLog hand;
+      std::string why;
+      ASSERT_TRUE(ParseRecordLine(line, hand, &why)) << why;
+      ASSERT_TRUE(sums.Add(hand, ++number, &why)) << why;
+    }
+    EXPECT_EQ(ReviewJson(sums.Finish()).dump(), expected.dump()) << text;
+    EXPECT_EQ(expected["double"], session.size() == 4 && session[0] == plain ? "none" : "best") << text;
+  }
 }
 
 // The review teaches: the misses grouped by the card's rule of the best
@@ -1145,6 +1198,95 @@ TEST(CoachPanel, TheMachinesReturnIsWorkedOutBesideTheGame) {
             "Palautus 0,0 %, kone " + Language::Finnish().Percent(*shipped->ReturnIfReady(3, true), 1) + " tuplaten");
 }
 
+// The lesson mode: a 'j' on a costly selection is held back twice outside
+// the machine, which reads only the keys let through: the lesson's run and a
+// coached run fed the keys of its trace give the same machine trace.
+TEST(Lesson, TheMachineReadsOnlyTheKeysLetThrough) {
+  // Seed 294 deals a hand at bet 1 whose best hold is 1 and 4; holding 2
+  // alone, 1 and 2, or 1 alone costs more than 1 % of it.
+  struct Case {
+    const char* name;
+    const char* keys;
+    int heldBack;
+  } cases[] = {
+      {"a costly selection", "xaaj2jjjv\\e", 2},
+      {"the best", "xaaj14jv\\e", 0},
+      {"a changed selection starts again", "xaaj2j1j2jjjv\\e", 4},
+  };
+  const fs::path dir = fs::path(REVOVI_BINARY_DIR) / "coach-test";
+  fs::create_directories(dir);
+  const auto run = [&](const std::vector<uint8_t>& keys, bool lesson, const std::string& name) {
+    test::ScriptedPlatform platform(294);
+    for (uint8_t k : keys) platform.PushKey(k);
+    platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+    Options options;
+    options.headless = true;
+    options.tracePath = (dir / name).string();
+    Companion companion;
+    companion.ShowCoach(true);
+    if (lesson) companion.UseLesson();
+    RunOnPlatform(platform, options, [&](Trace* t, const Language& l) { return companion.Attach(platform, t, l); });
+    return Lines(test::ReadFile(options.tracePath));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyText(c.keys, keys, &error, true)) << error;
+    const std::vector<std::string> lesson = run(keys, true, "lesson");
+    std::vector<std::string> machine;
+    std::vector<uint8_t> through;
+    int heldBack = 0;
+    for (const std::string& line : lesson) {
+      if (line.find(" coach lesson ") != std::string::npos) ++heldBack;
+      if (IsCoachLine(line)) continue;
+      machine.push_back(line);
+      if (const auto at = line.find(" key "); at != std::string::npos)
+        through.push_back(static_cast<uint8_t>(std::stoi(line.substr(at + 5))));
+    }
+    EXPECT_EQ(heldBack, c.heldBack);
+    EXPECT_EQ(through.size() + static_cast<std::size_t>(heldBack), keys.size());
+    std::vector<std::string> plain = run(through, false, "lesson-passed");
+    std::erase_if(plain, IsCoachLine);
+    EXPECT_EQ(machine, plain);
+  }
+}
+
+// In the lesson the panel keeps the best hold back before the draw: the
+// card's rule after the first 'j' held back, the best after the second, all
+// of it once drawn.
+TEST(Lesson, ThePanelNamesTheRuleThenTheBest) {
+  SessionTally tally;
+  CoachView view;
+  view.bet = 1;
+  view.ranking = {{0b00011, 4.0}, {0b00001, 2.0}, {0b10000, 1.0}};
+  view.rule = "Sääntö 4: pari";
+  view.held = 0b10000;
+  view.tally = &tally;
+  view.lesson = true;
+  struct Case {
+    int step;
+    bool drawn, rule, best;
+    const char* says;
+  } cases[] = {
+      {0, false, false, false, "OPETUS: valitse ja paina j."},
+      {1, false, true, false, "Kallis valinta! Katso sääntö."},
+      {2, false, true, true, "Paras näkyy; j vetää valintasi."},
+      {0, true, true, true, "Pitosi maksoi 3,000 mk."},
+  };
+  for (const Case& c : cases) {
+    view.lessonStep = c.step;
+    view.drawn = c.drawn;
+    std::string all;
+    for (const PanelLine& line : PanelText(view).lines) all += line.text + "\n";
+    SCOPED_TRACE(all);
+    EXPECT_EQ(all.find("Sääntö 4: pari") != std::string::npos, c.rule);
+    EXPECT_EQ(all.find("Paras pito    1 2 . . .") != std::string::npos, c.best);
+    EXPECT_EQ(all.find("Seuraavat") != std::string::npos, c.best);
+    EXPECT_NE(all.find(c.says), std::string::npos);
+  }
+}
+
 TEST(CardText, WrittenAndReadAsTheAnalyzerDoes) {
   struct Case {
     std::string text;
@@ -1185,5 +1327,61 @@ TEST(HoldText, ForPeopleAndForPrograms) {
   }
 }
 
+// Why the best hold is best: the classes that add most to the best hold or
+// the selection, each one's chance and what it adds, in the panel's 40
+// columns in every language; the panel with the session and the statistics
+// stays within its 23 lines; none while the double-up is on.
+TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
+  auto ranker = MakeExactRanker();
+  const auto card = [](const char* text) { return *ParseCard(text); };
+  const Deal deal = {card("2h"), card("7h"), card("Jh"), card("Ac"), card("Ah")};
+  SessionTally tally;
+  HandLog hand;
+  hand.bet = 4;
+  tally.AddHand(hand);
+  StatisticsSummary earlier;
+  earlier.sessions = 2;
+  earlier.byRule.push_back({"pair", "pari", 3, 1.5});
+  CoachView view;
+  view.bet = 4;
+  view.ranking = ranker->Rank(deal, 4, false);
+  view.rule = CardRuleLine(deal, view.ranking.front().held, 4, false);
+  view.why = ranker->Why(deal, 4, false);
+  view.tally = &tally;
+  view.earlier = &earlier;
+  ASSERT_EQ(view.ranking.front().held, 0b11000);
+  const auto lines = [&](const Language& language = Language::Finnish()) {
+    std::vector<std::string> out;
+    for (const PanelLine& line : PanelText(view, language).lines) out.push_back(line.text);
+    return out;
+  };
+  const auto from = [](const std::vector<std::string>& all, const std::string& first) {
+    const auto at = std::find(all.begin(), all.end(), first);
+    return at == all.end() ? std::vector<std::string>{} : std::vector<std::string>(at, std::min(all.end(), at + 4));
+  };
+  view.held = 0b11000;
+  EXPECT_EQ(from(lines(), "Miksi:        paras"),
+            (std::vector<std::string>{"Miksi:        paras", "kolmoset/2 p. 35,7 %  2,86", "neloset        1,4 %  0,83",
+                                      "täyskäsi       1,7 %  0,68"}));
+  view.held = 0b00111;  // the three hearts: a flush the best hold cannot make
+  EXPECT_EQ(from(lines(), "Miksi:        paras         valintasi"),
+            (std::vector<std::string>{
+                "Miksi:        paras         valintasi", "kolmoset/2 p. 35,7 %  2,86   3,5 %  0,28",
+                "neloset        1,4 %  0,83   0,0 %  0,00", "väri           0,0 %  0,00   3,5 %  0,70"}));
+  view.drawn = true;
+  EXPECT_FALSE(from(lines(), "Miksi:        paras         pitosi").empty());
+  for (const std::string& code : Language::Codes()) {
+    const std::vector<std::string> all = lines(Language::Of(code));
+    EXPECT_LE(all.size(), 23u) << code;
+    if (Language::Of(code).IsFinnish()) {
+      EXPECT_NE(std::find(all.begin(), all.end(), "Kaikki istunnot (3): 1 käsi"), all.end()) << "statistics left out";
+    }
+    for (const std::string& line : all)
+      EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 40)
+          << code << ": " << line;
+  }
+  view.stake = 20;
+  EXPECT_TRUE(from(lines(), "Miksi:        paras         pitosi").empty()) << "beside the double-up";
+}
 }  // namespace
 }  // namespace revovi

@@ -7,13 +7,16 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "cards/dealing.h"
 #include "machine/cards.h"
 #include "odds/odds.h"
 #include "odds/strategy.h"
 #include "payout/evaluator.h"
+#include "test_support.h"
 
 namespace revovi::odds {
 namespace {
@@ -156,9 +159,12 @@ TEST(OddsCounts, EverySetIsHeldByAsManyHandsAsCountingThemOneByOneGives) {
   }
 }
 
-// Every hold of the deal, worth by enumerating every run of five replacement
-// rolls, as the machine rolls them whatever is held.
-std::array<double, 32> BruteForce(const Odds& odds, const PackedDeal& deal, const Play& play) {
+// Every hold of the deal, worth (and the chance of each final class) by
+// enumerating every run of five replacement rolls, as the machine rolls them
+// whatever is held.
+using ClassChances = std::array<std::array<Sum, kClasses>, 32>;
+std::array<double, 32> BruteForce(const Odds& odds, const PackedDeal& deal, const Play& play,
+                                  ClassChances* classes = nullptr) {
   const Deck& deck = odds.deck();
   std::array<int, 5> dealt{};
   double dealtWeight = 0;
@@ -178,13 +184,17 @@ std::array<double, 32> BruteForce(const Odds& odds, const PackedDeal& deal, cons
           final[p] = held >> p & 1 ? dealt[p] : drawn[p];
           if (!(held >> p & 1)) free.push_back(p);
         }
-        double v = odds.PayValue(play, ClassOf(final));
-        if (drawJoker && !free.empty()) {
+        const int plainClass = ClassOf(final);
+        double v = odds.PayValue(play, plainClass);
+        const bool joker = drawJoker && !free.empty();
+        if (classes) (*classes)[held][plainClass] += chance * (joker ? 1 - kDrawJoker : 1);
+        if (joker) {
           double withJoker = 0;
           for (int f : free) {
             std::array<int, 5> j = final;
             j[f] = kJokerCard;
             withJoker += odds.PayValue(play, ClassOf(j));
+            if (classes) (*classes)[held][ClassOf(j)] += chance * kDrawJoker / static_cast<double>(free.size());
           }
           v = (1 - kDrawJoker) * v + kDrawJoker * withJoker / static_cast<double>(free.size());
         }
@@ -228,8 +238,22 @@ TEST(OddsHolds, EveryHoldIsWorthWhatEveryRunOfRollsGives) {
     SCOPED_TRACE(c.name);
     const Odds odds(*c.deck);
     const PackedDeal deal = MakeDeal(c.cards);
-    const std::array<double, 32> expected = BruteForce(odds, deal, c.play);
+    ClassChances classes{};
+    const std::array<double, 32> expected = BruteForce(odds, deal, c.play, &classes);
     const std::array<HoldValue, 31> ranked = odds.RankHolds(deal, c.play);
+    const std::array<HoldClasses, 31> why = odds.Classes(deal, c.play);
+    for (unsigned held = 1; held < 32; ++held) {
+      const HoldClasses& w = why[held - 1];
+      ASSERT_EQ(w.held, held);
+      double total = 0, adds = 0;
+      for (int h = 0; h < kClasses; ++h) {
+        EXPECT_NEAR(w.chance[h], classes[held][h], 1e-13) << "hold " << held << " class " << h;
+        total += w.chance[h];
+        adds += w.adds[h];
+      }
+      EXPECT_NEAR(total, 1, 1e-12) << "hold " << held;
+      EXPECT_NEAR(adds, expected[held], 1e-12 * (1 + expected[held])) << "hold " << held;
+    }
     std::array<bool, 32> seen{};
     for (const HoldValue& h : ranked) {
       ASSERT_GE(h.held, 1);
@@ -238,6 +262,56 @@ TEST(OddsHolds, EveryHoldIsWorthWhatEveryRunOfRollsGives) {
       EXPECT_NEAR(h.value, expected[h.held], 1e-12 * (1 + expected[h.held])) << "hold " << int(h.held);
     }
     for (std::size_t i = 1; i < ranked.size(); ++i) EXPECT_GE(ranked[i - 1].value, ranked[i].value);
+  }
+}
+
+// The machine's own draw, a million times for one deal and hold of the
+// whole deck: every class's count lies inside the 95 % interval around the
+// engine's chance of it.
+TEST(OddsHolds, TheClassesOfAHoldAreWhatTheMachinesDrawsGive) {
+  const struct {
+    const char* name;
+    std::initializer_list<const char*> cards;
+    uint8_t held;
+    Play play;
+  } cases[] = {
+      {"four to a flush, the draw's joker", {"2h", "7h", "Jh", "Ac", "Ah"}, 0b10111, {4, false}},
+      {"a dealt joker beside a pair of aces", {"Ad", "*", "As", "9c", "4h"}, 0b00111, {5, true}},
+  };
+  const Odds odds;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PackedDeal deal = MakeDeal(c.cards);
+    const HoldClasses exact = odds.Classes(deal, c.play)[c.held - 1u];
+    test::TableFixture f;
+    std::mt19937 rng(35);
+    f.platform.ScriptRandom([&](uint16_t n) -> std::optional<uint16_t> { return static_cast<uint16_t>(rng() % n); });
+    GameState& s = f.m.state;
+    s.Bet = static_cast<uint8_t>(c.play.bet);
+    std::size_t i = 0;
+    for (const char* t : c.cards) {
+      const Card card = ParseCard(t).value();
+      ++i;
+      s.DealtRank[i] = card.rank, s.DealtSuit[i] = card.suit, s.Held[i] = c.held >> (i - 1) & 1;
+    }
+    constexpr int kDraws = 1'000'000;
+    std::array<int, kClasses> counts{};
+    for (int n = 0; n < kDraws; ++n) {
+      s.JokerInHand = deal.joker ? 1 : 0;
+      s.JokerFromDraw = 0;
+      DrawReplacements(f.m);
+      if (s.JokerFromDraw) ChooseFreeJokerPosition(f.m), s.DrawRank[s.JokerPosition + 1] = kJokerRank;
+      uint8_t rank[5], suit[5];
+      for (int p = 1; p <= 5; ++p) {
+        rank[p - 1] = s.Held[p] ? s.DealtRank[p] : s.DrawRank[p];
+        suit[p - 1] = s.Held[p] ? s.DealtSuit[p] : s.DrawSuit[p];
+      }
+      ++counts[ClassifyHand(rank, suit)];
+    }
+    for (int h = 0; h < kClasses; ++h) {
+      const double p = exact.chance[h], half = 1.959963984540054 * std::sqrt(p * (1 - p) / kDraws);
+      EXPECT_NEAR(counts[h] / double{kDraws}, p, half) << "class " << h << ": " << counts[h] << " of " << kDraws;
+    }
   }
 }
 

@@ -229,6 +229,7 @@ TEST(CommandLine, GoodAndBadOptions) {
       {{"revovi", "--help", "--bogus"}, "unknown option --bogus"},
       {{"revovi", "--headless", "--keys-file", "/nonexistent/keys"}, "the keys file /nonexistent/keys does not exist"},
       {{"revovi", "--lang", "en"}, nullptr},
+      {{"revovi", "--headless", "--lesson", "--keys", "xaaj1j"}, nullptr},
       {{"revovi", "--headless", "--lang", "fi"}, nullptr},
       {{"revovi", "--lang", "sv"}, "--lang takes fi|en"},  // no catalogue
       {{"revovi", "--lang", "EN"}, "--lang takes fi|en"},

@@ -59,8 +59,9 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
       {false, 0, 0, false},
       {false, 960, 720, true, true},  // the coach shown
       {true, 0, 0, false, true},
-      {false, 0, 0, true, false, "en"},                // English
-      {false, 0, 0, true, false, "fi", false, false},  // no statistics kept
+      {false, 0, 0, true, false, "en"},                     // English
+      {false, 0, 0, true, false, "fi", false, false},       // no statistics kept
+      {false, 0, 0, true, false, "fi", false, true, true},  // the lesson mode
   };
   for (const Settings& s : cases) {
     const std::string text = FormatSettings(s);
@@ -122,6 +123,8 @@ TEST(SettingsText, HandWrittenFilesAndLaterVersions) {
       {"[window]\nlanguage = en\nlanguage = fi\n", {}},
       {"[statistics]\nkeep = off\n", {false, 0, 0, true, false, "fi", false, false}},
       {"[statistics]\nkeep = yes\n[window]\nkeep = off\n", {}},
+      {"[coach]\nlesson = on\n", {false, 0, 0, true, false, "fi", false, true, true}},
+      {"[window]\nlesson = on\n", {}},
   };
   for (const Case& c : cases) {
     std::string error;

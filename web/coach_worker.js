@@ -28,6 +28,13 @@ function revoviWithText(texts, call) {
 function revoviTake(m) {
   (m.events || []).forEach(function (e) {
     var numbers = e[2];
+    // A row that is not the machine's (page_seam.js, written with this
+    // worker's program) is said, not taken.
+    if (numbers.length !== self.REVOVI_PAGE_SEAM.stateNumbers) {
+      console.error('revovi-coach: an event with ' + numbers.length + ' numbers, not ' +
+                    self.REVOVI_PAGE_SEAM.stateNumbers);
+      return;
+    }
     var bytes = new Uint8Array(numbers.buffer, numbers.byteOffset, numbers.byteLength);
     ccall('revovi_coach_event', null, ['number', 'number', 'number', 'array', 'number', 'string'],
           [revoviCoach, e[0], e[1], bytes, numbers.length, e[3]]);

@@ -38,10 +38,20 @@
   };
   var phase = 'table';
   var money = 0;  // credits and winnings, as the last event had them
+  // The events' kinds and the state's fields by name (page_seam.js, from
+  // the machine's own list). After a hand's end: 'again' or 'table'.
+  var seam = self.REVOVI_PAGE_SEAM;
+  var PHASE_AFTER = {};
+  PHASE_AFTER[seam.events.MoneyInserted] = 'table';
+  PHASE_AFTER[seam.events.HoldPhaseStarts] = 'hold';
+  PHASE_AFTER[seam.events.HoldToggled] = 'hold';
+  PHASE_AFTER[seam.events.CardsDrawn] = 'drawn';
+  PHASE_AFTER[seam.events.HandEvaluated] = 'drawn';
+  PHASE_AFTER[seam.events.DoubleUpOffered] = 'offer';
+  PHASE_AFTER[seam.events.DoubleUpCalled] = 'drawn';
   Module.revoviListen(function (kind, arg, numbers) {
-    money = numbers[0] + numbers[1];
-    phase = { 1: 'table', 2: 'hold', 3: 'hold', 4: 'drawn', 5: 'drawn', 6: 'offer', 7: 'drawn' }[kind] ||
-            (money === 0 ? 'again' : 'table');
+    money = numbers[seam.at.Credits] + numbers[seam.at.Winnings];
+    phase = PHASE_AFTER[kind] || (money === 0 ? 'again' : 'table');
     showActs();
   });
   // The choice at a double-up offer, as the keys go in.

@@ -60,12 +60,21 @@ int Best(const PlayOptions& options, const std::vector<std::string>& texts) {
   }
   const odds::Odds engine;
   const std::array<odds::HoldValue, 31> holds = engine.RankHolds(odds::DealOf(deal), play);
+  const std::array<odds::HoldClasses, 31> why = engine.Classes(odds::DealOf(deal), play);
   const auto cardText = [&](int p) { return CardText(deal[static_cast<std::size_t>(p)]); };
 
   if (options.json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const odds::HoldValue& h : holds) {
-      list.push_back({{"positions", HeldPositions(h.held)}, {"value", h.value}, {"per_bet", h.value / play.bet}});
+      nlohmann::ordered_json classes = nlohmann::ordered_json::object();
+      const odds::HoldClasses& w = why[h.held - 1u];
+      for (int c = 0; c < odds::kClasses; ++c)
+        if (c != 7 || odds::JokerAtBet(play.bet))
+          classes[ClassName(c)] = {{"chance", w.chance[c]}, {"adds", w.adds[c]}};
+      list.push_back({{"positions", HeldPositions(h.held)},
+                      {"value", h.value},
+                      {"per_bet", h.value / play.bet},
+                      {"classes", classes}});
     }
     nlohmann::ordered_json out = {{"bet", play.bet}, {"double", DoubleName(play)}, {"holds", list}};
     return WriteOut(out.dump(2) + "\n");
@@ -80,6 +89,10 @@ int Best(const PlayOptions& options, const std::vector<std::string>& texts) {
     text += Format("  %2zu   %-18s  %-18s %10.6f   %10.6f\n", i + 1, HoldPattern(holds[i].held).c_str(), cards.c_str(),
                    holds[i].value, holds[i].value / play.bet);
   }
+  text += "\nWhy the best hold: the chance of each final hand and what it adds to the expected mk\n";
+  const odds::HoldClasses& top = why[holds[0].held - 1u];
+  for (int c = odds::kClasses - 1; c >= 0; --c)
+    if (top.chance[c] > 0) text += Format("  %-30s %10.6f   %10.6f\n", ClassName(c), top.chance[c], top.adds[c]);
   text += "\nexpected mk: what the hold pays on average, in markka, over every draw the machine can make.\n";
   if (play.doubleUp) text += "\n" + PolicyText(play.bet);
   return WriteOut(text);

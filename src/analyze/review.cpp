@@ -20,7 +20,7 @@ int Review(const ReviewOptions& options) {
   const std::string& path = options.path;
   std::ifstream in(path, std::ios::binary);
   if (!in) return UsageError("review", "cannot read " + path);
-  auto ranker = MakeExactRanker();
+  auto ranker = MakeExactRankerOf(std::string(BuiltReturns()));
   const ReviewResult r = ReviewRecord(in, *ranker);
   if (in.bad()) {
     std::fprintf(stderr, "revovi-analyze review: reading %s failed\n", path.c_str());

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/stop_signals.h"
 #include "coach/companion.h"
+#include "coach/exact_ranker.h"
 #include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
@@ -61,12 +62,14 @@ int main(int argc, char** argv) {
   // The record is opened before anything starts, so a path that cannot be
   // written is said at once rather than found out after the session.
   revovi::Companion watch;
+  watch.UseReturns(revovi::BuiltReturns());
   if (!options.recordPath.empty() && !watch.RecordToFile(options.recordPath, &error)) {
     if (signals.Caught()) return signals.ExitCode(2);
     std::cerr << "revovi: " << error << '\n';
     return 2;
   }
   watch.ShowCoach(options.coach);
+  if (options.lesson) watch.UseLesson();
   auto finish = [&](int code) {
     watch.FinishSession();  // a window closed before the closing text
     return code == 0 && watch.RecordFailed() ? 1 : code;
@@ -101,7 +104,10 @@ int main(int argc, char** argv) {
   // F9 shows and hides the coach: the window tells the watch, and the
   // settings remember it.
   watch.LetCoachSwitch();
+  const bool lesson = options.lesson || settings.settings().lesson;
+  desktop.panel = desktop.panel || lesson;
   watch.ShowCoach(desktop.panel);
+  if (lesson) watch.UseLesson();
   desktop.changed = [&watch, remember = desktop.changed](const revovi::WindowChange& c) {
     if (c.what == revovi::WindowChange::What::Coach) watch.ShowCoach(c.coachOn);
     remember(c);

@@ -22,11 +22,11 @@
 namespace revovi {
 
 const char* const kUsage =
-    "usage: revovi [--scale N] [--fullscreen | --cabinet] [--data DIR] [--coach] [--record FILE]\n"
-    "              [--lang fi|en]\n"
+    "usage: revovi [--scale N] [--fullscreen | --cabinet] [--data DIR] [--coach] [--lesson]\n"
+    "              [--record FILE] [--lang fi|en]\n"
     "       revovi --headless [--keys TEXT | --keys-file FILE] [--seed N]\n"
     "              [--trace FILE] [--screenshot FILE.png] [--data DIR]\n"
-    "              [--coach] [--record FILE] [--history] [--lang fi|en]\n"
+    "              [--coach] [--lesson] [--record FILE] [--history] [--lang fi|en]\n"
     "\n"
     "  --scale N          start the window at N times 320x240 (1..16)\n"
     "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
@@ -47,6 +47,9 @@ const char* const kUsage =
     "  --coach            the coach: the best hold, the value of yours and the\n"
     "                     double-up's chances beside the screen (headless: in\n"
     "                     the trace), the session in the closing text\n"
+    "  --lesson           the coach as a teacher: a 'j' that would draw a\n"
+    "                     costly hold is held back twice, naming the card's\n"
+    "                     rule, then the best hold; the third draws\n"
     "  --record FILE      append one JSON line per hand to FILE (and the\n"
     "                     session in the closing text)\n"
     "  --history          headless: add the session to the statistics, as the\n"
@@ -150,6 +153,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
   app.add_flag("--headless", o.headless);
   app.add_flag("--fullscreen", o.fullscreen);
   app.add_flag("--coach", o.coach);
+  app.add_flag("--lesson", o.lesson);
   app.add_flag("--cabinet", o.cabinet);
   app.add_flag("--history", o.history);
   // An option with a value, the next word whatever it is: `take` reads it

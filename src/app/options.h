@@ -20,6 +20,7 @@ struct Options {
   bool fullscreen = false;
   bool cabinet = false;    // an arcade cabinet's screen (settings.ini: [window] cabinet = on)
   bool coach = false;      // the coach's panel, and its lines in the trace
+  bool lesson = false;     // the coach holds back a costly draw (implies coach)
   std::string recordPath;  // the session record, one JSON line per hand
   bool history = false;    // headless: the session into the statistics (the window always)
   std::string language;    // --lang: a code of Language::Codes(); empty: not given

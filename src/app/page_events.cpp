@@ -6,30 +6,47 @@ namespace revovi {
 
 namespace {
 
-// Visits every field that travels, in the one order both ends use.
+// Visits every field that travels, by name, in the one order both ends use.
 template <typename State, typename Visit>
 void EachField(State& s, Visit&& visit) {
-  visit(s.Credits);
-  visit(s.Winnings);
-  visit(s.Bet);
-  for (auto& v : s.PayTable) visit(v);
-  visit(s.QuitRequested);
-  visit(s.LastKey);
-  visit(s.ScreenKey);
-  for (auto* row :
-       {&s.DealtSuit, &s.DealtRank, &s.DrawSuit, &s.DrawRank, &s.Held, &s.Replaced, &s.FinalSuit, &s.FinalRank})
-    for (auto& v : row->v) visit(v);
-  visit(s.JokerInHand);
-  visit(s.JokerFromDraw);
-  visit(s.JokerPosition);
-  visit(s.JokerRoll);
-  visit(s.RandomSuit);
-  visit(s.RandomRank);
-  visit(s.LabelColour);
-  visit(s.WinPending);
-  visit(s.WinAmount);
-  visit(s.CountUpCounter);
-  visit(s.ShownAmount);
+  visit("Credits", s.Credits);
+  visit("Winnings", s.Winnings);
+  visit("Bet", s.Bet);
+  visit("PayTable", s.PayTable);
+  visit("QuitRequested", s.QuitRequested);
+  visit("LastKey", s.LastKey);
+  visit("ScreenKey", s.ScreenKey);
+  visit("DealtSuit", s.DealtSuit.v);
+  visit("DealtRank", s.DealtRank.v);
+  visit("DrawSuit", s.DrawSuit.v);
+  visit("DrawRank", s.DrawRank.v);
+  visit("Held", s.Held.v);
+  visit("Replaced", s.Replaced.v);
+  visit("FinalSuit", s.FinalSuit.v);
+  visit("FinalRank", s.FinalRank.v);
+  visit("JokerInHand", s.JokerInHand);
+  visit("JokerFromDraw", s.JokerFromDraw);
+  visit("JokerPosition", s.JokerPosition);
+  visit("JokerRoll", s.JokerRoll);
+  visit("RandomSuit", s.RandomSuit);
+  visit("RandomRank", s.RandomRank);
+  visit("LabelColour", s.LabelColour);
+  visit("WinPending", s.WinPending);
+  visit("WinAmount", s.WinAmount);
+  visit("CountUpCounter", s.CountUpCounter);
+  visit("ShownAmount", s.ShownAmount);
+}
+
+// Every number of every field, in order: a field that is an array gives
+// each of its numbers.
+template <typename State, typename Each>
+void EachNumber(State& s, Each&& each) {
+  EachField(s, [&](const char*, auto& field) {
+    if constexpr (requires { field.size(); })
+      for (auto& v : field) each(v);
+    else
+      each(field);
+  });
 }
 
 }  // namespace
@@ -37,15 +54,28 @@ void EachField(State& s, Visit&& visit) {
 StateRow StateNumbers(const GameState& s) {
   StateRow out{};
   std::size_t i = 0;
-  EachField(s, [&](auto v) { out[i++] = static_cast<int16_t>(v); });
+  EachNumber(s, [&](auto v) { out[i++] = static_cast<int16_t>(v); });
   return out;
 }
 
 bool StateFromNumbers(const int16_t* numbers, std::size_t n, GameState* s) {
   if (n != kStateNumbers) return false;
   std::size_t i = 0;
-  EachField(*s, [&](auto& v) { v = static_cast<std::remove_reference_t<decltype(v)>>(numbers[i++]); });
+  EachNumber(*s, [&](auto& v) { v = static_cast<std::remove_reference_t<decltype(v)>>(numbers[i++]); });
   return true;
+}
+
+std::vector<StateField> StateFields() {
+  std::vector<StateField> out;
+  std::size_t at = 0;
+  GameState s{};
+  EachField(s, [&](const char* name, auto& field) {
+    std::size_t count = 1;
+    if constexpr (requires { field.size(); }) count = field.size();
+    out.push_back({name, at, count});
+    at += count;
+  });
+  return out;
 }
 
 bool Deliver(HandObserver& o, int kind, int arg, const GameState& s) {

@@ -1,13 +1,16 @@
 // The machine's events as the browser page passes them on: the page's
 // program tells the page what its observer sees, and the coach's engine, in
 // a worker of its own, takes them back as if it watched the machine itself.
-// A state travels as a row of numbers: every field the watchers read.
+// A state travels as a row of numbers: every field the watchers read. The
+// page's scripts read the kinds and the row by name, from page_seam.js,
+// which revovi-page-seam writes from PageEventNames and StateFields.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "machine/observer.h"
 #include "machine/state.h"
@@ -25,12 +28,44 @@ enum class PageEvent : int {
   kHandEnded,
 };
 
+// Each kind by the name the page's scripts use.
+struct PageEventName {
+  PageEvent kind;
+  const char* name;
+};
+inline constexpr std::array<PageEventName, 8> kPageEventNames{{
+    {PageEvent::kMoneyInserted, "MoneyInserted"},
+    {PageEvent::kHoldPhaseStarts, "HoldPhaseStarts"},
+    {PageEvent::kHoldToggled, "HoldToggled"},
+    {PageEvent::kCardsDrawn, "CardsDrawn"},
+    {PageEvent::kHandEvaluated, "HandEvaluated"},
+    {PageEvent::kDoubleUpOffered, "DoubleUpOffered"},
+    {PageEvent::kDoubleUpCalled, "DoubleUpCalled"},
+    {PageEvent::kHandEnded, "HandEnded"},
+}};
+// Every kind once, in the enum's order.
+inline constexpr bool EveryKindNamed() {
+  for (std::size_t i = 0; i < kPageEventNames.size(); ++i)
+    if (static_cast<int>(kPageEventNames[i].kind) != static_cast<int>(i) + 1) return false;
+  return kPageEventNames.back().kind == PageEvent::kHandEnded;
+}
+static_assert(EveryKindNamed());
+
 // The state's numbers, in one fixed order.
 inline constexpr std::size_t kStateNumbers = 65;
 using StateRow = std::array<int16_t, kStateNumbers>;
 StateRow StateNumbers(const GameState& s);
 // The same fields back into `s`; false when `n` is not kStateNumbers.
 bool StateFromNumbers(const int16_t* numbers, std::size_t n, GameState* s);
+
+// A field of GameState in the row: its name there, where it starts, how
+// many numbers it takes (one, or one per position or pay-table row).
+struct StateField {
+  const char* name;
+  std::size_t at;
+  std::size_t count;
+};
+std::vector<StateField> StateFields();
 
 // Passes the event on to `observer`: `arg` is HoldToggled's position or
 // DoubleUpCalled's result. False for a kind it does not know.

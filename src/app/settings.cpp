@@ -103,30 +103,21 @@ std::vector<std::string> SizeLines(const Settings& s) {
   return {"width = " + std::to_string(width), "height = " + std::to_string(height)};
 }
 
+std::vector<std::string> When(bool on, const char* line) {
+  return on ? std::vector<std::string>{line} : std::vector<std::string>{};
+}
+
 const Written kWritten[] = {
     {"window",
      {"fullscreen"},
-     [](const Settings& s) {
-       return std::vector<std::string>{std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no")};
-     }},
-    {"window",
-     {"coach"},
-     [](const Settings& s) { return std::vector<std::string>{std::string("coach = ") + (s.coachOn ? "on" : "off")}; }},
+     [](const Settings& s) { return When(true, s.fullscreen ? "fullscreen = yes" : "fullscreen = no"); }},
+    {"window", {"coach"}, [](const Settings& s) { return When(true, s.coachOn ? "coach = on" : "coach = off"); }},
     {"window", {"language"}, [](const Settings& s) { return std::vector<std::string>{"language = " + s.language}; }},
-    {"window",
-     {"cabinet"},
-     [](const Settings& s) {
-       return s.cabinet ? std::vector<std::string>{"cabinet = on"} : std::vector<std::string>{};
-     }},
+    {"window", {"cabinet"}, [](const Settings& s) { return When(s.cabinet, "cabinet = on"); }},
     {"window", {"scale", "width", "height"}, SizeLines},
-    {"sound",
-     {"on"},
-     [](const Settings& s) { return std::vector<std::string>{std::string("on = ") + (s.soundOn ? "yes" : "no")}; }},
-    {"statistics",
-     {"keep"},
-     [](const Settings& s) {
-       return s.keepStatistics ? std::vector<std::string>{} : std::vector<std::string>{"keep = off"};
-     }},
+    {"sound", {"on"}, [](const Settings& s) { return When(true, s.soundOn ? "on = yes" : "on = no"); }},
+    {"statistics", {"keep"}, [](const Settings& s) { return When(!s.keepStatistics, "keep = off"); }},
+    {"coach", {"lesson"}, [](const Settings& s) { return When(s.lesson, "lesson = on"); }},
 };
 
 }  // namespace
@@ -225,6 +216,8 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
       ok = YesNo(value, s.soundOn);
     else if (section == "statistics" && key == "keep")
       ok = YesNo(value, s.keepStatistics);
+    else if (section == "coach" && key == "lesson")
+      ok = YesNo(value, s.lesson);
     // A value this build does not take (a later version's, a language whose
     // catalogue it lacks): that setting alone keeps its default.
     if (!ok && notes) notes->push_back(at + "'" + std::string(value) + "' is not a " + std::string(key) + " setting");

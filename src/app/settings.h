@@ -26,6 +26,8 @@ struct Settings {
   bool cabinet = false;                // [window] cabinet = on: the game fills a cabinet's screen
   // [statistics] keep = off: no sessions added to the statistics (history.jsonl)
   bool keepStatistics = true;
+  // [coach] lesson = on: the coach as a teacher (--lesson)
+  bool lesson = false;
   // The player's own [pad] and [cabinet] lines, kept as written (the game
   // reads them and writes them back unchanged).
   DesktopOptions::Lines pad{}, cabinetLines{};

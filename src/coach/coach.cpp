@@ -1,5 +1,6 @@
 #include "coach/coach.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -18,16 +19,59 @@ const HoldValue* Find(const std::vector<HoldValue>& ranking, uint8_t mask) {
   return nullptr;
 }
 
-std::string Padded(std::string text, std::size_t width) {
+std::string Padded(std::string text, std::size_t width, bool right = false) {
   // Widths count characters; the panel's are all one byte in code page 437
   // but ä and ö take two in UTF-8.
   std::size_t chars = 0;
   for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) text.append(width - chars, ' ');
+  if (chars < width) right ? text.insert(0, width - chars, ' ') : text.append(width - chars, ' ');
   return text;
 }
 
+// A final class's short name, for the lines on why.
+std::string ClassShortName(int handClass, const Language& language) {
+  static constexpr PlainTextId kNames[8] = {PlainText("coach.class.no-win", "ei voittoa"),
+                                            PlainText("coach.class.three-or-two-pairs", "kolmoset/2 p."),
+                                            PlainText("coach.class.straight", "suora"),
+                                            PlainText("coach.class.flush", "väri"),
+                                            PlainText("coach.class.full-house", "täyskäsi"),
+                                            PlainText("coach.class.four", "neloset"),
+                                            PlainText("coach.class.straight-flush", "värisuora"),
+                                            PlainText("coach.class.five", "vitoset")};
+  return std::string(language.Get(kNames[handClass]));
+}
+
+// "12,5 % 0,37": a class's chance and what it adds to the hold's value, 12
+// columns.
+std::string ChanceAndAdds(const odds::HoldClasses& h, int c, const Language& language) {
+  return Padded(language.Percent(h.chance[c], 1), 6, true) + " " + Padded(language.Decimal(h.adds[c], 2), 5, true);
+}
+
 }  // namespace
+
+std::vector<std::string> WhyLines(const std::array<odds::HoldClasses, 31>& why, uint8_t best, uint8_t mine, bool drawn,
+                                  const Language& language) {
+  auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
+  const odds::HoldClasses& b = why[best - 1u];
+  const odds::HoldClasses* m = mine && mine != best ? &why[mine - 1u] : nullptr;
+  std::vector<int> classes;
+  for (int c = 1; c < odds::kClasses; ++c)
+    if (b.adds[c] > 0 || (m && m->adds[c] > 0)) classes.push_back(c);
+  const auto weight = [&](int c) { return std::max(b.adds[c], m ? m->adds[c] : 0.0); };
+  std::stable_sort(classes.begin(), classes.end(), [&](int x, int y) { return weight(x) > weight(y); });
+  if (classes.size() > 3) classes.resize(3);
+  std::vector<std::string> lines;
+  if (classes.empty()) return lines;
+  // Columns of 14, 12 and 2 + 12: the panel's 40.
+  std::string heading =
+      Padded(L(PlainText("coach.why", "Miksi:")), 14) + Padded(L(PlainText("coach.why-best", "paras")), m ? 14 : 0);
+  if (m) heading += drawn ? L(PlainText("coach.why-held", "pitosi")) : L(PlainText("coach.why-selection", "valintasi"));
+  lines.push_back(heading);
+  for (int c : classes)
+    lines.push_back(Padded(ClassShortName(c, language), 14) + ChanceAndAdds(b, c, language) +
+                    (m ? "  " + ChanceAndAdds(*m, c, language) : std::string()));
+  return lines;
+}
 
 Panel PanelText(const CoachView& v, const Language& language) {
   Panel panel;
@@ -45,10 +89,17 @@ Panel PanelText(const CoachView& v, const Language& language) {
     add(L(PlainText("coach.deal-first", "Jaa kortit: paras pito näkyy tässä.")));
   } else {
     const HoldValue& best = v.ranking.front();
-    add(Padded(L(PlainText("coach.label.best", "Paras pito")), 14) + HoldPattern(best.held), PanelStyle::kBest);
-    add(Padded(L(kValue), 14) + Mk(best.value) + "  (" + language.Decimal(best.value / v.bet, 3) + "/mk)",
-        PanelStyle::kBest);
-    if (!v.rule.empty()) add(v.rule, PanelStyle::kBest);
+    // In the lesson the best is kept back before the draw until asked for.
+    const bool bestShown = !v.lesson || v.drawn || v.lessonStep >= 2;
+    if (bestShown) {
+      add(Padded(L(PlainText("coach.label.best", "Paras pito")), 14) + HoldPattern(best.held), PanelStyle::kBest);
+      add(Padded(L(kValue), 14) + Mk(best.value) + "  (" + language.Decimal(best.value / v.bet, 3) + "/mk)",
+          PanelStyle::kBest);
+    } else {
+      add(L(PlainText("coach.lesson", "OPETUS: valitse ja paina j.")), PanelStyle::kHeading);
+      add("");
+    }
+    if (!v.rule.empty() && (bestShown || v.lessonStep >= 1)) add(v.rule, PanelStyle::kBest);
     const HoldValue* mine = Find(v.ranking, v.held);
     // The selection against the best: the best (ties too), close (within 1 %
     // of the best's value) or costly, in colour before the draw and after.
@@ -64,7 +115,7 @@ Panel PanelText(const CoachView& v, const Language& language) {
             (v.held ? HoldPattern(v.held) : L(PlainText("coach.none", "ei yhtään"))),
         mark);
     add(Padded(L(kValue), 14) + (mine ? Mk(mine->value) : "-"), mark);
-    for (std::size_t i = 1; i < (v.rule.empty() ? 3u : 2u) && i < v.ranking.size(); ++i)
+    for (std::size_t i = 1; bestShown && i < (v.rule.empty() ? 3u : 2u) && i < v.ranking.size(); ++i)
       add(Padded(i == 1 ? L(PlainText("coach.label.next", "Seuraavat")) : "", 14) + HoldPattern(v.ranking[i].held) +
           "  " + Mk(v.ranking[i].value));
     if (!mine) {
@@ -80,6 +131,14 @@ Panel PanelText(const CoachView& v, const Language& language) {
                   : Fill(L(PlainText("coach.pick-cost", "Valinta maksaa {}.")), {cost}),
           mark);
     }
+    if (v.lesson && !v.drawn && v.lessonStep > 0)
+      add(v.lessonStep == 1 ? L(PlainText("coach.lesson-rule", "Kallis valinta! Katso sääntö."))
+                            : L(PlainText("coach.lesson-best", "Paras näkyy; j vetää valintasi.")),
+          PanelStyle::kCostly);
+    // Why, while the double-up leaves the room.
+    if (bestShown && v.why && !v.stake && !v.lastCall)
+      for (std::string& line : WhyLines(*v.why, best.held, mine ? mine->held : 0, v.drawn, language))
+        add(std::move(line));
   }
   add("");
   if (v.stake) {
@@ -155,8 +214,11 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   view_.rule = view_.ranking.empty()
                    ? std::string()
                    : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp, language_);
+  view_.why = view_.ranking.empty() ? std::nullopt : ranker_.Why(DealtCards(s), s.Bet, doublesUp);
   view_.held = HeldMask(s);
   view_.drawn = false;
+  view_.lessonStep = 0;
+  inHoldPhase_ = true;
   view_.stake.reset();
   view_.lastCall.reset();
   if (trace_ && !view_.ranking.empty()) {
@@ -171,12 +233,25 @@ void Coach::HoldPhaseStarts(const GameState& s) {
 
 void Coach::HoldToggled(const GameState& s, int) {
   view_.held = HeldMask(s);
+  view_.lessonStep = 0;
   Show();
+}
+
+bool Coach::LetKeyThrough(uint8_t key) {
+  if (!view_.lesson || !inHoldPhase_ || key != 'j' || view_.ranking.empty()) return true;
+  const HoldValue* mine = Find(view_.ranking, view_.held);
+  if (!mine || mine->value >= 0.99 * view_.ranking.front().value) return true;
+  if (view_.lessonStep >= 2) return true;
+  ++view_.lessonStep;
+  if (trace_) trace_->Coach(platform_.NowMs(), "lesson " + std::to_string(view_.lessonStep));
+  Show();
+  return false;
 }
 
 void Coach::CardsDrawn(const GameState& s) {
   view_.held = HeldMask(s);
   view_.drawn = true;
+  inHoldPhase_ = false;
   Show();
 }
 
@@ -206,11 +281,14 @@ void Coach::DoubleUpCalled(const GameState&, bool won) {
   Show();
 }
 
-void Coach::HandEnded(const GameState&) { Show(); }
+void Coach::HandEnded(const GameState&) {
+  inHoldPhase_ = false;
+  Show();
+}
 
 void Coach::Show() {
   if (view_.tally->hands > 0) view_.exactReturn = view_.tally->ExactReturnIfReady(ranker_, view_.tally->DoublesUp());
-  platform_.ShowPanel(PanelText(view_, language_));
+  if (platform_.ShowsPanel()) platform_.ShowPanel(PanelText(view_, language_));
 }
 
 }  // namespace revovi

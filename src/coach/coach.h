@@ -25,9 +25,17 @@ struct CoachView {
   int bet = 0;
   std::vector<HoldValue> ranking;  // best first; empty before the first hand
   std::string rule;                // the short card's rule the best hold follows
-  uint8_t held = 0;                // the player's selection
-  bool drawn = false;              // the draw is done: `held` was the choice
-  std::optional<int> stake;        // the double-up on offer
+  // The final classes of every hold (by position mask), for the lines on
+  // why the best is best; nothing where the ranker has none.
+  std::optional<std::array<odds::HoldClasses, 31>> why;
+  uint8_t held = 0;  // the player's selection
+  // The lesson: before the draw the best hold is kept back until the
+  // player's 'j' on a costly selection has been held back twice (step 2);
+  // at step 1 the card's rule is named.
+  bool lesson = false;
+  int lessonStep = 0;
+  bool drawn = false;        // the draw is done: `held` was the choice
+  std::optional<int> stake;  // the double-up on offer
   DoubleUpChances chances;
   DoubleUpValues values;
   std::optional<bool> lastCall;  // the last call's result, in this hand
@@ -41,6 +49,12 @@ struct CoachView {
 };
 
 Panel PanelText(const CoachView& view, const Language& language = Language::Finnish());
+
+// Why the best hold is best: a heading and, for the final classes that add
+// most to the value of the best hold or of the selection `mine` (0: none),
+// each one's chance and what it adds, for both.
+std::vector<std::string> WhyLines(const std::array<odds::HoldClasses, 31>& why, uint8_t best, uint8_t mine, bool drawn,
+                                  const Language& language = Language::Finnish());
 
 class Coach : public HandObserver {
  public:
@@ -65,6 +79,13 @@ class Coach : public HandObserver {
   double LastRankingMs() const { return rankingMs_; }
   // The panel for what is known so far.
   void Show();
+  // The lesson mode: a 'j' that would draw a costly selection (more than
+  // 1 % below the best) is held back twice, the panel naming the card's rule
+  // and then showing the best hold; the third draws. A changed selection
+  // starts again; a best or close selection draws at once.
+  void SetLesson(bool on) { view_.lesson = on; }
+  // For the platform's key filter: false for a key held back.
+  bool LetKeyThrough(uint8_t key);
   // The statistics' earlier sessions (kept by the caller), or null.
   void ShowEarlier(const StatisticsSummary* earlier) { view_.earlier = earlier; }
 
@@ -74,6 +95,7 @@ class Coach : public HandObserver {
   Trace* trace_;
   const Language& language_;
   CoachView view_;
+  bool inHoldPhase_ = false;
   double rankingMs_ = 0.0;
 };
 

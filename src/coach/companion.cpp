@@ -1,7 +1,6 @@
 #include "coach/companion.h"
 
 #include <iostream>
-#include <sstream>
 
 #include "coach/exact_ranker.h"
 #include "platform/cp437.h"
@@ -22,10 +21,11 @@ void Companion::RecordTo(std::function<void(const std::string& line)> sink) {
 
 void Companion::ShowCoach(bool on) {
   coachOn_ = on;
-  if (on && !ranker_) ranker_ = MakeExactRanker();
+  if (on) Ranker();
   if (!platform_) return;
   if (on) {
     ownCoach_.emplace(*ranker_, *platform_, trace_, tally_, *language_);
+    ownCoach_->SetLesson(lesson_);
     if (earlier_) ownCoach_->ShowEarlier(&*earlier_);
     ownCoach_->Show();
   }
@@ -41,7 +41,8 @@ HandObserver* Companion::Attach(Platform& platform, Trace* trace, const Language
   tally_ = SessionTally{};
   coach_ = nullptr;
   ownCoach_.reset();
-  kept_.clear();
+  review_.reset();
+  reviewed_ = 0;
   finished_ = false;
   session_.reset();
   all_.reset();
@@ -55,6 +56,8 @@ HandObserver* Companion::Attach(Platform& platform, Trace* trace, const Language
       Warn(error + "; the file is left as it is, and this session is not added to it");
   }
   ShowCoach(coachOn_);
+  // The machine reads only the keys the lesson lets through.
+  if (lesson_) platform.SetKeyFilter([this](uint8_t key) { return !coach_ || coach_->LetKeyThrough(key); });
   if (recording_) sink_ = [this](const HandLog& hand) { Record(hand); };
   // The session's lines close a run that showed the coach to its end or
   // kept a record.
@@ -75,6 +78,11 @@ void Companion::Record(const HandLog& hand) {
 
 void Companion::Warn(const std::string& what) { std::cerr << "revovi: " << what << '\n'; }
 
+HoldRanker& Companion::Ranker() {
+  if (!ranker_) ranker_ = MakeExactRankerOf(returns_);
+  return *ranker_;
+}
+
 void Companion::KeepStatistics(std::string path, std::function<bool()> stopAsked) {
   historyPath_ = std::move(path);
   keepStatistics_ = true;
@@ -82,15 +90,10 @@ void Companion::KeepStatistics(std::string path, std::function<bool()> stopAsked
 }
 
 void Companion::FinishSession() {
-  if (!keepStatistics_ || finished_ || kept_.empty()) return;
+  if (!keepStatistics_ || finished_ || !review_) return;
   finished_ = true;
-  std::string lines;
-  for (const std::string& line : kept_) lines += line + '\n';
-  std::istringstream in(lines);
-  if (!ranker_) ranker_ = MakeExactRanker();
-  // The review's own figures, as revovi-analyze review gives them for a
-  // record of these hands.
-  const ReviewResult review = ReviewRecord(in, *ranker_);
+  const ReviewResult review = review_->Finish();
+  review_.reset();
   if (review.hands == 0) return;
   const nlohmann::ordered_json entry = HistoryEntry(review, NowIso8601());
   session_.emplace().Add(entry);
@@ -138,7 +141,13 @@ void Companion::DoubleUpCalled(const GameState& s, bool won) {
 void Companion::HandEnded(const GameState& s) {
   log_.HandEnded(s);
   tally_.AddHand(log_.Hand());
-  if (keepStatistics_ && (coach_ || recording_)) kept_.push_back(RecordLine(log_.Hand(), NowIso8601()));
+  // The review's own figures, as revovi-analyze review gives them for a
+  // record of these hands.
+  if (keepStatistics_ && (coach_ || recording_)) {
+    if (!review_) review_.emplace(Ranker(), std::nullopt);
+    std::string why;
+    if (!review_->Add(log_.Hand(), ++reviewed_, &why)) Warn("a hand the review cannot value: " + why);
+  }
   if (sink_) sink_(log_.Hand());
   if (coach_) coach_->HandEnded(s);
 }

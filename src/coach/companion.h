@@ -9,12 +9,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "coach/coach.h"
 #include "coach/hand_log.h"
 #include "coach/history.h"
 #include "coach/holds.h"
 #include "coach/record.h"
+#include "coach/review.h"
 #include "coach/session.h"
 
 namespace revovi {
@@ -33,15 +35,24 @@ class Companion : public HandObserver {
   // The coach's engine; the exact one is made when the coach first shows
   // without one.
   void UseRanker(std::unique_ptr<HoldRanker> ranker) { ranker_ = std::move(ranker); }
+  // The returns the exact one reads instead of computing them (the data
+  // the build made, BuiltReturns()).
+  void UseReturns(std::string_view returns) { returns_ = returns; }
   // The coach may be shown and hidden during the run (the window's key):
   // the session is then watched from the start.
   void LetCoachSwitch() { switchable_ = true; }
   // Shows or hides the coach, from the machine's next event on. Shown anew,
   // it starts with the next deal.
   void ShowCoach(bool on);
+  // The lesson mode (the coach's SetLesson) through the platform's key
+  // filter, from Attach on; it shows the coach.
+  void UseLesson() {
+    lesson_ = true;
+    ShowCoach(true);
+  }
   // The statistics between sessions, in the history file `path`: the hands
-  // played while the coach shows or the record is kept are reviewed at the
-  // session's end and added to it; the panel and the closing lines show
+  // played while the coach shows or the record is kept are reviewed as they
+  // end, and the session is added to it at its end; the panel and the closing lines show
   // this session beside all. A file that cannot be read or written is said
   // on stderr and left as it is; play goes on. A wait for another run's
   // write of it ends once `stopAsked` says so.
@@ -80,6 +91,7 @@ class Companion : public HandObserver {
   // The record's line of a finished hand, to the sink or the file.
   void Record(const HandLog& hand);
   void Warn(const std::string& what);
+  HoldRanker& Ranker();
 
   HandLogger log_;
   SessionTally tally_;
@@ -88,6 +100,7 @@ class Companion : public HandObserver {
   std::function<bool()> summary_;
 
   bool coachOn_ = false;
+  bool lesson_ = false;
   bool switchable_ = false;
   Platform* platform_ = nullptr;  // while attached
   Trace* trace_ = nullptr;
@@ -97,13 +110,15 @@ class Companion : public HandObserver {
   std::function<void(const std::string&)> recordSink_;
   bool recordFailed_ = false;
   std::unique_ptr<HoldRanker> ranker_;
+  std::string returns_;
   std::optional<Coach> ownCoach_;
 
   std::string historyPath_;
   bool keepStatistics_ = false;
   std::function<bool()> stopAsked_;           // ends a wait for another run's write
   std::optional<StatisticsSummary> earlier_;  // the history's sessions, when it could be read
-  std::vector<std::string> kept_;             // this session's record lines, for its review
+  std::optional<ReviewSums> review_;          // of this session's hands, hand by hand
+  int reviewed_ = 0;                          // the hands given to it
   bool finished_ = false;
   std::optional<StatisticsSummary> session_, all_;  // once finished; all_ when the history took it
 };

@@ -56,46 +56,51 @@ Returns ReadReturns(std::istream& in) {
 
 class ExactRanker : public HoldRanker {
  public:
-  explicit ExactRanker(const std::string& returnsFile) {
-    // C's stdio: the streams' first use costs the browser's worker more.
-    std::FILE* file = returnsFile.empty() ? nullptr : std::fopen(returnsFile.c_str(), "rb");
-    if (!file) return;
-    char block[4096];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) returnsText_.append(block, n);
-    std::fclose(file);
-  }
+  explicit ExactRanker(std::string returnsText) : returnsText_(std::move(returnsText)) {}
 
   std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) override {
-    const std::array<HoldValue, 31> ranked = engine_.RankHolds(odds::DealOf(deal), {bet, doubleUp});
-    return {ranked.begin(), ranked.end()};
+    // The coach ranks a deal at the reveal, the session's review again at
+    // the hand's end.
+    for (const Ranked& r : last_)
+      if (r.bet == bet && r.doubleUp == doubleUp && r.deal == deal) return {r.holds.begin(), r.holds.end()};
+    Ranked& r = last_[next_];
+    next_ = (next_ + 1) % last_.size();
+    r = {deal, bet, doubleUp, {}};
+    r.bet = 0;  // not kept when the engine refuses the deal
+    r.holds = engine_.RankHolds(odds::DealOf(deal), {bet, doubleUp});
+    r.bet = bet;
+    return {r.holds.begin(), r.holds.end()};
+  }
+
+  std::optional<std::array<odds::HoldClasses, 31>> Why(const Deal& deal, int bet, bool doubleUp) override {
+    return engine_.Classes(odds::DealOf(deal), {bet, doubleUp});
   }
 
   double Return(int bet, bool doubleUp) override {
-    ReadFile();
+    ReadData();
     const Key key{bet, doubleUp};
     if (auto it = returns_.find(key); it != returns_.end()) return it->second;
     if (auto it = pending_.find(key); it != pending_.end()) {
-      const double value = it->second.get();
+      const odds::Return r = it->second.get();
       pending_.erase(it);
-      return returns_.emplace(key, value).first->second;
+      return Keep(key, r);
     }
-    return returns_.emplace(key, Compute(key, Cores())).first->second;
+    return Keep(key, Compute(key, Cores()));
   }
 
   std::optional<std::array<double, 8>> Classes(int bet, bool doubleUp) override {
-    ReadFile();
+    ReadData();
     const Key key{bet, doubleUp};
-    auto it = classes_.find(key);
-    if (it == classes_.end()) {
-      const odds::Return r = engine_.Returns({{bet, doubleUp}}, Cores()).front();
-      returns_.emplace(key, r.perBet);
-      it = classes_.emplace(key, r.classes).first;
-    }
-    return it->second;
+    if (auto it = classes_.find(key); it != classes_.end()) return it->second;
+    // One pass of the engine gives both when the data has neither; a
+    // return the data has stays as read.
+    Return(bet, doubleUp);
+    if (auto it = classes_.find(key); it == classes_.end()) Keep(key, Compute(key, Cores()));
+    return classes_.at(key);
   }
 
   std::optional<double> ReturnIfReady(int bet, bool doubleUp) override {
-    ReadFile();
+    ReadData();
     const Key key{bet, doubleUp};
     if (auto it = returns_.find(key); it != returns_.end()) return it->second;
 #ifdef __EMSCRIPTEN__
@@ -118,9 +123,9 @@ class ExactRanker : public HoldRanker {
   }
 
  private:
-  // The file's returns are read when one is first asked for, not before the
+  // The data's returns are read when one is first asked for, not before the
   // first ranking (in a browser that takes as long as the engine's tables).
-  void ReadFile() {
+  void ReadData() {
     if (returnsText_.empty()) return;
     std::istringstream in(std::move(returnsText_));
     returnsText_.clear();
@@ -129,21 +134,45 @@ class ExactRanker : public HoldRanker {
     classes_.merge(read.classes);
   }
   static int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-  double Compute(Key key, int threads) const {
-    return engine_.Returns({{key.first, key.second}}, threads).front().perBet;
+  odds::Return Compute(Key key, int threads) const {
+    return engine_.Returns({{key.first, key.second}}, threads).front();
+  }
+  // The engine's figures of a bet, the return and the shares of one pass.
+  double Keep(Key key, const odds::Return& r) {
+    classes_.emplace(key, r.classes);
+    return returns_.emplace(key, r.perBet).first->second;
   }
 
+  struct Ranked {
+    Deal deal{};
+    int bet = 0;
+    bool doubleUp = false;
+    std::array<HoldValue, 31> holds{};
+  };
+  std::array<Ranked, 2> last_;
+  std::size_t next_ = 0;
   const odds::Odds engine_;
-  std::string returnsText_;  // the file's, until read
+  std::string returnsText_;  // the data's, until read
   std::map<Key, double> returns_;
   std::map<Key, std::array<double, 8>> classes_;
-  std::map<Key, std::future<double>> pending_;  // declared last: waited for first when the ranker goes
+  std::map<Key, std::future<odds::Return>> pending_;  // declared last: waited for first when the ranker goes
 };
 
 }  // namespace
 
 std::unique_ptr<HoldRanker> MakeExactRanker(const std::string& returnsFile) {
-  return std::make_unique<ExactRanker>(returnsFile);
+  // C's stdio: the streams' first use costs the browser's worker more.
+  std::string text;
+  if (std::FILE* file = returnsFile.empty() ? nullptr : std::fopen(returnsFile.c_str(), "rb")) {
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
+    std::fclose(file);
+  }
+  return MakeExactRankerOf(std::move(text));
+}
+
+std::unique_ptr<HoldRanker> MakeExactRankerOf(std::string returnsText) {
+  return std::make_unique<ExactRanker>(std::move(returnsText));
 }
 
 }  // namespace revovi

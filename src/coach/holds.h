@@ -46,6 +46,10 @@ class HoldRanker {
   // The chance of each final class (0 no win .. 7) with the best holds;
   // nothing where the ranker has none.
   virtual std::optional<std::array<double, 8>> Classes(int, bool) { return std::nullopt; }
+  // Why each hold is worth what it is: the chance of each final class of
+  // the 31 holds and what it adds (by position mask, [held - 1]); nothing
+  // where the ranker has none.
+  virtual std::optional<std::array<odds::HoldClasses, 31>> Why(const Deal&, int, bool) { return std::nullopt; }
 };
 
 }  // namespace revovi

@@ -10,10 +10,15 @@
 
 #include <array>
 #include <istream>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "coach/hand_log.h"
 #include "coach/holds.h"
+#include "coach/session.h"
 
 namespace revovi {
 
@@ -52,6 +57,46 @@ struct ReviewResult {
 };
 
 ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker);
+
+// The review made hand by hand, as running sums: the memory stays the same
+// however many hands. With `doublesUp` known (a record read whole), the
+// holds are valued that way, and the misses' lines and the charts' hands are
+// kept for the report; unknown (a session under way), they are valued both
+// ways until a hand goes on to the double-up, and only the figures are kept.
+class ReviewSums {
+ public:
+  ReviewSums(HoldRanker& ranker, std::optional<bool> doublesUp);
+  // Adds the hand of record line `line`; false and *why when the engine
+  // cannot value it (nothing is added then).
+  bool Add(const HandLog& hand, int line, std::string* why);
+  // The review of the hands added, once.
+  ReviewResult Finish();
+
+ private:
+  // What depends on how the holds are valued; by the double-up played.
+  struct Holds {
+    int bestHolds = 0;
+    double holdCost = 0, bestValue = 0, chosenValue = 0;
+    std::map<std::string, RuleCost> byRule;  // by the rule's English name
+    std::string misses;
+  };
+  struct Valued {
+    HoldValue best, mine;
+  };
+  bool Value(const HandLog& hand, bool doublesUp, Valued& out, std::string* why);
+  void Count(const HandLog& hand, int line, const Valued& v, Holds& sums) const;
+
+  HoldRanker& ranker_;
+  bool known_;
+  bool doublesUp_;
+  std::array<std::optional<Holds>, 2> holds_;  // without, with the double-up
+  ReviewResult r_;
+  SessionTally tally_;
+  std::string doubleMisses_;
+  std::array<long, 8> classPay_{}, classPaid_{};
+  std::map<int, std::pair<double, double>> betMoments_;  // bet -> expected pay, variance
+  std::vector<std::pair<int, long>> betRuns_;            // the bets in the order played: bet, hands in a row
+};
 
 nlohmann::ordered_json ReviewJson(const ReviewResult& r);
 // A page of its own (no outside files) with the charts as SVG.

@@ -162,6 +162,29 @@ std::array<double, 120> LayoutChances(const ClassJob& j, const DealChances& deal
   return chance;
 }
 
+// The chance of each final class (add(h, chance), the nonzero ones) when
+// holding the items k, `aces` of them aces, at the positions `held`; items
+// as in Worth. drawJoker is 0 after a dealt joker.
+template <typename Add>
+void ClassesOfHold(const Completions& c, bool dealtJoker, unsigned k, unsigned held, int aces, const DrawChances& draw,
+                   double drawJoker, Add&& add) {
+  const unsigned real = dealtJoker ? k & 15 : k;
+  const ClassCounts& p = dealtJoker && (k & 16) ? c.joker[real] : c.plain[real];
+  const unsigned free = ~held & kAll;
+  const int m = std::popcount(free);
+  const bool joker = drawJoker > 0 && k != kAll;
+  const double plainShare = joker ? 1 - drawJoker : 1;
+  for (int h = 0; h < kClasses; ++h) {
+    double v = 0;
+    for (int d = 0; d <= m && aces + d < kAceCounts; ++d) v += draw.Used(free, d) * p[aces + d][h];
+    v *= plainShare;
+    if (joker)
+      for (int d = 0; d < m && aces + d < kAceCounts; ++d)
+        v += drawJoker * draw.WithJoker(free, d) * c.joker[real][aces + d][h];
+    if (v != 0) add(h, v);
+  }
+}
+
 }  // namespace
 
 // The worth of the holds of one deal for one way of playing, from the
@@ -237,22 +260,8 @@ struct Odds::Worth {
   // The chance of each final class when holding k at `held`.
   void Classes(const Completions& c, int cards, unsigned k, unsigned held, double weight,
                std::array<Sum, kClasses>& out) const {
-    const bool dealtJoker = cards == 4;
-    const unsigned real = dealtJoker ? k & 15 : k;
-    const ClassCounts& p = dealtJoker && (k & 16) ? c.joker[real] : c.plain[real];
-    const unsigned free = ~held & kAll;
-    const int m = std::popcount(free), a = heldAces[k];
-    const bool joker = drawJoker > 0 && k != kAll;
-    const double plainShare = joker ? 1 - drawJoker : 1;
-    for (int h = 0; h < kClasses; ++h) {
-      double v = 0;
-      for (int d = 0; d <= m && a + d < kAceCounts; ++d) v += draw->Used(free, d) * p[a + d][h];
-      v *= plainShare;
-      if (joker)
-        for (int d = 0; d < m && a + d < kAceCounts; ++d)
-          v += drawJoker * draw->WithJoker(free, d) * c.joker[real][a + d][h];
-      if (v != 0) out[h].Add(weight * v);
-    }
+    ClassesOfHold(c, cards == 4, k, held, heldAces[k], *draw, drawJoker,
+                  [&](int h, double v) { out[h].Add(weight * v); });
   }
 };
 
@@ -343,6 +352,38 @@ std::array<HoldValue, 31> Odds::RankHolds(const PackedDeal& deal, const Play& pl
 HoldValue Odds::BestHold(const PackedDeal& deal, const Play& play) const {
   const std::array<HoldValue, 31> holds = Holds(deal, play);
   return *std::min_element(holds.begin(), holds.end(), Better);
+}
+
+std::array<HoldClasses, 31> Odds::Classes(const PackedDeal& deal, const Play& play) const {
+  if (std::string fault = DealFault(deal, play); !fault.empty()) throw BadDeal(fault);
+  std::array<uint8_t, 5> items{};
+  std::array<uint8_t, 5> positionOf{};
+  int cards = 0;
+  for (int p = 0; p < 5; ++p)
+    if (p + 1 != deal.joker) items[cards] = deal.cards[p], positionOf[cards++] = static_cast<uint8_t>(p);
+  if (deal.joker) positionOf[4] = static_cast<uint8_t>(deal.joker - 1);
+  int aces = 0;
+  for (int i = 0; i < cards; ++i) aces += IsAce(items[i]);
+  Completions c;
+  counts_.Complete({items.data(), static_cast<std::size_t>(cards)}, c);
+  const DrawChances& draw = Draw(deckAces_ - aces, deckOthers_ - (cards - aces));
+  const double drawJoker = JokerAtBet(play.bet) && cards == 5 ? kDrawJoker : 0;
+  std::array<double, kClasses> pay{};
+  for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
+  std::array<HoldClasses, 31> out{};
+  for (unsigned k = 1; k < 32; ++k) {
+    unsigned held = 0;
+    int heldAces = 0;
+    for (int i = 0; i < 5; ++i)
+      if (k >> i & 1) held |= 1u << positionOf[i], heldAces += i < cards && IsAce(items[i]);
+    HoldClasses& h = out[held - 1];
+    h.held = static_cast<uint8_t>(held);
+    ClassesOfHold(c, cards == 4, k, held, heldAces, draw, drawJoker, [&](int cls, double chance) {
+      h.chance[cls] = chance;
+      h.adds[cls] = chance * pay[cls];
+    });
+  }
+  return out;
 }
 
 const PayCounts& Odds::PaysFor(const Play& play) const {

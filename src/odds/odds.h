@@ -49,6 +49,13 @@ struct HoldValue {
   double value = 0;  // expected pay in markka, double-up included when played
 };
 
+// The final classes of one hold: the chance of each (0 = no win) and what it
+// adds to the hold's value (the chance times what the class pays as played).
+struct HoldClasses {
+  uint8_t held = 0;
+  std::array<double, kClasses> chance{}, adds{};
+};
+
 // Chances and return of one bet played one way.
 struct Return {
   Play play;
@@ -89,6 +96,10 @@ class Odds {
   std::array<HoldValue, 31> RankHolds(const PackedDeal& deal, const Play& play) const;
   // The best of them, a little faster.
   HoldValue BestHold(const PackedDeal& deal, const Play& play) const;
+  // Why each hold is worth what it is: the chance of each final class and
+  // what it adds to the value, by position mask (holds[held - 1]). The adds
+  // of a hold make its HoldValue. A deal with a DealFault throws BadDeal.
+  std::array<HoldClasses, 31> Classes(const PackedDeal& deal, const Play& play) const;
 
   // The return of each way of playing, with the best hold of every ordered
   // deal. `progress` (optional) is called now and then with the share done.

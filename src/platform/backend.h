@@ -19,8 +19,9 @@ class Backend {
   // blocked in a wait looks at it.
   virtual void WakeForStop() {}
   // The coach's panel beside the screen; a backend without room for one
-  // ignores it.
+  // ignores it, and says so, so that none is made for it.
   virtual void ShowPanel(const Panel& /*panel*/) {}
+  virtual bool ShowsPanel() const { return false; }
 
  protected:
   // Shows the current page or text screen; called at every wait so each

@@ -21,14 +21,22 @@ uint8_t Platform::WaitKey() {
   StopIfAsked();
   Present();
   PumpEvents(false);
-  while (keys_.empty()) {
-    StopIfAsked();
-    PumpEvents(true);
+  for (;;) {
+    while (keys_.empty()) {
+      StopIfAsked();
+      PumpEvents(true);
+    }
+    const uint8_t key = keys_.front();
+    keys_.pop_front();
+    const bool scanCode = afterPrefix_;
+    afterPrefix_ = !scanCode && key == 0;
+    if (!scanCode && keyFilter_ && !keyFilter_(key)) {
+      Present();  // what the filter showed instead
+      continue;
+    }
+    if (trace_) trace_->Key(NowMs(), key);
+    return key;
   }
-  const uint8_t key = keys_.front();
-  keys_.pop_front();
-  if (trace_) trace_->Key(NowMs(), key);
-  return key;
 }
 
 bool Platform::TypeKey(std::span<const uint8_t> key) {

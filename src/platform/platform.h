@@ -98,6 +98,12 @@ class Platform : public Pc, public Backend {
   // every wait: the run ends there with exit code 128 + the number.
   void SetStopSignal(const std::atomic<int>* signal) { stopSignal_ = signal; }
 
+  // A filter outside the machine: each key the machine would read is shown
+  // to it first (the byte after a 0 is not), and a key it refuses is never
+  // read nor traced, as if it had not been typed. None: every key passes.
+  using KeyFilter = std::function<bool(uint8_t key)>;
+  void SetKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
+
   // Queue a key byte for the game, unbounded (scripted keys, tests).
   void PushKey(uint8_t code) { keys_.push_back(code); }
   std::size_t QueuedKeys() const { return keys_.size(); }
@@ -118,6 +124,8 @@ class Platform : public Pc, public Backend {
   void ToneEnded();
 
   std::deque<uint8_t> keys_;
+  KeyFilter keyFilter_;
+  bool afterPrefix_ = false;  // the last key read was a 0: its scan code comes next
   Mt19937 rng_;
   RandomScript randomScript_;
   uint16_t toneHz_ = 0;

@@ -50,6 +50,18 @@ void BM_RankHolds(benchmark::State& state) {
 }
 BENCHMARK(BM_RankHolds)->Args({1, 0})->Args({4, 1})->Unit(benchmark::kMicrosecond);
 
+// Why each hold is worth what it is: the classes of the 31 holds of a deal,
+// beside BM_RankHolds of the same deals.
+void BM_HoldClasses(benchmark::State& state) {
+  const Odds& odds = Engine();
+  const Play play{static_cast<int>(state.range(0)), state.range(1) != 0};
+  const std::vector<PackedDeal> deals = Deals(4096, JokerAtBet(play.bet));
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(odds.Classes(deals[i++ % deals.size()], play));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_HoldClasses)->Args({1, 0})->Args({4, 1})->Unit(benchmark::kMicrosecond);
+
 void BM_BestHold(benchmark::State& state) {
   const Odds& odds = Engine();
   const std::vector<PackedDeal> deals = Deals(4096);

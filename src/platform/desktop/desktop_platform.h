@@ -29,6 +29,7 @@ class DesktopPlatform : public Platform {
 
   uint64_t NowMs() override;
   void ShowPanel(const Panel& panel) override;
+  bool ShowsPanel() const override { return true; }
   void WakeForStop() override;
 
  protected:

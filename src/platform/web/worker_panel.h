@@ -17,6 +17,7 @@ class WorkerPanelPlatform : public HeadlessPlatform {
   explicit WorkerPanelPlatform(std::function<double()> rankingMs) : rankingMs_(std::move(rankingMs)) {}
 
   void ShowPanel(const Panel& panel) override;
+  bool ShowsPanel() const override { return true; }
 
  private:
   std::function<double()> rankingMs_;
