@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/meters.h"
 #include "test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -360,6 +361,45 @@ TEST(Analyze, AnUnquotedJokerThatTheShellExpandedIsNamed) {
     EXPECT_NE(err.find("'notes.txt' is a file's name, not a card"), std::string::npos) << err;
     EXPECT_NE(err.find("write the joker as jk, or quote it: '*'"), std::string::npos) << err;
   }
+  fs::remove_all(dir);
+}
+
+// The cabinet's meters: zero before there is a file, the file's own figures
+// and log, a broken file refused and left as it is.
+TEST(AnalyzeMeters, ZeroBeforeTheFirstCoinTheFileAsWrittenAndABrokenOneRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / (FolderPrefix() + "meters");
+  fs::create_directories(dir);
+  FoldersMade().push_back(dir);
+  const std::string missing = "--file '" + (dir / "none.json").string() + "'";
+  Result r = RunTool("meters --json " + missing);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto zero = nlohmann::json::parse(r.out);
+  EXPECT_EQ(zero["meters"]["money_in"], 0);
+  EXPECT_EQ(zero["meters"]["coins"]["100"], 0);
+  EXPECT_EQ(zero["log"].size(), 0u);
+  EXPECT_FALSE(fs::exists(dir / "none.json")) << "reading made a file";
+
+  Meters m;
+  m.coins[5] = 2;
+  m.moneyIn = 200;
+  m.paid[2] = 44;
+  m.held = {10};
+  MetersFile f{m, {{"2027-01-04T06:00:00Z", m}}};
+  ASSERT_TRUE(SaveMetersFile((dir / "m.json").string(), f, nullptr));
+  r = RunTool("meters --file '" + (dir / "m.json").string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* line : {"100 mk: 2", "money in 200 mk", "paid 44 mk", "  flush                          44 mk",
+                           "coins held 1", "Cleared 2027-01-04T06:00:00Z: 200 mk in"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+  r = RunTool("meters --json --file '" + (dir / "m.json").string() + "'");
+  EXPECT_EQ(nlohmann::json::parse(r.out)["meters"]["coins_held"], nlohmann::json::array({10}));
+
+  std::ofstream(dir / "bad.json") << "{\"revovi_meters\": 1, \"meters\": {";
+  r = RunTool("meters --file '" + (dir / "bad.json").string() + "'");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("not a meters file"), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadFile(dir / "bad.json"), "{\"revovi_meters\": 1, \"meters\": {");
   fs::remove_all(dir);
 }
 

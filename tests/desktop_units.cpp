@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/coin_pulses.h"
 #include "platform/desktop/keymap.h"
+#include "platform/desktop/pad_layout.h"
 #include "platform/desktop/panel_image.h"
 #include "platform/desktop/scaler.h"
 #include "platform/desktop/synth.h"
+#include "platform/keys.h"
 
 namespace revovi {
 namespace {
@@ -370,6 +375,127 @@ TEST(PanelImage, LongLinesWrapAndTheBossScreenGetsABlackPanel) {
       EXPECT_NE(px[static_cast<std::size_t>(y * kPanelWidth + x)], 0xAAAAAAu);
   const std::vector<uint32_t> blank = PanelImage(panel, false);
   EXPECT_TRUE(std::all_of(blank.begin(), blank.end(), [](uint32_t p) { return p == 0; }));
+}
+
+// A pulse acceptor's trains with the pulses' spacing anywhere within its
+// timing (up to a millisecond short of the gap) and the gaps between coins
+// from exactly the gap up, the end of each found by a late timer or by the
+// next train's first pulse: every coin is credited once, in order, and
+// every train of another length is rejected.
+TEST(PulseTrain, TenThousandJitteredTrainsGiveEveryCoinOnce) {
+  CoinPulses config;
+  std::string error;
+  ASSERT_TRUE(ParseCoinPulses("1:mk1 5:mk5 10:mk10", config, &error)) << error;
+  const int gap = config.gapMs;
+  PulseTrain train(config);
+  std::mt19937 random(36);
+  const auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  constexpr int kLengths[] = {1, 5, 10, 1, 5, 10, 2, 4, 6, 9, 11};
+  std::vector<int> given, credited;
+  int rejectedGiven = 0, rejected = 0;
+  const auto take = [&](const std::optional<PulseTrain::Coin>& c) {
+    if (!c) return;
+    if (c->amount > 0)
+      credited.push_back(c->amount);
+    else
+      ++rejected;
+  };
+  uint64_t t = 1000;
+  for (int n = 0; n < 10000; ++n) {
+    const int length = kLengths[between(0, std::size(kLengths) - 1)];
+    if (length == 1 || length == 5 || length == 10)
+      given.push_back(length);
+    else
+      ++rejectedGiven;
+    for (int p = 0; p < length; ++p) {
+      if (p > 0) {
+        const int spacing = between(1, 4) == 1 ? gap - 1 : between(20, gap - 1);
+        // A poll inside the train (another event) ends nothing.
+        EXPECT_FALSE(train.Poll(t + static_cast<uint64_t>(between(0, spacing - 1))).has_value()) << n;
+        t += static_cast<uint64_t>(spacing);
+      }
+      take(train.Pulse(t));
+    }
+    EXPECT_EQ(train.MsToEnd(t), gap);
+    const int pause = between(1, 4) == 1 ? gap : between(gap, 4 * gap);
+    // The timer wakes a little late, or not before the next coin.
+    const int timer = gap + between(0, 60);
+    if (timer <= pause) take(train.Poll(t + static_cast<uint64_t>(timer)));
+    t += static_cast<uint64_t>(pause);
+  }
+  take(train.Poll(t + static_cast<uint64_t>(gap)));
+  EXPECT_EQ(credited, given);
+  EXPECT_EQ(rejected, rejectedGiven);
+  EXPECT_EQ(train.MsToEnd(t + static_cast<uint64_t>(gap)), -1);
+}
+
+TEST(PulseTrain, BadCoinListsAreRefused) {
+  struct Bad {
+    const char* value;
+    const char* why;
+  };
+  for (const Bad c : {Bad{"", "no coins"},
+                      {"5", "'5' is not PULSES:mkAMOUNT"},
+                      {"5:mk", "'5:mk' is not PULSES:mkAMOUNT"},
+                      {"x:mk5", "'x:mk5' is not PULSES:mkAMOUNT"},
+                      {"0:mk1", "'0:mk1' has a count of pulses not from 1 to 100"},
+                      {"3:mk3", "'3:mk3' is not a coin of the money screen (1, 5, 10, 20, 50, 100 mk)"},
+                      {"1:mk1 1:mk5", "'1:mk5' gives a count of pulses a second coin"}}) {
+    CoinPulses p;
+    std::string error;
+    EXPECT_FALSE(ParseCoinPulses(c.value, p, &error)) << c.value;
+    EXPECT_EQ(error, c.why);
+  }
+}
+
+// The cabinet's lines: coin doors, the operator's and the quit
+// combinations, a pulse acceptor; an Esc binding is refused, said once, so
+// the cabinet is left only by its quit combination.
+TEST(CabinetLines, CoinsOperatorAndPulsesTakenAndEscRefused) {
+  const KeyNameParser keys = [](std::string_view name) -> std::optional<int> {
+    if (name.size() >= 2 && name[0] == 'F') return 100 + std::stoi(std::string(name.substr(1)));
+    return std::nullopt;
+  };
+  const std::vector<std::pair<std::string, std::string>> lines = {{"esc", "key:F5"},
+                                                                  {"quit", "key:F1+key:F2"},
+                                                                  {"mk20", "key:F3"},
+                                                                  {"operator", "key:F7+key:F8"},
+                                                                  {"coin pulse", "key:F9"},
+                                                                  {"coin pulses", "1:mk1 5:mk5"},
+                                                                  {"coin gap", "90"},
+                                                                  {"coin gap", "5"},
+                                                                  {"meters", "/var/lib/x"},
+                                                                  {"attract", "60"},
+                                                                  {"on", "yes"}};
+  const CabinetInputs c = ApplyCabinetLines(DefaultPadLayout(), lines, keys, true);
+  EXPECT_EQ(c.warnings, (std::vector<std::string>{
+                            "esc: a cabinet is left only by its quit combination ([cabinet] quit = ...), never by Esc",
+                            "coin gap: '5' is not a number of milliseconds from 20 to 2000"}));
+  for (const PadBinding& b : c.layout.bindings) EXPECT_NE(b.key, kKeyEsc) << b.action << " sends Esc in a cabinet";
+  EXPECT_TRUE(c.HasQuit());
+  const auto with = [&](int code) { return BindingsWith(c.layout, PadInput{PadInput::Kind::Key, code}); };
+  ASSERT_EQ(with(105).size(), 0u);
+  ASSERT_EQ(with(103).size(), 1u);
+  EXPECT_EQ(with(103)[0]->does, PadBinding::Does::Coin);
+  EXPECT_EQ(with(103)[0]->key, 'd');
+  ASSERT_EQ(with(107).size(), 1u);
+  EXPECT_EQ(with(107)[0]->does, PadBinding::Does::Operator);
+  EXPECT_EQ(with(107)[0]->holdMs, kComboHoldMs);
+  ASSERT_EQ(with(109).size(), 1u);
+  EXPECT_EQ(with(109)[0]->does, PadBinding::Does::Pulse);
+  ASSERT_TRUE(c.pulses.has_value());
+  EXPECT_EQ(c.pulses->gapMs, 90);
+  EXPECT_EQ(c.pulses->coins, (std::vector<std::pair<int, int>>{{1, 1}, {5, 5}}));
+
+  // Half an acceptor is said and takes nothing; without a coin box a coin
+  // door sends its letter as before.
+  const CabinetInputs half =
+      ApplyCabinetLines(DefaultPadLayout(), {{"coin pulse", "key:F9"}, {"mk20", "key:F3"}}, keys, false);
+  EXPECT_EQ(half.warnings.size(), 1u);
+  EXPECT_FALSE(half.pulses.has_value());
+  EXPECT_TRUE(BindingsWith(half.layout, PadInput{PadInput::Kind::Key, 109}).empty());
+  EXPECT_EQ(BindingsWith(half.layout, PadInput{PadInput::Kind::Key, 103})[0]->does, PadBinding::Does::Key);
+  EXPECT_FALSE(half.HasQuit());
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ Command AddSimulate(CLI::App& app);  // simulate.cpp
 Command AddReview(CLI::App& app);    // review.cpp
 Command AddStrategy(CLI::App& app);  // strategy.cpp
 Command AddHistory(CLI::App& app);   // history.cpp
+Command AddMeters(CLI::App& app);    // meters.cpp
 
-inline constexpr AddCommand kCommands[] = {AddClassify, AddHands,  AddRtp,      AddBest,
-                                           AddSimulate, AddReview, AddStrategy, AddHistory};
+inline constexpr AddCommand kCommands[] = {AddClassify, AddHands,    AddRtp,     AddBest,  AddSimulate,
+                                           AddReview,   AddStrategy, AddHistory, AddMeters};
 
 // The last lines of every help.
 inline constexpr const char* kExitCodesText =

@@ -1,5 +1,6 @@
 // revovi: the machine in a desktop window, or headless for tests and scripts.
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
@@ -7,6 +8,7 @@
 #include "app/run.h"
 #include "app/settings.h"
 #include "app/stop_signals.h"
+#include "cabinet/cabinet.h"
 #include "coach/companion.h"
 #include "coach/exact_ranker.h"
 #include "platform/cp437.h"
@@ -40,6 +42,16 @@ int CheckStdout(int code) {
   if (std::cout) return code;
   std::cerr << "revovi: cannot write to standard output\n";
   return code ? code : 1;
+}
+
+// The time of a clearing of the meters, for their log.
+std::string UtcNow() {
+  const std::time_t t = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
 }
 
 }  // namespace
@@ -112,16 +124,45 @@ int main(int argc, char** argv) {
     if (c.what == revovi::WindowChange::What::Coach) watch.ShowCoach(c.coachOn);
     remember(c);
   };
+  // A cabinet's coins and meters, outside the machine.
+  std::unique_ptr<revovi::Cabinet> cabinet;
+  if (desktop.cabinet) {
+    const revovi::Language& language = *desktop.language;
+    desktop.link.coin = [&cabinet](int mk) {
+      if (cabinet) cabinet->Coin(mk);
+    };
+    desktop.link.rejected = [&cabinet] {
+      if (cabinet) cabinet->Rejected();
+    };
+    desktop.link.status = [&cabinet, &language] { return cabinet ? cabinet->StatusLine(language) : std::string(); };
+    desktop.link.operatorPage = [&cabinet, &language] {
+      return cabinet ? cabinet->OperatorLines(language) : std::vector<std::string>{};
+    };
+    desktop.link.operatorKey = [&cabinet](uint8_t key) { return cabinet && cabinet->OperatorKey(key, UtcNow()); };
+  }
   auto platform = revovi::CreateDesktopPlatform(desktop, &error);
   if (!platform) {
     std::cerr << "revovi: " << error << '\n';
     return 1;
   }
+  if (desktop.cabinet) {
+    std::string path = revovi::DefaultMetersPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    for (const auto& [key, value] : desktop.cabinetLines)
+      if (key == "meters") path = value;
+    cabinet = std::make_unique<revovi::Cabinet>(*platform, path,
+                                                [](const std::string& w) { std::cerr << "revovi: " << w << '\n'; });
+    cabinet->PowerUp();
+  }
   platform->SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
   platform->SetStopSignal(&signals.Caught());
   signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
-  const int code = signals.ExitCode(finish(revovi::RunOnPlatform(
-      *platform, options, [&](revovi::Trace* t, const revovi::Language& l) { return watch.Attach(*platform, t, l); })));
+  const int code = signals.ExitCode(
+      finish(revovi::RunOnPlatform(*platform, options, [&](revovi::Trace* t, const revovi::Language& l) {
+        revovi::HandObserver* watching = watch.Attach(*platform, t, l);
+        if (!cabinet) return watching;
+        cabinet->PassOn(watching);
+        return static_cast<revovi::HandObserver*>(cabinet.get());
+      })));
   signals.OnSignal({});
   const bool textMode = !platform->InGraphicsMode();
   const revovi::TextScreen text = platform->Text();

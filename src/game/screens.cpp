@@ -86,6 +86,7 @@ void InsertMoney(Machine& m) {
   GameState& s = m.state;
   m.engine.SetVideoMode(kGraphicsMode);
   ShowPicture(m, "raha.dat");
+  if (m.observer) m.observer->MoneyScreenWaits(m.state);
   do {
     s.LastKey = m.platform.WaitKey();
   } while (InsertedAmount(s.LastKey) == 0);

@@ -14,6 +14,8 @@ class HandObserver {
  public:
   virtual ~HandObserver() = default;
 
+  // The money screen is up and about to wait for its key.
+  virtual void MoneyScreenWaits(const GameState&) {}
   // The money screen has set Credits.
   virtual void MoneyInserted(const GameState&) {}
   // The dealt cards are face up (a dealt joker placed); no hold key read yet.

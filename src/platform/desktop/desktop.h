@@ -25,6 +25,19 @@ struct WindowChange {
   bool coachOn = false;
 };
 
+// A cabinet's operator side, outside the machine (each may be empty): where
+// its coins go, what shows under the machine's picture, and the operator's
+// screen, which holds the machine where it is while it shows.
+struct CabinetLink {
+  std::function<void(int mk)> coin;
+  std::function<void()> rejected;  // a pulse train of no coin's length
+  // Code page 437 lines: under the picture (empty: none), the operator's screen.
+  std::function<std::string()> status;
+  std::function<std::vector<std::string>()> operatorPage;
+  // A machine's key on the operator's screen; false closes it.
+  std::function<bool(uint8_t key)> operatorKey;
+};
+
 struct DesktopOptions {
   int scale = 0;              // start size as a multiple of 320x240; 0 picks one that fits
   int width = 0, height = 0;  // or a start size, when scale is 0
@@ -41,6 +54,7 @@ struct DesktopOptions {
   // A cabinet: fullscreen at a whole scale, no mouse cursor, no window keys
   // unless [cabinet] "window keys = on", no way out but its quit combination.
   bool cabinet = false;
+  CabinetLink link;
   std::string padMappings;  // a gamecontrollerdb.txt to read, when it exists
 };
 

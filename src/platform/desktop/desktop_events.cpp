@@ -10,15 +10,93 @@
 
 namespace revovi {
 
+namespace {
+
+constexpr int32_t kPulseTimerCode = 0x7063;
+
+Uint32 PulseTimerDone(Uint32, void*) {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  e.user.code = kPulseTimerCode;
+  SDL_PushEvent(&e);
+  return 0;
+}
+
+}  // namespace
+
 void DesktopPlatform::TypePad(const PadOutput& out) {
-  for (uint8_t b : out.keys) TypeKey(std::span(&b, 1));
+  for (uint8_t b : out.keys) Type(std::span(&b, 1));
+  for (int mk : out.coins) Coin(mk);
+  for (int i = 0; i < out.pulses && pulses_; ++i) {
+    if (const auto ended = pulses_->Pulse(NowMs())) PulseEnded(*ended);
+    if (pulseTimer_) SDL_RemoveTimer(pulseTimer_);
+    pulseTimer_ = SDL_AddTimer(static_cast<Uint32>(pulses_->GapMs() + 1), PulseTimerDone, nullptr);
+  }
+  if (out.operatorScreen && link_.operatorPage && !operatorOpen_) {
+    operatorOpen_ = true;
+    dirty_ = true;
+    Draw();
+  }
   // A cabinet's quit combination ends the game as the close button does.
   if (out.quit) throw ProgramExit{0, false};
 }
 
+void DesktopPlatform::Type(std::span<const uint8_t> bytes) {
+  if (!operatorOpen_) {
+    TypeKey(bytes);
+    return;
+  }
+  for (uint8_t b : bytes) {
+    if (b == 0) break;  // a key without a character: nothing on this screen
+    if (!link_.operatorKey || !link_.operatorKey(b)) {
+      operatorOpen_ = false;
+      break;
+    }
+  }
+  dirty_ = true;
+  Draw();
+}
+
+void DesktopPlatform::Coin(int mk) {
+  if (link_.coin) link_.coin(mk);
+  dirty_ = true;
+}
+
+void DesktopPlatform::PulseEnded(const PulseTrain::Coin& coin) {
+  if (coin.amount > 0)
+    Coin(coin.amount);
+  else if (link_.rejected)
+    link_.rejected();
+  dirty_ = true;
+}
+
+void DesktopPlatform::HoldWhileOperator() {
+  SDL_Event event;
+  while (operatorOpen_ && window_ && !StopAsked())
+    if (SDL_WaitEvent(&event)) Handle(event);
+  if (!operatorOpen_) {
+    dirty_ = true;
+    Draw();
+  }
+}
+
 void DesktopPlatform::Handle(const SDL_Event& event) {
   if (pads_) TypePad(pads_->Handle(event));
+  if (noQuitShown_ &&
+      (event.type == SDL_KEYDOWN || event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_JOYBUTTONDOWN)) {
+    noQuitShown_ = false;
+    dirty_ = true;
+  }
   switch (event.type) {
+    case SDL_USEREVENT:
+      if (event.user.code == kPulseTimerCode && pulses_) {
+        pulseTimer_ = 0;
+        if (const auto ended = pulses_->Poll(NowMs())) PulseEnded(*ended);
+        Draw();
+      } else if (event.user.code == kPadTickCode) {
+        Draw();
+      }
+      break;
     case SDL_QUIT:
       // Closing the window ends the game as Esc at the table does; a
       // cabinet has no close button to press by mistake.
@@ -69,7 +147,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
       dropText_ = r.dropText;
       if (cabinet_ && r.bytes.size() == 1 && r.bytes[0] == kKeyEsc) r.bytes.clear();
       if (!windowKeys_) r.action = WindowAction::None;
-      TypeKey(r.bytes);
+      Type(r.bytes);
       switch (r.action) {
         case WindowAction::ToggleFullscreen: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -103,7 +181,7 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
         dropText_ = false;
         break;
       }
-      for (uint8_t b : TranslateText(event.text.text)) TypeKey(std::span(&b, 1));
+      for (uint8_t b : TranslateText(event.text.text)) Type(std::span(&b, 1));
       break;
     default: break;
   }
@@ -121,6 +199,7 @@ void DesktopPlatform::PumpEvents(bool block) {
     Handle(event);
     any = true;
   }
+  HoldWhileOperator();
   if (!block || any) return;
   // Wait for the next event; in text mode wake for each blink of the cursor.
   // Once the last tone has been rendered the sound thread is held until the
@@ -146,6 +225,7 @@ void DesktopPlatform::PumpEvents(bool block) {
     if (got) {
       Handle(event);
       while (SDL_PollEvent(&event)) Handle(event);
+      HoldWhileOperator();
       return;
     }
     if (MsToBlink() >= 0) Draw();
@@ -156,9 +236,17 @@ void DesktopPlatform::Sleep(uint16_t ms) {
   // The delay counts from the picture's present, which belongs to it.
   const Clock::time_point begin = presentPending_ ? presentStart_ : Clock::now();
   presentPending_ = false;
-  const Clock::time_point deadline = begin + std::chrono::milliseconds(ms);
+  Clock::time_point deadline = begin + std::chrono::milliseconds(ms);
   SDL_Event event;
+  // The operator's screen stops the machine's clock: the delay goes on after.
+  const auto hold = [&] {
+    if (!operatorOpen_) return;
+    const Clock::time_point from = Clock::now();
+    HoldWhileOperator();
+    deadline += Clock::now() - from;
+  };
   while (SDL_PollEvent(&event)) Handle(event);
+  hold();
   using namespace std::chrono_literals;
   for (;;) {
     const auto remaining = deadline - Clock::now();
@@ -172,12 +260,14 @@ void DesktopPlatform::Sleep(uint16_t ms) {
       if (SDL_WaitEventTimeout(&event, std::max(1, wait))) {
         Handle(event);
         while (SDL_PollEvent(&event)) Handle(event);
+        hold();
       } else if (blink >= 0) {
         Draw();
       }
     } else if (remaining > 300us) {
       std::this_thread::sleep_for(std::min<Clock::duration>(remaining - 250us, 1ms));
       while (SDL_PollEvent(&event)) Handle(event);
+      hold();
     } else {
       std::this_thread::yield();  // the last fraction of a millisecond
     }

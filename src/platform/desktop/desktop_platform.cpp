@@ -155,6 +155,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   SDL_StartTextInput();
   if (cabinet_) SDL_ShowCursor(SDL_DISABLE);
 
+  link_ = options.link;
   pads_ = std::make_unique<Gamepads>(LayoutFor(options));
   std::string padWhy;
   if (!pads_->Start(options.padMappings, &padWhy)) pads_.reset();
@@ -189,25 +190,20 @@ PadLayout DesktopPlatform::LayoutFor(const DesktopOptions& options) {
     if (!ApplyPadSetting(layout, key, value, &why, keyName)) warn("pad", key, why);
   if (!cabinet_) return layout;
   // A cabinet is left only by its own combination.
-  windowKeys_ = false;
-  auto& bs = layout.bindings;
-  bs.erase(std::remove_if(bs.begin(), bs.end(), [](const PadBinding& b) { return b.key == kKeyEsc; }), bs.end());
-  for (const auto& [key, value] : options.cabinetLines) {
-    if (key == "on") continue;
-    if (key == "window keys") {
-      windowKeys_ = value == "on" || value == "yes";
-    } else if (key == "quit") {
-      if (!AddQuitBinding(layout, value, &why, keyName)) warn("cabinet", key, why);
-    } else if (!ApplyPadSetting(layout, key, value, &why, keyName, false)) {
-      warn("cabinet", key, why);
-    }
-  }
-  if (std::none_of(bs.begin(), bs.end(), [](const PadBinding& b) { return b.key == 0; }))
+  CabinetInputs c = ApplyCabinetLines(std::move(layout), options.cabinetLines, keyName, bool(link_.coin));
+  windowKeys_ = c.windowKeys;
+  for (const std::string& w : c.warnings)
+    std::cerr << "revovi: settings.ini [cabinet] " << w << "; the line is passed over\n";
+  if (c.pulses) pulses_.emplace(*c.pulses);
+  if (!c.HasQuit()) {
     std::cerr << "revovi: the cabinet has no quit combination ([cabinet] quit = ...); it stops only when ended\n";
-  return layout;
+    noQuitShown_ = true;
+  }
+  return std::move(c.layout);
 }
 
 DesktopPlatform::~DesktopPlatform() {
+  if (pulseTimer_) SDL_RemoveTimer(pulseTimer_);
   pads_.reset();
   speaker_.reset();
   CloseWindow();

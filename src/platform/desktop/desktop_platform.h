@@ -7,10 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/audio.h"
+#include "platform/desktop/coin_pulses.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/scaler.h"
@@ -48,6 +51,12 @@ class DesktopPlatform : public Platform {
   // The pads' and cabinet keys' layout from the settings; warnings on stderr.
   PadLayout LayoutFor(const DesktopOptions& options);
   void TypePad(const PadOutput& out);
+  // Bytes for the machine, or for the operator's screen while it shows.
+  void Type(std::span<const uint8_t> bytes);
+  void Coin(int mk);
+  void PulseEnded(const PulseTrain::Coin& coin);
+  // While the operator's screen shows, the machine waits here.
+  void HoldWhileOperator();
 
   // desktop_present.cpp
   void Draw();
@@ -57,6 +66,9 @@ class DesktopPlatform : public Platform {
   static bool ScaleInto(SDL_Surface* surface, SharpScaler& scaler, const uint32_t* source, const Rect& to, int rowBegin,
                         int rowEnd, SDL_Surface*& canvas);
   bool CursorVisible() const;
+  // The line under the machine's picture, code page 437; empty: none.
+  std::string StatusLine() const;
+  void DrawStatus(SDL_Surface* surface, const Rect& all, const std::string& line);
   // Milliseconds to the cursor's next blink in text mode, else -1.
   int MsToBlink() const;
   void SaveScreenshot();
@@ -108,6 +120,12 @@ class DesktopPlatform : public Platform {
   std::unique_ptr<Gamepads> pads_;
   bool cabinet_ = false;
   bool windowKeys_ = true;  // F9, F10, F12 and Alt+Enter
+  CabinetLink link_;
+  std::optional<PulseTrain> pulses_;
+  SDL_TimerID pulseTimer_ = 0;
+  bool operatorOpen_ = false;
+  bool noQuitShown_ = false;  // said on the screen until the first input
+  std::string shownStatus_;
 
   SharpScaler scaler_;
   std::vector<uint32_t> source_;  // the page or text screen as XRGB

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/desktop/cabinet_text.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/panel_image.h"
 #include "platform/png_file.h"
@@ -13,6 +14,9 @@
 namespace revovi {
 
 namespace {
+
+constexpr auto kQuitting = ScreenText("cabinet.quitting", "Lopetetaan:");
+constexpr auto kNoQuit = ScreenText("cabinet.no-quit", "Ei lopetusyhdistelmää ([cabinet] quit = ...)");
 
 constexpr int kBlinkMs = 267;  // the text cursor's half period, as on a VGA
 constexpr uint32_t kCursorColour = 0xAAAAAA;
@@ -37,6 +41,31 @@ std::vector<uint32_t> ToXrgb(const IndexedImage& image) {
 }
 
 }  // namespace
+
+std::string DesktopPlatform::StatusLine() const {
+  if (!cabinet_) return {};
+  if (const int left = pads_ ? pads_->QuitMsLeft() : -1; left >= 0)
+    return std::string(language_->Get(kQuitting)) + " " + std::to_string((left + 999) / 1000);
+  if (noQuitShown_) return std::string(language_->Get(kNoQuit));
+  return link_.status ? link_.status() : std::string();
+}
+
+void DesktopPlatform::DrawStatus(SDL_Surface* surface, const Rect& all, const std::string& line) {
+  if (line.empty()) return;
+  const int textW = static_cast<int>(std::min<std::size_t>(line.size(), 80)) * 8;
+  // Under the picture where there is room, else over its last rows.
+  const int below = surface->h - all.y - all.h;
+  const int scale = std::max(1, std::min(below >= 8 ? below / 8 : all.h / 200, all.w / std::max(320, textW)));
+  std::vector<uint32_t> pixels = TextPixels({line}, textW, 8);
+  SDL_Surface* text =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), textW, 8, 32, textW * 4, SDL_PIXELFORMAT_RGB888);
+  if (!text) return;
+  SDL_Rect to{all.x + (all.w - textW * scale) / 2,
+              below >= 8 ? all.y + all.h + (below - 8 * scale) / 2 : all.y + all.h - 8 * scale, textW * scale,
+              8 * scale};
+  SDL_BlitScaled(text, nullptr, surface, &to);
+  SDL_FreeSurface(text);
+}
 
 bool DesktopPlatform::CursorVisible() const {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
@@ -66,9 +95,11 @@ void DesktopPlatform::Draw() {
   const int areaH = realH_ > 0 ? std::min(realH_, surface->h) : surface->h;
 
   const bool graphics = InGraphicsMode();
-  const bool cursor = !graphics && CursorVisible();
+  const bool cursor = !graphics && !operatorOpen_ && CursorVisible();
   const TextScreen& text = Text();
-  bool same = !dirty_ && areaW == shownW_ && areaH == shownH_ && shown_.Matches(*this);
+  const std::string status = StatusLine();
+  bool same = !dirty_ && !operatorOpen_ && status == shownStatus_ && areaW == shownW_ && areaH == shownH_ &&
+              shown_.Matches(*this);
   bool blinkOnly = false;
   if (same && !graphics) {
     blinkOnly = cursor != shownCursor_;
@@ -76,7 +107,12 @@ void DesktopPlatform::Draw() {
   }
   if (same) return;
 
-  if (!blinkOnly) {
+  if (operatorOpen_) {
+    // The operator's screen over the machine's, which waits behind it.
+    plain_ = TextPixels(link_.operatorPage(), 320, 200);
+    sourceW_ = 320;
+    sourceH_ = 200;
+  } else if (!blinkOnly) {
     // The same picture a screenshot gets, through the palette.
     const IndexedImage image = CaptureScreen(*this);
     plain_ = ToXrgb(image);
@@ -119,6 +155,8 @@ void DesktopPlatform::Draw() {
 
   if (!ScaleInto(surface, scaler_, source_.data(), r, rowBegin, rowEnd, canvas_)) return;
   if (panelOn_ && !blinkOnly && p.w > 0) DrawPanel(surface, p, graphics);
+  if (!blinkOnly) DrawStatus(surface, all, status);
+  shownStatus_ = status;
   if (blinkOnly) {
     const SDL_Rect band{r.x, r.y + rowBegin, r.w, rowEnd - rowBegin};
     SDL_UpdateWindowSurfaceRects(window_, &band, 1);

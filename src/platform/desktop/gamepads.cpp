@@ -22,10 +22,24 @@ Uint32 TimerDone(Uint32, void* param) {
   return 0;
 }
 
+Uint32 Tick(Uint32 interval, void*) {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  e.user.code = kPadTickCode;
+  SDL_PushEvent(&e);
+  return interval;
+}
+
+constexpr Uint32 kTickMs = 100;
+
+// The money screen's letters a..f.
+constexpr int kCoinOfLetter[] = {1, 5, 10, 20, 50, 100};
+
 }  // namespace
 
 Gamepads::~Gamepads() {
   if (timer_) SDL_RemoveTimer(timer_);
+  if (ticker_) SDL_RemoveTimer(ticker_);
   for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
   for (auto& [id, j] : joysticks_) SDL_JoystickClose(j);
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER);
@@ -54,10 +68,35 @@ bool Gamepads::Held(PadInput input) const {
 }
 
 void Gamepads::Fire(const PadBinding& b, PadOutput& out) {
-  if (b.key == 0)
-    out.quit = true;
-  else
-    out.keys.push_back(b.key);
+  switch (b.does) {
+    case PadBinding::Does::Key:
+      if (b.key == 0)
+        out.quit = true;
+      else
+        out.keys.push_back(b.key);
+      break;
+    case PadBinding::Does::Coin:
+      if (b.key >= 'a' && b.key <= 'f') out.coins.push_back(kCoinOfLetter[b.key - 'a']);
+      break;
+    case PadBinding::Does::Pulse: ++out.pulses; break;
+    case PadBinding::Does::Operator: out.operatorScreen = true; break;
+  }
+}
+
+int Gamepads::QuitMsLeft() const {
+  if (!timing_ || !timing_->Quits()) return -1;
+  const uint32_t held = SDL_GetTicks() - timingSince_;
+  return held >= static_cast<uint32_t>(timing_->holdMs) ? 0 : static_cast<int>(timing_->holdMs - held);
+}
+
+void Gamepads::Timing(const PadBinding* b) {
+  timing_ = b;
+  ++timerCount_;
+  if (ticker_) SDL_RemoveTimer(ticker_);
+  ticker_ = 0;
+  if (!b) return;
+  timingSince_ = SDL_GetTicks();
+  if (b->Quits()) ticker_ = SDL_AddTimer(kTickMs, Tick, nullptr);
 }
 
 void Gamepads::Press(PadInput input, SDL_JoystickID from, PadOutput& out) {
@@ -73,8 +112,7 @@ void Gamepads::Press(PadInput input, SDL_JoystickID from, PadOutput& out) {
     // All of it is held: its buttons' own keys are not sent, and it acts
     // once held for its time.
     for (PadInput i : b->inputs) deferred_.erase(Id(i));
-    timing_ = b;
-    ++timerCount_;
+    Timing(b);
     if (timer_) SDL_RemoveTimer(timer_);
     timer_ = SDL_AddTimer(static_cast<Uint32>(b->holdMs), TimerDone,
                           reinterpret_cast<void*>(static_cast<uintptr_t>(timerCount_)));
@@ -93,10 +131,8 @@ void Gamepads::Release(PadInput input, SDL_JoystickID from, PadOutput& out) {
   if (deferred_.erase(Id(input)))
     for (const PadBinding* b : BindingsWith(layout_, input))
       if (b->holdMs == 0) Fire(*b, out);
-  if (timing_ && std::find(timing_->inputs.begin(), timing_->inputs.end(), input) != timing_->inputs.end()) {
-    timing_ = nullptr;
-    ++timerCount_;
-  }
+  if (timing_ && std::find(timing_->inputs.begin(), timing_->inputs.end(), input) != timing_->inputs.end())
+    Timing(nullptr);
 }
 
 void Gamepads::ReleaseAll(SDL_JoystickID from) {
@@ -204,7 +240,7 @@ PadOutput Gamepads::Handle(const SDL_Event& event) {
         timer_ = 0;
         if (std::all_of(timing_->inputs.begin(), timing_->inputs.end(), [&](PadInput i) { return Held(i); }))
           Fire(*timing_, out);
-        timing_ = nullptr;
+        Timing(nullptr);
       }
       break;
     default: break;

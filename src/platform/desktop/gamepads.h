@@ -21,8 +21,11 @@
 namespace revovi {
 
 struct PadOutput {
-  std::vector<uint8_t> keys;  // for the game's key queue, in order
-  bool quit = false;          // a cabinet's quit combination was held
+  std::vector<uint8_t> keys;    // for the game's key queue, in order
+  bool quit = false;            // a cabinet's quit combination was held
+  std::vector<int> coins;       // a cabinet's coin doors, mk
+  int pulses = 0;               // of a cabinet's pulse coin acceptor
+  bool operatorScreen = false;  // the operator's combination was held
 };
 
 class Gamepads {
@@ -44,6 +47,11 @@ class Gamepads {
   // combination): true when the layout takes it, and what it sends.
   bool Key(SDL_Scancode code, bool down, PadOutput& out);
 
+  // While the quit combination is held: the milliseconds left until it
+  // acts (SDL's ticks); else -1. A held quit ticks a user event of
+  // kPadTickCode every tenth of a second, for a countdown to be drawn.
+  int QuitMsLeft() const;
+
   int Connected() const { return static_cast<int>(controllers_.size() + joysticks_.size()); }
 
  private:
@@ -52,6 +60,8 @@ class Gamepads {
   void ReleaseAll(SDL_JoystickID from);
   bool Held(PadInput input) const;
   void Fire(const PadBinding& b, PadOutput& out);
+  // The combination now being held (null: none), its timer and ticker.
+  void Timing(const PadBinding* b);
 
   PadLayout layout_;
   bool started_ = false;
@@ -66,9 +76,12 @@ class Gamepads {
   const PadBinding* timing_ = nullptr;
   uint32_t timerCount_ = 0;
   SDL_TimerID timer_ = 0;
+  uint32_t timingSince_ = 0;
+  SDL_TimerID ticker_ = 0;
 };
 
 // The user event a combination's timer sends.
 inline constexpr int32_t kPadTimerCode = 0x7061;
+inline constexpr int32_t kPadTickCode = 0x7062;
 
 }  // namespace revovi

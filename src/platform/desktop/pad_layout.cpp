@@ -193,6 +193,70 @@ bool AddQuitBinding(PadLayout& layout, std::string_view value, std::string* erro
   return true;
 }
 
+bool CabinetInputs::HasQuit() const {
+  return std::any_of(layout.bindings.begin(), layout.bindings.end(), [](const PadBinding& b) { return b.Quits(); });
+}
+
+CabinetInputs ApplyCabinetLines(PadLayout layout, const std::vector<std::pair<std::string, std::string>>& lines,
+                                KeyNameParser keyName, bool coins) {
+  CabinetInputs c;
+  auto& bs = layout.bindings;
+  bs.erase(std::remove_if(bs.begin(), bs.end(), [](const PadBinding& b) { return b.key == kKeyEsc; }), bs.end());
+  CoinPulses pulses;
+  bool pulseInput = false, pulseCoins = false;
+  std::string why;
+  const auto add = [&](const std::string& key, const std::string& value, PadBinding::Does does, int holdMs) {
+    std::vector<PadBinding> added;
+    if (!ParseBindings(key, 0, holdMs, value, added, &why, keyName)) return false;
+    for (PadBinding& b : added) b.does = does;
+    bs.insert(bs.end(), added.begin(), added.end());
+    return true;
+  };
+  for (const auto& [key, value] : lines) {
+    bool ok = true;
+    if (key == "on" || key == "meters" || key == "attract") continue;
+    if (key == "window keys") {
+      c.windowKeys = value == "on" || value == "yes";
+    } else if (key == "esc") {
+      ok = false;
+      why = "a cabinet is left only by its quit combination ([cabinet] quit = ...), never by Esc";
+    } else if (key == "quit") {
+      ok = AddQuitBinding(layout, value, &why, keyName);
+    } else if (key == "operator") {
+      ok = add(key, value, PadBinding::Does::Operator, kComboHoldMs);
+    } else if (key == "coin pulse") {
+      ok = pulseInput = add(key, value, PadBinding::Does::Pulse, 0);
+    } else if (key == "coin pulses") {
+      ok = pulseCoins = ParseCoinPulses(value, pulses, &why);
+    } else if (key == "coin gap") {
+      int ms = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
+      ok = ec == std::errc() && end == value.data() + value.size() && ms >= 20 && ms <= 2000;
+      if (ok)
+        pulses.gapMs = ms;
+      else
+        why = "'" + value + "' is not a number of milliseconds from 20 to 2000";
+    } else {
+      const std::size_t before = bs.size();
+      ok = ApplyPadSetting(layout, key, value, &why, keyName, false);
+      if (ok && coins && key.size() > 2 && key.compare(0, 2, "mk") == 0)
+        for (std::size_t i = before; i < bs.size(); ++i) bs[i].does = PadBinding::Does::Coin;
+    }
+    if (!ok) c.warnings.push_back(key + ": " + why);
+  }
+  if (pulseInput && pulseCoins) {
+    c.pulses = pulses;
+  } else if (pulseInput || pulseCoins) {
+    c.warnings.push_back(std::string(pulseInput ? "coin pulse" : "coin pulses") +
+                         ": a pulse acceptor needs both 'coin pulse = INPUT' and 'coin pulses = 1:mk1 ...'");
+    bs.erase(
+        std::remove_if(bs.begin(), bs.end(), [](const PadBinding& b) { return b.does == PadBinding::Does::Pulse; }),
+        bs.end());
+  }
+  c.layout = std::move(layout);
+  return c;
+}
+
 std::vector<const PadBinding*> BindingsWith(const PadLayout& layout, PadInput input) {
   std::vector<const PadBinding*> out;
   for (const PadBinding& b : layout.bindings)

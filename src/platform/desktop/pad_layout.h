@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/coin_pulses.h"
+
 namespace revovi {
 
 // One input: a game controller's button (SDL's button numbering), one of its
@@ -37,6 +39,12 @@ struct PadBinding {
   uint8_t key = 0;     // the machine's key byte; 0 ends the program (a cabinet's quit)
   int holdMs = 0;      // 0: sent at the press
   std::string action;  // the settings name, "deal"
+  // A cabinet's own inputs, which never reach the machine as they are: a
+  // coin (the money screen's letter in `key`), a pulse of a coin acceptor,
+  // the operator's screen.
+  enum class Does : uint8_t { Key, Coin, Pulse, Operator };
+  Does does = Does::Key;
+  bool Quits() const { return does == Does::Key && key == 0; }
 };
 
 // The machine's keys a binding may send, by the names settings.ini uses.
@@ -73,6 +81,24 @@ bool ApplyPadSetting(PadLayout& layout, std::string_view action, std::string_vie
 // held kQuitHoldMs. False and *error as above.
 inline constexpr int kQuitHoldMs = 3000;
 bool AddQuitBinding(PadLayout& layout, std::string_view value, std::string* error, KeyNameParser keyName);
+
+// A cabinet's inputs: the [pad] layout without Esc, and its [cabinet] lines
+// over it (coin doors "mk20 = key:F3", "quit = ...", "operator = ...", a
+// pulse acceptor's "coin pulse = INPUT", "coin pulses = 1:mk1 5:mk5" and
+// "coin gap = MS", "window keys = on"). Coin doors become coins when
+// `coins` is true, else they send the money screen's letter. A line that
+// cannot be taken gives one warning ("KEY: why") and is passed over; an
+// "esc" line too, since a cabinet is left only by its quit combination.
+// "on", "meters" and "attract" are read elsewhere.
+struct CabinetInputs {
+  PadLayout layout;
+  bool windowKeys = false;
+  std::optional<CoinPulses> pulses;  // with a "coin pulse" input
+  std::vector<std::string> warnings;
+  bool HasQuit() const;
+};
+CabinetInputs ApplyCabinetLines(PadLayout layout, const std::vector<std::pair<std::string, std::string>>& lines,
+                                KeyNameParser keyName, bool coins);
 
 // The bindings in order with `input` among their inputs.
 std::vector<const PadBinding*> BindingsWith(const PadLayout& layout, PadInput input);

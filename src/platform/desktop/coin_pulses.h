@@ -1,0 +1,51 @@
+// A pulse coin acceptor: one input that pulses N times for one coin, the
+// train ended by a gap without a pulse ("coin pulses = 1:mk1 5:mk5 10:mk10",
+// "coin gap = 150" in [cabinet]). A train of a length no coin has is
+// rejected, never credited. Times are the caller's milliseconds: no clock
+// and no SDL here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace revovi {
+
+struct CoinPulses {
+  std::vector<std::pair<int, int>> coins;  // pulses, mk
+  int gapMs = 150;
+};
+
+// "1:mk1 5:mk5 10:mk10": false and *error for a bad word, a count given
+// twice or an amount the money screen has not.
+bool ParseCoinPulses(std::string_view value, CoinPulses& pulses, std::string* error);
+
+class PulseTrain {
+ public:
+  explicit PulseTrain(CoinPulses pulses) : pulses_(std::move(pulses)) {}
+
+  // What an ended train gave: mk, or 0 when rejected.
+  struct Coin {
+    int amount = 0;
+    int pulses = 0;
+  };
+  // A pulse at `ms`. A train whose gap had passed before it ends first.
+  std::optional<Coin> Pulse(uint64_t ms);
+  // The train, when its gap has passed by `ms`.
+  std::optional<Coin> Poll(uint64_t ms);
+  // Milliseconds until the train's gap has passed; -1 with no train.
+  int MsToEnd(uint64_t ms) const;
+  int GapMs() const { return pulses_.gapMs; }
+
+ private:
+  Coin End();
+
+  CoinPulses pulses_;
+  int count_ = 0;
+  uint64_t last_ = 0;
+};
+
+}  // namespace revovi
