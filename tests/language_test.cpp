@@ -40,9 +40,9 @@ constexpr Place kPlaces[] = {
     {"cabinet.no-quit", 60, true},
     {"cabinet.clear-hint", 40, true},
     {"cabinet.clear-ask", 40, true},
-    {"cabinet.", 30, true},    // the text screen's row
-    {"language", 24, false},   // the page's switch
-    {"number.", 12, false},    // a number's form, in the coach's and the session's lines
+    {"cabinet.", 30, true},   // the text screen's row
+    {"language", 24, false},  // the page's switch
+    {"number.", 12, false},   // a number's form, in the coach's and the session's lines
     {"window.", 60, false},
     // The coach's panel: 40 characters; the labels are padded to 14 and 16
     // with a space after them.
