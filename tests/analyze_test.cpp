@@ -236,6 +236,38 @@ TEST(AnalyzeStrategy, TheCardComesCloseToTheBestHoldsAndPlaysAsItSays) {
   EXPECT_NE(missing.err.find("cannot read /nonexistent/card.json"), std::string::npos) << missing.err;
 }
 
+// A card simulate cannot play by is refused before a hand is dealt, exit 2,
+// with what is wrong and no more of the file than a short quote: a deal no
+// rule holds anything of once aborted a machine's thread.
+TEST(AnalyzeSimulate, ACardItCannotPlayByIsRefused) {
+  namespace fs = std::filesystem;
+  const std::string aceAlone = R"({"bet":1,"double":"none","rules":[{"patterns":["r1 j0 g1 a1 s0 w2 m0"]}]})";
+  const auto deep = [](int n) { return std::string(n, '[') + std::string(n, ']'); };
+  const struct {
+    std::string card, error;
+  } cases[] = {
+      {aceAlone, "no rule holds anything of the deal 2h 3h 4h 5h 6h"},
+      {R"({"bet":4294967297,"double":"none","rules":[{"patterns":["r1 j0 g1 a1 s0 w2 m0"]}]})",
+       "\"bet\" must be a whole number from 1 to 5"},
+      {deep(100000), "nested deeper than 8"},
+      {R"({"bet":1,"double":"none","rules":[{"patterns":[)" + deep(3) + "]}]}", "rule 1: [...] is no pattern"},
+      {R"({"bet":1,"double":"none","rules":[{"patterns":[")" + std::string(5000, 'r') + R"("]}]})",
+       "rule 1: \"" + std::string(40, 'r') + "\"... is no pattern"},
+      {aceAlone + std::string(1 << 20, ' '), "over 1 MiB, too large for a card"},
+  };
+  const fs::path file = fs::path(::testing::TempDir()) / ("revovi-bad-card-" + std::to_string(getpid()) + ".json");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::ofstream(file, std::ios::binary) << c.card;
+    const Result r = RunTool("simulate --bet 1 --double none --hands 100 --strategy '" + file.string() + "'");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(file.string() + ": " + c.error + " (see"), std::string::npos) << r.err.substr(0, 500);
+    EXPECT_LT(r.err.size(), 500u);
+    EXPECT_EQ(r.out, "");
+  }
+  fs::remove(file);
+}
+
 TEST(Analyze, UsageAndUnknownCommands) {
   const struct {
     const char* args;
@@ -330,6 +362,36 @@ TEST(Analyze, AStandardOutputThatCannotBeWrittenIsAFailure) {
       EXPECT_NE(test::ReadFile(err).find("cannot write"), std::string::npos) << command << ": " << test::ReadFile(err);
     }
   }
+  fs::remove_all(dir);
+}
+
+// The page written over the record it is made from would lose the record:
+// however the two are spelt, refused before anything is written, exit 2.
+TEST(AnalyzeReview, ThePageIsNeverWrittenOverItsRecord) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("revovi-analyze-page-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sub");
+  const fs::path record = dir / "record.jsonl";
+  const std::string kept = R"({"time":"t","bet":1,"dealt":["As","10h","3s","2c","Kd"],"held":[1],)"
+                           R"("final":["As","4h","9s","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
+                           R"("credits":10,"winnings":0})"
+                           "\n";
+  std::ofstream(record) << kept;
+  fs::create_symlink(record, dir / "link");
+  fs::create_hard_link(record, dir / "hard");
+  for (const fs::path& page :
+       {record, dir / "." / "record.jsonl", dir / "sub" / ".." / "record.jsonl", dir / "link", dir / "hard"}) {
+    SCOPED_TRACE(page);
+    const Result r = RunTool("review '" + record.string() + "' --html '" + page.string() + "'");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("the record and --html name the same file"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(test::ReadFile(record), kept);
+  }
+  const Result own = RunTool("review '" + record.string() + "' --html '" + (dir / "page.html").string() + "'");
+  EXPECT_EQ(own.exitCode, 0) << own.err;
+  EXPECT_NE(test::ReadFile(dir / "page.html").find("<html"), std::string::npos);
   fs::remove_all(dir);
 }
 

@@ -276,7 +276,18 @@ TEST_F(Cli, OneFileForTwoOutputsIsRefused) {
       {"--keys x --trace " + (dir_ / "t").string() + " --screenshot " + (dir_ / "sub/../t").string(),
        "--trace and --screenshot name the same file"},
       {"--keys-file " + record + " --trace " + record, "--keys-file and --trace name the same file"},
+      {"--keys x --record " + (dir_ / "link").string() + " --trace " + record,
+       "--record and --trace name the same file"},
+      {"--keys x --record " + (dir_ / "hard").string() + " --trace " + record,
+       "--record and --trace name the same file"},
+      // A link to a file not yet made: both would be written into its target.
+      {"--keys x --trace " + (dir_ / "dangling").string() + " --screenshot " + (dir_ / "t").string(),
+       "--trace and --screenshot name the same file"},
   };
+  std::ofstream(record) << kept;
+  fs::create_symlink(record, dir_ / "link");
+  fs::create_hard_link(record, dir_ / "hard");
+  fs::create_symlink("t", dir_ / "dangling");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     std::ofstream(record) << kept;

@@ -641,7 +641,7 @@ TEST(Review, MissesByRuleAndTheDoubleUpAtTheirExactCost) {
     return R"({"time":"t","bet":)" + std::to_string(bet) +
            R"(,"dealt":["7s","7h","7c","2d","Kd"],"held":[1,2,3],"final":["7s","7h","7c","4c","9d"],"class":1,)" +
            R"("pay":)" + std::to_string(PayAmount(static_cast<uint8_t>(bet), 1)) + R"(,"doubles":[)" + doubles +
-           R"(],"credits":10,"winnings":0})";
+           R"(],"credits":10,"winnings":100})";
   };
   const int stake = PayAmount(3, 1);
   std::istringstream in(hand(3, R"({"call":"s","card":"9h","won":true})") + "\n" + hand(2, "") + "\n" +
@@ -758,6 +758,10 @@ TEST(Record, HandsTheMachineCannotPlayAreRefused) {
       {&lost, {{"\"doubles\":[]", d}}, "a double-up without a win to stake"},
       {&won, {{"\"credits\":10", "\"credits\":-1"}}, "\"credits\" must be a whole number from 0 to 32767"},
       {&won, {{"\"winnings\":60", "\"winnings\":-5"}}, "\"winnings\" must be a whole number from 0 to 32767"},
+      {&won, {{"\"winnings\":60", "\"winnings\":59"}}, "\"winnings\" is 59, but the hand paid 60 mk into them"},
+      {&won,
+       {{"\"won\":true}]", "\"won\":true},{\"call\":\"s\",\"card\":\"Kh\",\"won\":true}]"}},
+       "\"winnings\" is 60, but the hand paid 120 mk into them"},
       {&won, {{"\"bet\":3,", "\"bet\":3,\"bet\":3,"}}, "the key \"bet\" is given twice"},
       {&won, {{"\"won\":true}", "\"won\":true,\"call\":\"s\"}"}}, "the key \"call\" is given twice"},
       // The line that once overran the engine's count of aces.
@@ -774,6 +778,37 @@ TEST(Record, HandsTheMachineCannotPlayAreRefused) {
     error.clear();
     EXPECT_FALSE(ParseRecordLine(line, hand, &error)) << line;
     EXPECT_NE(error.find(c.error), std::string::npos) << line << "\ngave: " << error << "\nnot: " << c.error;
+  }
+}
+
+// A value nested deep or a long one is refused in a message of its own
+// short length, never walked to its end: a card of thousands of brackets
+// once overflowed the stack quoting it.
+TEST(Record, ADeepOrLongValueIsRefusedInAShortMessage) {
+  const std::string good = R"({"time":"t","bet":1,"dealt":["As","10h","3s","2c","Kd"],"held":[1],)"
+                           R"("final":["As","4h","9s","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
+                           R"("credits":10,"winnings":0})";
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string longCard = "\"" + std::string(5000, 'K') + "\"";
+  const struct {
+    std::string from, to, error;
+  } cases[] = {
+      {"\"As\",\"10h\"", deep + ",\"10h\"", "nested deeper than 8"},
+      {"\"As\",\"10h\"", "[[[[[[[[1]]]]]]]],\"10h\"", "nested deeper than 8"},
+      {"\"As\",\"10h\"", "[[1]],\"10h\"", "\"dealt\" holds [...], which is not a card"},
+      {"\"As\",\"10h\"", longCard + ",\"10h\"", "\"dealt\" holds \"" + std::string(40, 'K') + "\"..., which"},
+      {"\"time\":\"t\"", "\"time\":\"t\"," + longCard + ":1," + longCard + ":2", "the key \"KKKK"},
+      {"\"time\":\"t\"", "\"time\":\"t" + std::string(5000, 'K') + "\x01\"", "not JSON ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::string line = good;
+    line.replace(line.find(c.from), c.from.size(), c.to);
+    HandLog hand;
+    std::string error;
+    EXPECT_FALSE(ParseRecordLine(line, hand, &error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
   }
 }
 
@@ -1140,7 +1175,7 @@ TEST(CoachPanel, HoldsOfEqualValueAreAllBest) {
     }
     // The review of the hand held four: no miss.
     std::string line = R"({"time":"t","bet":B,"dealt":[D],"held":[H],"final":[F],"class":5,"pay":P,)"
-                       R"("doubles":[],"credits":10,"winnings":0})";
+                       R"("doubles":[],"credits":10,"winnings":1000})";
     std::string dealt, held, drawn;
     for (int p = 0; p < 5; ++p) {
       dealt += (p ? "," : "") + ("\"" + CardText(c.deal[p]) + "\"");

@@ -71,6 +71,9 @@ TEST(PadLayout, SettingsRemapAndRefuseWhatIsNotThere) {
   EXPECT_EQ(BindingsWith(l, *ParsePadInput("guide"))[0]->holdMs, kComboHoldMs);  // still held
   ASSERT_TRUE(ApplyPadSetting(l, "mk20", "y+b", &error)) << error;
   EXPECT_EQ(BindingsWith(l, *ParsePadInput("b")).size(), 2u);  // card 4, and the combination
+  // An input given twice in one line sends its key once a press.
+  ASSERT_TRUE(ApplyPadSetting(l, "hold1", "3, 3 3", &error)) << error;
+  EXPECT_EQ(BindingsWith(l, PadInput{PadInput::Kind::Raw, 3}).size(), 1u);
 
   struct Bad {
     const char* action;

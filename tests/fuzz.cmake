@@ -1,7 +1,9 @@
 # The fuzzers (clang's libFuzzer), each with a bounded ctest run on a fresh
 # corpus seeded from files of its own: the picture decoder (and the game's
 # pictures when they have been built), the record's line reader with the
-# review, the statistics' history reader and the settings reader.
+# review, the statistics' history reader, the settings reader, the strategy
+# card's reader with its check of every deal, the [pad] and [cabinet]
+# bindings, --keys-file with the game it plays, and classify's input.
 if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # The code under test is compiled in, so libFuzzer's main meets no gtest
   # main and its coverage is seen; what else it calls comes from the
@@ -39,6 +41,25 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
                 SEEDS history_seeds SECONDS 30 MAX_LEN 4096)
   revovi_fuzzer(settings_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/app/settings.cpp LIBS revovi_platform
                 SEEDS settings_seeds SECONDS 30 MAX_LEN 4096)
+  revovi_fuzzer(strategy_card_fuzz
+                SOURCES ${PROJECT_SOURCE_DIR}/src/coach/strategy_card.cpp ${PROJECT_SOURCE_DIR}/src/odds/strategy.cpp
+                LIBS revovi_coach nlohmann_json::nlohmann_json
+                SEEDS strategy_card_seeds SECONDS 40 MAX_LEN 16384)
+  revovi_fuzzer(pad_bindings_fuzz
+                SOURCES ${PROJECT_SOURCE_DIR}/src/platform/desktop/pad_layout.cpp ${PROJECT_SOURCE_DIR}/src/app/settings.cpp
+                LIBS revovi_platform
+                SEEDS pad_bindings_seeds SECONDS 20 MAX_LEN 2048)
+  # The game's picture files are what the run shows.
+  revovi_fuzzer(keys_file_fuzz
+                SOURCES ${PROJECT_SOURCE_DIR}/src/app/options.cpp ${PROJECT_SOURCE_DIR}/src/platform/keys.cpp
+                LIBS revovi_app revovi_headless
+                SEEDS keys_file_seeds SECONDS 30 MAX_LEN 512)
+  target_compile_definitions(keys_file_fuzz PRIVATE REVOVI_FUZZ_DATA="${PROJECT_BINARY_DIR}/data")
+  add_dependencies(keys_file_fuzz revovi_pictures_data)
+  revovi_fuzzer(classify_fuzz
+                SOURCES ${PROJECT_SOURCE_DIR}/src/analyze/classify.cpp ${PROJECT_SOURCE_DIR}/src/analyze/stream_io.cpp
+                LIBS revovi_payout CLI11::CLI11
+                SEEDS classify_seeds SECONDS 20 MAX_LEN 1024)
 elseif(REVOVI_FUZZ)
   message(STATUS "REVOVI_FUZZ needs clang; the fuzzers are not built with ${CMAKE_CXX_COMPILER_ID}")
 endif()

@@ -79,6 +79,8 @@ TEST(History, SessionsAddUpAndWhatIsNoHistoryIsSaid) {
       {SessionLine(1, 1, 0, 0, "") + "\n" +
            R"({"hands":1,"staked":1,"paid":1e13,"best_holds":0,"hold_cost":0,"by_rule":[]})",
        "line 2: no count \"paid\""},
+      {SessionLine(1, 1, 0, 0, "").insert(1, "\"later\":" + std::string(20000, '[') + std::string(20000, ']') + ","),
+       "line 1: nested deeper than 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));
@@ -106,6 +108,21 @@ TEST(History, TheSumsOfManySessionsAtTheirBoundsDoNotOverflow) {
   EXPECT_EQ(all.byRule.at(0).times, std::numeric_limits<int>::max()) << "3e9 times, more than an int holds";
   EXPECT_TRUE(std::isfinite(all.holdCost) && std::isfinite(all.byRule.at(0).cost));
   EXPECT_DOUBLE_EQ(all.byRule.at(0).cost, 3e15);
+}
+
+// What a later version or a hand edit adds to a session is not kept, so it
+// is never written back: only the figures the game writes.
+TEST(History, OnlyTheKeysTheGameWritesAreKept) {
+  std::vector<Json> sessions;
+  std::string error;
+  ASSERT_TRUE(ParseHistory(
+      SessionLine(1, 1, 0, 0, R"({"rule":"pair","times":1,"cost":1,"note":[1]})").insert(1, R"("later":{"a":[1,2]},)"),
+      sessions, &error))
+      << error;
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_FALSE(sessions[0].contains("later"));
+  EXPECT_EQ(sessions[0]["hands"], 1);
+  EXPECT_EQ(sessions[0]["by_rule"][0].dump(), R"({"rule":"pair","times":1,"cost":1})");
 }
 
 TEST(History, ThePlaceFollowsTheDataFolderRules) {

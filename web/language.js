@@ -97,6 +97,8 @@
   // catalogues.js, then the language's pictures.
   var loaded = null;
   function load(src) {
+    // What a file before it defined does not count for this one.
+    window.REVOVI_CATALOGUES = window.REVOVI_PICTURES = window.REVOVI_SCREEN_TEXTS = undefined;
     return new Promise(function (resolve, reject) {
       var s = document.createElement('script');
       s.src = src;
@@ -104,6 +106,15 @@
       s.onerror = reject;
       document.head.appendChild(s);
     });
+  }
+  // An empty or cut catalogues.js (a server half-way through an update)
+  // defines less than this; it is said, and the next choice loads it again.
+  function complete() {
+    var c = window.REVOVI_CATALOGUES, p = window.REVOVI_PICTURES, s = window.REVOVI_SCREEN_TEXTS;
+    if (!c || typeof c !== 'object' || !p || typeof p !== 'object' || !s || typeof s !== 'object' ||
+        !Object.keys(c).length || !Object.keys(c).every(function (k) { return Array.isArray(p[k]); })) {
+      throw new Error('catalogues.js defines too little');
+    }
   }
   function fetchPictures(code) {
     if (code === 'fi' || pictures[code]) return Promise.resolve();
@@ -221,6 +232,7 @@
   Module.revoviSpeak = function () {
     var want = Module.revoviWant;
     (loaded = loaded || load('catalogues.js')).then(function () {
+      complete();
       var all = codes();
       if (want === 'next') want = all[(all.indexOf(current) + 1) % all.length];
       if (all.indexOf(want) < 0) want = 'fi';

@@ -55,6 +55,27 @@ Module.revoviStats = function (worker) {
   var last = null;    // the worker's last review
   var view = null;
 
+  // Whether a JSON text nests at most `most` deep: the browser's readers and
+  // writers (JSON.stringify, join) recurse, and a text thousands deep
+  // overflows their stack. A hand's line is three deep, the store four.
+  function shallow(text, most) {
+    var depth = 0, quoted = false;
+    for (var i = 0; i < text.length; i++) {
+      var c = text.charCodeAt(i);
+      if (quoted) {
+        if (c === 92) i++;
+        else if (c === 34) quoted = false;
+      } else if (c === 34) {
+        quoted = true;
+      } else if (c === 91 || c === 123) {
+        if (++depth > most) return false;
+      } else if (c === 93 || c === 125) {
+        depth--;
+      }
+    }
+    return true;
+  }
+
   function storage() {
     try { return window.localStorage || null; } catch (e) { return null; }
   }
@@ -68,9 +89,10 @@ Module.revoviStats = function (worker) {
     try { text = s.getItem(KEY); } catch (e) { problem = 'noStorage'; return memory; }
     if (text === null) return problem === 'full' ? memory : { sessions: [] };
     try {
-      var data = JSON.parse(text);
+      var data = shallow(text, 8) ? JSON.parse(text) : null;
       if (data && Array.isArray(data.sessions) && data.sessions.every(function (x) {
-        return x && typeof x.start === 'string' && Array.isArray(x.lines);
+        return x && typeof x.start === 'string' && Array.isArray(x.lines) &&
+          x.lines.every(function (l) { return typeof l === 'string'; });
       })) return problem === 'full' ? memory : data;
     } catch (e) { /* below */ }
     broken = text;
@@ -177,7 +199,9 @@ Module.revoviStats = function (worker) {
     var data = load();
     var out = broken !== null ? { broken: broken } : {
       sessions: data.sessions.map(function (x) {
-        return { start: x.start, hands: x.lines.map(function (l) { try { return JSON.parse(l); } catch (e) { return l; } }) };
+        return { start: x.start, hands: x.lines.map(function (l) {
+          try { return shallow(l, 8) ? JSON.parse(l) : l; } catch (e) { return l; }
+        }) };
       }),
       all: last ? last.all : null
     };

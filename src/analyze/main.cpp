@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,13 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   for (const Command& c : commands)
-    if (c.sub->parsed()) return c.run();
+    if (c.sub->parsed()) {
+      try {
+        return c.run();
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "revovi-analyze %s: %s\n", c.sub->get_name().c_str(), e.what());
+        return kExitFailed;
+      }
+    }
   return kExitUsage;
 }

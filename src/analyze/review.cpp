@@ -6,6 +6,7 @@
 #include "analyze/play.h"
 #include "coach/exact_ranker.h"
 #include "coach/review.h"
+#include "platform/whole_file.h"
 
 namespace revovi::analyze {
 
@@ -18,6 +19,8 @@ struct ReviewOptions {
 
 int Review(const ReviewOptions& options) {
   const std::string& path = options.path;
+  if (const std::string same = SameFile({{"the record", path}, {"--html", options.html}}); !same.empty())
+    return UsageError("review", same);
   std::ifstream in(path, std::ios::binary);
   if (!in) return UsageError("review", "cannot read " + path);
   auto ranker = MakeExactRankerOf(std::string(BuiltReturns()));

@@ -1,11 +1,13 @@
 // simulate: hands played through the real game on the headless platform,
 // their return beside the exact one.
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,20 +32,30 @@ struct SimulateOptions {
 // The card in the file, for the options' play; nothing after a message.
 std::optional<odds::StrategyCard> ReadCard(const std::string& path, const odds::Play& play) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (in) {
+    std::array<char, 65536> chunk;
+    while (text.size() <= kMaxCardBytes && in.read(chunk.data(), chunk.size()).gcount() > 0)
+      text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (!in && !in.eof()) {
     UsageError("simulate", "cannot read " + path);
     return std::nullopt;
   }
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   std::string error;
-  auto card = j.is_discarded() ? std::nullopt : CardFromJson(j, &error);
+  const std::optional<odds::StrategyCard> card = ReadStrategyCard(text, &error);
   if (!card) {
-    UsageError("simulate", path + ": " + (j.is_discarded() ? std::string("not JSON") : error));
+    UsageError("simulate", path + ": " + error);
     return std::nullopt;
   }
   if (card->play.bet != play.bet || card->play.doubleUp != play.doubleUp) {
     UsageError("simulate", path + " is the card of bet " + std::to_string(card->play.bet) + ", double-up " +
                                DoubleName(card->play) + ": give the same --bet and --double");
+    return std::nullopt;
+  }
+  // A deal without a rule would leave the player at the keys with nothing to hold.
+  if (const std::string fault = CardCoverFault(*card, odds::DealPatterns(play)); !fault.empty()) {
+    UsageError("simulate", path + ": " + fault);
     return std::nullopt;
   }
   return card;
@@ -62,6 +74,11 @@ int Simulate(const SimulateOptions& options) {
   Progress progress("simulate", options.play.json);
   std::vector<Tally> tallies(static_cast<std::size_t>(threads));
   std::vector<std::atomic<uint64_t>> done(static_cast<std::size_t>(threads));
+  // What stopped a machine: said once all have stopped, and the others stop
+  // at their next report.
+  std::vector<std::string> failures(static_cast<std::size_t>(threads));
+  std::atomic<bool> failed = false;
+  struct Stopped {};
   const auto start = std::chrono::steady_clock::now();
   {
     std::vector<std::jthread> machines;
@@ -71,19 +88,38 @@ int Simulate(const SimulateOptions& options) {
       // deal different hands.
       const uint32_t seed = options.seed + static_cast<uint32_t>(t) * (0xFFFFFFFFu / static_cast<uint32_t>(threads));
       machines.emplace_back([&, t, share, seed] {
-        tallies[t] = PlayHands(
-            engine, play, share, seed,
-            [&, t](uint64_t n) {
-              done[t] = n;
-              if (t == 0) {
-                uint64_t all = 0;
-                for (const auto& d : done) all += d;
-                progress.Show(static_cast<double>(all) / static_cast<double>(options.hands));
-              }
-            },
-            card ? &rules : nullptr);
+        try {
+          tallies[t] = PlayHands(
+              engine, play, share, seed,
+              [&, t](uint64_t n) {
+                if (failed) throw Stopped{};
+                done[t] = n;
+                if (t == 0) {
+                  uint64_t all = 0;
+                  for (const auto& d : done) all += d;
+                  progress.Show(static_cast<double>(all) / static_cast<double>(options.hands));
+                }
+              },
+              card ? &rules : nullptr);
+        } catch (const Stopped&) {
+        } catch (const std::exception& e) {
+          failures[t] = e.what();
+          failed = true;
+        } catch (...) {
+          failures[t] = "an unknown error";
+          failed = true;
+        }
       });
     }
+  }
+  if (failed) {
+    progress.Done();
+    for (const std::string& f : failures)
+      if (!f.empty()) {
+        std::fprintf(stderr, "revovi-analyze simulate: a machine stopped: %s\n", f.c_str());
+        break;
+      }
+    return kExitFailed;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   progress.Done();

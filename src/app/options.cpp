@@ -18,6 +18,7 @@
 
 #include "platform/keys.h"
 #include "platform/language.h"
+#include "platform/whole_file.h"
 
 namespace revovi {
 
@@ -97,42 +98,6 @@ bool ReadKeysFile(const std::string& path, std::string& text, std::string* why) 
   }
   close(fd);
   return true;
-}
-
-// Where a path leads, to tell two spellings of one file apart from two
-// files: the file's device and inode, or for a file not yet made its
-// folder's and its name. Devices (/dev/null for both) are no conflict.
-struct Place {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  std::string name;  // of a file not yet made
-};
-std::optional<Place> PlaceOf(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0) {
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return std::nullopt;
-    return Place{st.st_dev, st.st_ino, {}};
-  }
-  const std::filesystem::path p(path);
-  const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
-  if (stat(folder.c_str(), &st) != 0) return std::nullopt;
-  return Place{st.st_dev, st.st_ino, p.filename().string()};
-}
-
-// Two of the files the run reads or writes that are one file: the second
-// would overwrite the first.
-std::string SameFile(const std::vector<std::pair<const char*, std::string>>& files) {
-  std::vector<std::pair<const char*, Place>> seen;
-  for (const auto& [option, path] : files) {
-    if (path.empty()) continue;
-    const std::optional<Place> place = PlaceOf(path);
-    if (!place) continue;
-    for (const auto& [other, at] : seen)
-      if (at.dev == place->dev && at.ino == place->ino && at.name == place->name)
-        return std::string(other) + " and " + option + " name the same file (" + path + "); give each its own";
-    seen.emplace_back(option, *place);
-  }
-  return {};
 }
 
 }  // namespace

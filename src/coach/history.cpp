@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 
+#include "coach/json_read.h"
 #include "coach/record.h"
 #include "coach/session.h"
 #include "coach/strategy_card.h"
@@ -62,6 +63,25 @@ std::string WhatIsWrong(const Json& s) {
       return "a rule of \"by_rule\" without its \"rule\", \"times\" and \"cost\"";
   }
   return {};
+}
+
+// A session's line is three deep (by_rule's entries); a deeper one is no session.
+constexpr int kMaxSessionDepth = 8;
+
+// A session as the game writes it: only the keys it writes are kept, so
+// nothing else read is written back.
+Json KnownKeys(const Json& s) {
+  static const Json kShape = HistoryEntry(ReviewResult{}, "");
+  Json out = Json::object();
+  for (const auto& [key, value] : s.items())
+    if (kShape.contains(key)) out[key] = value;
+  for (Json& r : out["by_rule"]) {
+    Json kept = Json::object();
+    for (const char* key : {"rule", "fi", "times", "cost"})
+      if (r.contains(key)) kept[key] = r[key];
+    r = std::move(kept);
+  }
+  return out;
 }
 
 // The other runs' writes and clears wait on a lock file beside the history
@@ -150,11 +170,11 @@ bool ParseHistory(std::string_view text, std::vector<Json>& sessions, std::strin
       return false;
     };
     if (line.size() > kMaxRecordLineBytes) return fail("too long for a session");
-    Json session = Json::parse(line, nullptr, false);
-    if (session.is_discarded()) return fail("not JSON");
-    const std::string why = WhatIsWrong(session);
-    if (!why.empty()) return fail(why);
-    read.push_back(std::move(session));
+    std::string why;
+    const std::optional<Json> session = ReadJson<Json>(line, kMaxSessionDepth, &why);
+    if (!session) return fail(why);
+    if (why = WhatIsWrong(*session); !why.empty()) return fail(why);
+    read.push_back(KnownKeys(*session));
   }
   sessions = std::move(read);
   return true;

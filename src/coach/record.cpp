@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "coach/json_read.h"
 #include "machine/state.h"
 #include "money/paytable.h"
 #include "odds/model.h"
@@ -50,7 +51,7 @@ int Whole(const Json& j, const char* name, int min, int max) {
 Card ReadCard(const Json& v, const char* name) {
   if (v.is_string())
     if (auto c = ParseCard(v.get<std::string>())) return *c;
-  throw Bad{std::string("\"") + name + "\" holds " + v.dump() + ", which is not a card"};
+  throw Bad{std::string("\"") + name + "\" holds " + JsonPrefix(v) + ", which is not a card"};
 }
 
 Deal FiveCards(const Json& j, const char* name) {
@@ -119,6 +120,10 @@ void CheckHand(const HandLog& h) {
       throw Bad{std::string("a call of ") + d.call + " on " + Text(d.card) + (d.won ? " cannot win" : " cannot lose")};
     stake *= 2;
   }
+  // The win is counted into the bank before the line is written.
+  if (h.winnings < h.Paid())
+    throw Bad{"\"winnings\" is " + std::to_string(h.winnings) + ", but the hand paid " + std::to_string(h.Paid()) +
+              " mk into them"};
 }
 
 }  // namespace
@@ -146,7 +151,9 @@ bool ParseRecordLine(std::string_view line, HandLog& hand, std::string* error) {
     // record never has two.
     std::vector<std::set<std::string>> keys;
     std::string twice;
-    const Json j = Json::parse(line, [&](int, Json::parse_event_t event, Json& parsed) {
+    std::string why;
+    // A hand's line is three deep (its double-ups); a deeper one is no hand.
+    const std::optional<Json> read = ReadJson<Json>(line, 8, &why, [&](Json::parse_event_t event, const Json& parsed) {
       if (event == Json::parse_event_t::object_start)
         keys.emplace_back();
       else if (event == Json::parse_event_t::object_end && !keys.empty())
@@ -154,9 +161,10 @@ bool ParseRecordLine(std::string_view line, HandLog& hand, std::string* error) {
       else if (event == Json::parse_event_t::key && !keys.empty() && twice.empty() &&
                !keys.back().insert(parsed.get<std::string>()).second)
         twice = parsed.get<std::string>();
-      return true;
     });
-    if (!twice.empty()) throw Bad{"the key \"" + twice + "\" is given twice"};
+    if (!read) throw Bad{why};
+    const Json& j = *read;
+    if (!twice.empty()) throw Bad{"the key " + JsonPrefix(Json(twice)) + " is given twice"};
     if (!j.is_object()) throw Bad{"not a JSON object"};
     HandLog h;
     h.bet = Whole(j, "bet", 1, 5);
@@ -189,7 +197,7 @@ bool ParseRecordLine(std::string_view line, HandLog& hand, std::string* error) {
     hand = std::move(h);
     return true;
   } catch (const Json::exception& e) {
-    if (error) *error = std::string("not JSON (") + e.what() + ")";
+    if (error) *error = std::string("not a hand (") + e.what() + ")";
   } catch (const Bad& b) {
     if (error) *error = b.what;
   }

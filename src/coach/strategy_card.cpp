@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "coach/json_read.h"
 #include "coach/session.h"
 
 namespace revovi {
@@ -28,12 +29,16 @@ std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& j, std::str
     return std::nullopt;
   };
   if (!j.is_object()) return fail("not a card: a JSON object was expected");
-  if (!j.contains("bet") || !j["bet"].is_number_integer() || j["bet"].get<int>() < 1 || j["bet"].get<int>() > 5)
+  // Compared as read: 4294967297 is no 1.
+  if (!j.contains("bet") || !j["bet"].is_number_integer() || j["bet"] < 1 || j["bet"] > 5)
     return fail("\"bet\" must be a whole number from 1 to 5");
   if (!j.contains("double") || !j["double"].is_string() || (j["double"] != "none" && j["double"] != "best"))
     return fail("\"double\" must be \"none\" or \"best\"");
   if (!j.contains("rules") || !j["rules"].is_array() || j["rules"].empty())
     return fail("\"rules\" must be a list of rules");
+  if (j["rules"].size() > kMaxCardRules)
+    return fail("\"rules\" holds " + std::to_string(j["rules"].size()) + " rules, more than a card's " +
+                std::to_string(kMaxCardRules));
   odds::StrategyCard card;
   card.play = {j["bet"].get<int>(), j["double"] == "best"};
   if (j.contains("return") && j["return"].is_number()) card.cardReturn = j["return"].get<double>();
@@ -43,11 +48,11 @@ std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& j, std::str
     const std::string where = "rule " + std::to_string(i + 1) + ": ";
     if (!r.is_object() || !r.contains("patterns") || !r["patterns"].is_array() || r["patterns"].empty())
       return fail(where + "\"patterns\" must be a list of pattern codes");
+    if (r["patterns"].size() > kMaxCardRules) return fail(where + "more patterns than a card has");
     odds::Rule rule;
     for (const nlohmann::json& code : r["patterns"]) {
       const auto p = code.is_string() ? odds::Pattern::FromCode(code.get<std::string>()) : std::nullopt;
-      if (!p)
-        return fail(where + "\"" + (code.is_string() ? code.get<std::string>() : code.dump()) + "\" is no pattern");
+      if (!p) return fail(where + JsonPrefix(code) + " is no pattern");
       rule.patterns.push_back(*p);
     }
     rule.english =
@@ -57,6 +62,26 @@ std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& j, std::str
     card.rules.push_back(std::move(rule));
   }
   return card;
+}
+
+std::optional<odds::StrategyCard> ReadStrategyCard(std::string_view text, std::string* error) {
+  if (text.size() > kMaxCardBytes) {
+    *error = "over " + std::to_string(kMaxCardBytes >> 20) + " MiB, too large for a card";
+    return std::nullopt;
+  }
+  const std::optional<nlohmann::json> j = ReadJson<nlohmann::json>(text, kMaxCardDepth, error);
+  return j ? CardFromJson(*j, error) : std::nullopt;
+}
+
+std::string CardCoverFault(const odds::StrategyCard& card, const odds::DealPatterns& deals) {
+  const std::optional<odds::PackedDeal> deal = deals.FirstUncovered(CardPatterns(card));
+  if (!deal) return {};
+  std::string cards;
+  for (int p = 1; p <= 5; ++p)
+    if (p != deal->joker) cards += CardText(odds::CardOfIndex(deal->cards[static_cast<std::size_t>(p - 1)])) + " ";
+  if (deal->joker) cards += "* ";
+  cards.pop_back();
+  return "no rule holds anything of the deal " + cards;
 }
 
 const std::vector<std::string>& ShortCardRules(int bet, bool doubleUp) {

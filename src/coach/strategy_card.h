@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "odds/strategy.h"
@@ -13,9 +14,20 @@
 
 namespace revovi {
 
+// A card's limits as a file: the full card of any play is well within them.
+inline constexpr std::size_t kMaxCardBytes = 1 << 20, kMaxCardRules = 1000;
+inline constexpr int kMaxCardDepth = 8;
+
 nlohmann::ordered_json CardToJson(const odds::StrategyCard& card);
 // Nothing, and *error saying what is wrong, when it is no card.
 std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& json, std::string* error);
+// The card in a file's text, within the limits; nothing and *error
+// otherwise.
+std::optional<odds::StrategyCard> ReadStrategyCard(std::string_view text, std::string* error);
+// Why a card cannot be played by: the first deal of its play no rule of
+// it matches ("no rule holds anything of the deal 2c 3c 4c 5c 7d"); empty
+// when every deal has a rule. `deals` are those of the card's play.
+std::string CardCoverFault(const odds::StrategyCard& card, const odds::DealPatterns& deals);
 // The twelve-rule card's rules, in Finnish, as revovi-analyze strategy
 // --max-rules 12 makes them (bets 1 and 2 have one card whatever the
 // double-up; bets 3 to 5 one without it, and with its best play one for bet 3

@@ -187,6 +187,12 @@ void ClassesOfHold(const Completions& c, bool dealtJoker, unsigned k, unsigned h
 
 }  // namespace
 
+std::vector<std::array<uint8_t, 5>> CardSetsUpToSuits(const Deck& deck, int size) {
+  std::vector<std::array<uint8_t, 5>> out;
+  for (const SuitClass& sc : SuitClasses(deck, size)) out.push_back(sc.cards);
+  return out;
+}
+
 // The worth of the holds of one deal for one way of playing, from the
 // completions of its cards. Items are the cards in the order given, and with
 // a dealt joker (four cards) the joker as item 4.

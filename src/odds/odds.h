@@ -134,6 +134,10 @@ class Odds {
   mutable std::array<std::unique_ptr<PayCounts>, 10> pays_;
 };
 
+// The deck's sets of `size` cards (4 or 5, by card index, lowest first), one
+// for each family of sets that differ only by a change of suits.
+std::vector<std::array<uint8_t, 5>> CardSetsUpToSuits(const Deck& deck, int size);
+
 // The machine's card of a card index (kJokerCard the joker): DealOf's way
 // back, for the card's one text, CardText.
 inline constexpr int kJokerCard = 100;

@@ -379,12 +379,17 @@ Pattern Describe(const uint8_t* cards, int count, unsigned held) {
       return m;
     }
   }
-  std::vector<int> counts;
+  std::array<int, 5> counts{};
+  int groups = 0;
   for (int r = 1; r <= 13; ++r)
-    if (perRank[static_cast<std::size_t>(r)]) counts.push_back(perRank[static_cast<std::size_t>(r)]);
-  std::sort(counts.begin(), counts.end(), std::greater<>());
-  for (std::size_t i = 0; i < counts.size(); ++i) p.groups += (i ? "+" : "") + std::to_string(counts[i]);
-  const bool distinct = static_cast<int>(counts.size()) == p.real;
+    if (perRank[static_cast<std::size_t>(r)])
+      counts[static_cast<std::size_t>(groups++)] = perRank[static_cast<std::size_t>(r)];
+  std::sort(counts.begin(), counts.begin() + groups, std::greater<>());
+  for (int i = 0; i < groups; ++i) {
+    if (i) p.groups += '+';
+    p.groups += static_cast<char>('0' + counts[static_cast<std::size_t>(i)]);
+  }
+  const bool distinct = groups == p.real;
   if (distinct && p.real >= 2 && std::popcount(suits) == 1) p.suited = true;
   if (distinct && p.real >= 1)
     for (unsigned s : kStraights) p.ways += (ranks & ~s) == 0;
@@ -654,6 +659,38 @@ CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Pack
           return out;
         }
   return out;
+}
+
+DealPatterns::DealPatterns(const Play& play, const Deck& deck) {
+  std::map<std::vector<int>, int> offers;
+  for (int size : JokerAtBet(play.bet) ? std::vector<int>{5, 4} : std::vector<int>{5})
+    for (const std::array<uint8_t, 5>& cards : CardSetsUpToSuits(deck, size)) {
+      // Every hold's pattern, each once.
+      std::vector<Pattern> seen;
+      for (unsigned k = 1; k < 32; ++k)
+        if (Pattern p = Describe(cards.data(), size, k); std::find(seen.begin(), seen.end(), p) == seen.end())
+          seen.push_back(std::move(p));
+      std::vector<int> offered;
+      for (Pattern& p : seen)
+        offered.push_back(ids_.emplace(std::move(p), static_cast<int>(ids_.size())).first->second);
+      std::sort(offered.begin(), offered.end());
+      if (!offers.emplace(offered, static_cast<int>(offers_.size())).second) continue;
+      PackedDeal deal;
+      deal.cards = cards;
+      if (size == 4) deal.joker = 5;
+      offers_.push_back({std::move(offered), deal});
+    }
+}
+
+std::optional<PackedDeal> DealPatterns::FirstUncovered(const std::vector<std::vector<Pattern>>& rules) const {
+  std::vector<char> onCard(ids_.size(), 0);
+  for (const std::vector<Pattern>& rule : rules)
+    for (const Pattern& p : rule)
+      if (const auto it = ids_.find(p); it != ids_.end()) onCard[static_cast<std::size_t>(it->second)] = 1;
+  for (const Offer& o : offers_)
+    if (std::none_of(o.ids.begin(), o.ids.end(), [&](int id) { return onCard[static_cast<std::size_t>(id)]; }))
+      return o.deal;
+  return std::nullopt;
 }
 
 }  // namespace revovi::odds

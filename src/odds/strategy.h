@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -72,5 +73,23 @@ struct CardChoice {
   int rule = -1;
 };
 CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const PackedDeal& deal);
+
+// The patterns every deal of a play offers, gathered once (a second or so):
+// whether a card has a rule for every deal.
+class DealPatterns {
+ public:
+  explicit DealPatterns(const Play& play, const Deck& deck = {});
+  // The first deal (its cards lowest first, the joker last) for which no
+  // rule of the card matches any hold; nothing when every deal has one.
+  std::optional<PackedDeal> FirstUncovered(const std::vector<std::vector<Pattern>>& rules) const;
+
+ private:
+  struct Offer {
+    std::vector<int> ids;  // of the patterns, by ids_
+    PackedDeal deal;       // the first deal that offers them
+  };
+  std::map<Pattern, int> ids_;
+  std::vector<Offer> offers_;
+};
 
 }  // namespace revovi::odds

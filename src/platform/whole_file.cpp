@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace revovi {
 
@@ -140,6 +141,56 @@ FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxBytes, std::st
 std::string PlayerFilePath(const char* base, const char* home, const char* fallback, const char* name) {
   if (base && fs::path(base).is_absolute()) return (fs::path(base) / "revovi" / name).string();
   if (home && *home) return (fs::path(home) / fallback / "revovi" / name).string();
+  return {};
+}
+
+namespace {
+
+// Where a path leads, to tell two spellings of one file apart from two
+// files: the file's device and inode, or for a file not yet made its
+// folder's and its name. Devices (/dev/null for both) are no conflict.
+struct Place {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string name;  // of a file not yet made
+  bool operator==(const Place&) const = default;
+};
+
+std::optional<Place> PlaceOf(std::string path) {
+  namespace fs = std::filesystem;
+  struct stat st {};
+  // A link whose target is not yet made leads where the target will be
+  // written; a chain too long for the system is left as it is.
+  for (int hops = 0; hops < 40 && stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+       ++hops) {
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = (target.is_absolute() ? target : fs::path(path).parent_path() / target).string();
+  }
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return std::nullopt;
+    return Place{st.st_dev, st.st_ino, {}};
+  }
+  const fs::path p(path);
+  const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+  if (stat(folder.c_str(), &st) != 0) return std::nullopt;
+  return Place{st.st_dev, st.st_ino, p.filename().string()};
+}
+
+}  // namespace
+
+std::string SameFile(const std::vector<std::pair<const char*, std::string>>& files) {
+  std::vector<std::pair<const char*, Place>> seen;
+  for (const auto& [option, path] : files) {
+    if (path.empty()) continue;
+    const std::optional<Place> place = PlaceOf(path);
+    if (!place) continue;
+    for (const auto& [other, at] : seen)
+      if (at == *place)
+        return std::string(other) + " and " + option + " name the same file (" + path + "); give each its own";
+    seen.emplace_back(option, *place);
+  }
   return {};
 }
 

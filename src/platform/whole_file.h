@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace revovi {
 
@@ -36,5 +38,12 @@ FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxBytes, std::st
 // variable's value is an absolute path, else HOME/FALLBACK/revovi/NAME;
 // empty when neither is known.
 std::string PlayerFilePath(const char* base, const char* home, const char* fallback, const char* name);
+
+// Of the files a run reads or writes (option, path), the first two that are
+// one file however they are spelt (./x, a folder and "..", a symbolic link,
+// even one whose target is not yet made, a hard link): "A and B name the
+// same file (PATH); give each its own". Empty when none; devices and empty
+// paths take part in no pair.
+std::string SameFile(const std::vector<std::pair<const char*, std::string>>& files);
 
 }  // namespace revovi

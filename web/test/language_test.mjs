@@ -271,6 +271,36 @@ for (const [name, init] of [
   await context.close();
 }
 
+// ---- a catalogue file empty or cut short: said, Finnish kept, the next
+// click loads it again ----
+{
+  const whole = await (await fetch(`${served.base}/catalogues.js`)).text();
+  for (const [name, body] of [['empty', ''], ['cut short', whole.slice(0, whole.indexOf('var REVOVI_SCREEN_TEXTS'))],
+                              ['cut mid-line', whole.slice(0, 400)]]) {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: 'block' });
+    let asked = 0;
+    await context.route('**/catalogues.js', (route) => (asked++ === 0
+      ? route.fulfill({ status: 200, contentType: 'text/javascript', body }) : route.continue()));
+    const page = await context.newPage();
+    await page.goto(`${served.base}/index.html?seed=${seed}`);
+    await settle(page);
+    await page.click('#lang');
+    await page.waitForFunction(() => /Kielen tiedostoja/.test(document.getElementById('status').textContent), null,
+                               { timeout: 20000 }).catch(() => {});
+    const bad = await language(page);
+    check(`catalogues ${name}: said, and the page stays Finnish`, bad.lang === 'fi' &&
+          bad.status.startsWith('Kielen tiedostoja ei saatu ladattua') && bad.mute === 'Ääni: päällä',
+          JSON.stringify(bad).slice(0, 300));
+    await page.click('#lang');
+    await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 20000 })
+      .catch(() => {});
+    const good = await language(page);
+    check(`catalogues ${name}: the next click loads them again`, asked === 2 && good.lang === 'en' &&
+          good.mute === 'Sound: on', `${asked} ${JSON.stringify(good).slice(0, 300)}`);
+    await context.close();
+  }
+}
+
 await browser.close();
 served.close();
 finish();

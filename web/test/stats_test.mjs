@@ -35,6 +35,7 @@ async function openStats(page) {
                              !document.getElementById('stats').innerText.includes('Lasketaan'), null,
                              { timeout: 60000 });
 }
+let keptLine = null;  // a hand's line as the page keeps it
 const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#stats tr')].map((tr) =>
   [...tr.children].map((c) => c.textContent)));
 
@@ -51,6 +52,7 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
         !served.sent.some((r) => r.path === '/stats.js'));
   await twoHands(page);
   const kept = await stored(page);
+  keptLine = kept && kept.sessions[0].lines[0];
   check('stats: the two hands played with the coach are kept in the browser',
         kept && kept.sessions.length === 1 && kept.sessions[0].lines.length === 2, JSON.stringify(kept));
   const record = await page.evaluate(async () =>
@@ -108,6 +110,42 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
   await page.waitForFunction(() => document.getElementById('stats').innerText.includes('Ei vielä tilastoa'));
   check('stats: cleared, nothing is kept', (await stored(page)) === null);
   check('stats: no errors on the page', errors.length === 0, errors.join(' | '));
+  await context.close();
+}
+
+// ---- a kept history nested thousands deep: a bad line said, a store of no
+// lines said broken; the view and the download still work ----
+{
+  const deep = (n) => '['.repeat(n) + ']'.repeat(n);
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block',
+                                             acceptDownloads: true });
+  await context.addInitScript((history) => {
+    if (!sessionStorage.getItem('seeded')) localStorage.setItem('revovi-history', history);
+    sessionStorage.setItem('seeded', '1');
+  }, JSON.stringify({ sessions: [{ start: '2026-12-24T10:00:00Z', lines: [keptLine,
+    String(keptLine).replace(/"dealt":\["[^"]*"/, '"dealt":[' + deep(50000))] }] }));
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await settle(page);
+  await openStats(page);
+  const rows = await figures(page);
+  check('stats: a kept line nested deep is passed over, the other hand reviewed',
+        rows.length === 2 && rows[1][0] === 'Kaikki istunnot (1)' && rows[1][1] === '1', JSON.stringify(rows));
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 30000 }).catch(() => null),
+                                        page.click('#stats .download')]);
+  const saved = download ? JSON.parse(fs.readFileSync(await download.path(), 'utf8')) : { sessions: [{ hands: [] }] };
+  check('stats: the download keeps the deep line as its text', saved.sessions[0].hands.length === 2 &&
+        saved.sessions[0].hands[0].dealt.length === 5 && typeof saved.sessions[0].hands[1] === 'string');
+  await page.click('#stats .close');
+  await page.evaluate((lines) => localStorage.setItem('revovi-history',
+    '{"sessions":[{"start":"2026-12-24T10:00:00Z","lines":' + lines + '}]}'), deep(100000));
+  await page.click('#stats-button');
+  await page.waitForFunction(() => document.querySelector('#stats .note').textContent !== '', null,
+                             { timeout: 30000 }).catch(() => {});
+  const note = await page.evaluate(() => document.querySelector('#stats .note').textContent);
+  check('stats: a store whose lines are lists nested deep is said broken', note.includes('rikki'), note);
+  check('stats: no errors on the page with a deep history', errors.length === 0, errors.join(' | ').slice(0, 300));
   await context.close();
 }
 

@@ -155,7 +155,9 @@ bool ParseBindings(std::string_view action, uint8_t key, int holdMs, std::string
       from = plus + 1;
     }
     if (b.inputs.size() > 1 && !held) b.holdMs = kComboHoldMs;
-    added.push_back(std::move(b));
+    // An alternative given twice ("3, 3") would send its key twice a press.
+    if (std::none_of(added.begin(), added.end(), [&](const PadBinding& a) { return a.inputs == b.inputs; }))
+      added.push_back(std::move(b));
   }
   return true;
 }
