@@ -24,12 +24,11 @@ int Review(const ReviewOptions& options) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return UsageError("review", "cannot read " + path);
   auto ranker = MakeExactRankerOf(std::string(BuiltReturns()));
-  const ReviewResult r = ReviewRecord(in, *ranker);
+  const ReviewResult r = ReviewRecord(in, *ranker, [](const std::string& line) { std::fputs(line.c_str(), stderr); });
   if (in.bad()) {
     std::fprintf(stderr, "revovi-analyze review: reading %s failed\n", path.c_str());
     return kExitFailed;
   }
-  std::fputs(r.errors.c_str(), stderr);
   if (!options.html.empty()) {
     std::ofstream page(options.html, std::ios::binary | std::ios::trunc);
     page << ReviewHtml(r);
@@ -40,7 +39,9 @@ int Review(const ReviewOptions& options) {
     }
   }
   if (WriteOut(options.json ? ReviewJson(r).dump(2) + "\n" : r.report) != kExitDone) return kExitFailed;
-  if (r.badLines) std::fprintf(stderr, "%d line(s) of %s could not be read\n", r.badLines, path.c_str());
+  if (r.badLines)
+    std::fprintf(stderr, "%d line(s) of %s could not be read%s\n", r.badLines, path.c_str(),
+                 r.badLines > kMaxErrorLines ? Format(" (the first %d said)", kMaxErrorLines).c_str() : "");
   return r.badLines ? kExitFailed : kExitDone;
 }
 

@@ -49,9 +49,14 @@ std::string WhyText(const odds::HoldClasses& h) {
 
 }  // namespace
 
-ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
+ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const std::function<void(const std::string&)>& report) {
   std::string errors;
   int badLines = 0;
+  auto bad = [&](const std::string& line) {
+    if (++badLines > kMaxErrorLines) return;
+    errors += line;
+    if (report) report(line);
+  };
   bool doublesUp = false;
   std::vector<std::pair<int, HandLog>> read;  // line number, hand
   std::string line;
@@ -59,16 +64,14 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
     const LineRead got = ReadRecordLine(in, line);
     if (got == LineRead::kEnd) break;
     if (got == LineRead::kTooLong) {
-      errors += Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n", number,
-                       kMaxRecordLineBytes);
-      ++badLines;
+      bad(Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n", number,
+                 kMaxRecordLineBytes));
       break;
     }
     HandLog hand;
     std::string why;
     if (!ParseRecordLine(line, hand, &why)) {
-      errors += Format("error: line %d: %s\n", number, why.c_str());
-      ++badLines;
+      bad(Format("error: line %d: %s\n", number, why.c_str()));
       continue;
     }
     doublesUp |= !hand.doubles.empty();
@@ -79,9 +82,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker) {
   ReviewSums sums(ranker, doublesUp);
   for (const auto& [number, hand] : read) {
     std::string why;
-    if (sums.Add(hand, number, &why)) continue;
-    errors += Format("error: line %d: %s\n", number, why.c_str());
-    ++badLines;
+    if (!sums.Add(hand, number, &why)) bad(Format("error: line %d: %s\n", number, why.c_str()));
   }
   ReviewResult r = sums.Finish();
   r.errors = errors + r.errors;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <functional>
 #include <istream>
 #include <map>
 #include <optional>
@@ -56,7 +57,14 @@ struct ReviewResult {
   std::vector<ReviewedHand> handsPlayed;
 };
 
-ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker);
+// The errors of at most this many lines are kept (in `errors`) and said;
+// the rest are counted in `badLines` only, so a stream of them takes no
+// more memory.
+inline constexpr int kMaxErrorLines = 100;
+
+// `report`, when given, gets each kept error line as it is found.
+ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker,
+                          const std::function<void(const std::string&)>& report = {});
 
 // The review made hand by hand, as running sums: the memory stays the same
 // however many hands. With `doublesUp` known (a record read whole), the
