@@ -69,7 +69,8 @@ and its 95 % band, the cost by rule, the final hands against their shares). A li
 is not a hand of the record, or a hand the machine could not have played (a
 card twice, a joker below bet 3, a final hand, class, pay or double-up that
 does not follow from the deal), gets "error: line N: WHAT" on standard error
-and the rest is still read; a line over 64 KiB ends the reading.
+as it is read (the first 100 such lines; the rest are counted) and the rest
+is still read; a line over 64 KiB ends the reading.
 
 )") + kExitCodesText);
   return {sub, [options] { return Review(*options); }};
