@@ -114,6 +114,8 @@ bench: build
 	@taskset -c 0,1 ./$(BUILD)/revovi-analyze rtp --bet all --double best --threads 2 | tail -1
 	@echo "simulate, one machine on one core (taskset -c 0):"
 	@taskset -c 0 ./$(BUILD)/revovi-analyze simulate --bet 4 --double best --hands 200000 | tail -1
+	@echo "the coach, the record, the review and the strategy cards beside plain runs:"
+	@/usr/bin/python3 tools/bench/sessions.py $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(DEB_ARM64_BUILD)

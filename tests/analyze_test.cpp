@@ -340,16 +340,64 @@ TEST(Analyze, BestNamesTheClassesOfEveryHold) {
 // the classes that add most to each of the two holds.
 TEST(Analyze, ReviewSaysWhyTheBestHoldWasBetter) {
   const Result r =
-      RunTool("review /dev/stdin", R"({"time":"t","bet":4,"dealt":["2h","7h","Jh","Ac","Ah"],"held":[1,2,3],)"
-                                   R"("final":["2h","7h","Jh","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
-                                   R"("credits":10,"winnings":0})"
-                                   "\n");
+      RunTool("review --lang en /dev/stdin", R"({"time":"t","bet":4,"dealt":["2h","7h","Jh","Ac","Ah"],"held":[1,2,3],)"
+                                             R"("final":["2h","7h","Jh","Qd","5c"],"class":0,"pay":0,"doubles":[],)"
+                                             R"("credits":10,"winnings":0})"
+                                             "\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("    why: the best gives three of a kind or two pairs 35.7 % (2.859 mk), four of a kind "
-                       "1.4 % (0.826 mk), full house 1.7 % (0.681 mk); the hold played flush 3.5 % (0.696 mk), "
-                       "three of a kind or two pairs 3.5 % (0.278 mk)\n"),
+  EXPECT_NE(r.out.find("    why: the best gives trips/2 pairs 35.7% (2.859 mk), 4 of a kind 1.4% (0.826 mk), "
+                       "full house 1.7% (0.681 mk); the hold played flush 3.5% (0.696 mk), trips/2 pairs 3.5% "
+                       "(0.278 mk)\n"),
             std::string::npos)
       << r.out;
+}
+
+// bankroll: one hand of 1 mk is worth the bet's return; the player's own
+// cost from the history lowers it by as much; whole sessions played through
+// the game agree with the exact figures within their 95 % intervals.
+TEST(Analyze, BankrollIsExactAndAgreesWithWholeSessions) {
+  namespace fs = std::filesystem;
+  const fs::path history = fs::path(::testing::TempDir()) / ("revovi-bankroll-" + std::to_string(getpid()) + ".jsonl");
+  std::ofstream(history) << R"({"ended":"t","hands":10,"hold_cost":2.0,"best_holds":5,"by_rule":[],)"
+                            R"("staked":100,"paid":90})"
+                            "\n";
+  const double ret = nlohmann::json::parse(RunTool("rtp --bet 1 --json").out)["return"];
+  const Result one = RunTool("bankroll --bet 1 --money 1 --hands 1 --json --history '" + history.string() + "'");
+  fs::remove(history);
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  const auto j = nlohmann::json::parse(one.out);
+  EXPECT_EQ(j["lasts"], 1.0);
+  EXPECT_NEAR(j["expected_money"].get<double>(), ret, 1e-12);
+  EXPECT_NEAR(j["player"]["cost_per_markka"].get<double>(), 0.02, 1e-15);
+  EXPECT_NEAR(j["player"]["expected_money"].get<double>(), ret - 0.02, 1e-12);
+  EXPECT_LT(j["player"]["ahead"].get<double>(), j["ahead"].get<double>());
+
+  const Result sim = RunTool("simulate --bet 5 --double best --money 22 --hands 30 --sessions 3000 --threads 2 --json");
+  ASSERT_EQ(sim.exitCode, 0) << sim.err;
+  const auto s = nlohmann::json::parse(sim.out);
+  for (const char* figure : {"lasts", "lasts_at_bet", "ahead", "expected_money"}) {
+    const auto& f = s[figure];
+    EXPECT_GE(f["exact"].get<double>(), f["ci95"][0].get<double>()) << figure << ": " << f;
+    EXPECT_LE(f["exact"].get<double>(), f["ci95"][1].get<double>()) << figure << ": " << f;
+  }
+  EXPECT_LT(s["lasts_at_bet"]["exact"].get<double>(), s["lasts"]["exact"].get<double>()) << "no bet was lowered";
+
+  struct Bad {
+    const char* args;
+    const char* error;
+  } bad[] = {
+      {"bankroll --bet 6 --money 10 --hands 5", "'6' is not a bet 1..5"},
+      {"bankroll --bet 1 --money 0 --hands 5", "--money"},
+      {"bankroll --bet 1 --money 10 --hands 0", "--hands"},
+      {"bankroll --bet 1 --money 10", "--hands is required"},
+      {"simulate --bet 1 --double none --hands 5 --sessions 3", "--sessions goes with --money"},
+  };
+  for (const Bad& b : bad) {
+    const Result r = RunTool(b.args);
+    EXPECT_EQ(r.exitCode, 2) << b.args;
+    EXPECT_NE(r.err.find(b.error), std::string::npos) << b.args << ": " << r.err;
+    EXPECT_EQ(r.out, "") << b.args;
+  }
 }
 
 // Help and reports to a full disk or a closed standard output: a failure

@@ -561,14 +561,13 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
                           R"("doubles":[{"call":"p","card":"5h","won":true}],"credits":10,"winnings":40})";
   std::istringstream in(all + "\n" + "{\"bet\":2}\n" + one + "\n" + "\n");
   FakeRanker ranker;
-  const ReviewResult r = ReviewRecord(in, ranker);
+  const ReviewResult r = ReviewRecord(in, ranker, Language::Of("en"));
   EXPECT_EQ(r.hands, 2);
   EXPECT_EQ(r.badLines, 2);
   EXPECT_EQ(r.errors.find("error: line 2: no \"dealt\""), 0u) << r.errors;
   EXPECT_NE(r.errors.find("error: line 4: not JSON"), std::string::npos) << r.errors;
-  EXPECT_NE(r.report.find("Session: 2 hands, 4 mk bet, 40 mk paid: return 10.0000 per markka bet."), std::string::npos)
-      << r.report;
-  EXPECT_NE(r.report.find("exact return for these bets, with the best holds and no double-up: 0.9000."),
+  EXPECT_NE(r.report.find("Session: 2 hands, 4 mk bet, 40 mk paid: return 1000.00%."), std::string::npos) << r.report;
+  EXPECT_NE(r.report.find("exact return for these bets, with the best holds and no double-up: 90.00%."),
             std::string::npos);
   EXPECT_NE(r.report.find("The best hold was played in 1 of 2 hands; the others cost 9.500000 mk in all:\n"
                           "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 . . . . (1.000000 mk), best 1 2 3 4 5 "
@@ -576,8 +575,23 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
             std::string::npos)
       << r.report;
   EXPECT_EQ(r.report.find("line 1:"), std::string::npos) << "the best hold is no miss";
-  EXPECT_NE(r.report.find("  full house                         1        20        40\n"), std::string::npos)
+  EXPECT_NE(r.report.find("  class                           hands    won mk     paid mk\n"
+                          "  no win                              1         0           0\n"
+                          "  full house                          1        20          40\n"),
+            std::string::npos)
       << r.report;
+  // The same in Finnish, the machine's: its words, its numbers, the same
+  // figures.
+  std::istringstream again(all + "\n" + "{\"bet\":2}\n" + one + "\n" + "\n");
+  const ReviewResult fi = ReviewRecord(again, ranker);
+  EXPECT_NE(fi.report.find("Istunto: 2 kättä, panokset 4 mk, maksettu 40 mk: palautus 1000,00 %."), std::string::npos)
+      << fi.report;
+  EXPECT_NE(fi.report.find("  rivi 3: panos 2, jaettu 7s 7h 3s 2c Kd: pidit 1 . . . . (1,000000 mk), paras 1 2 3 4 5 "
+                           "(10,500000 mk, pari): hinta 9,500000 mk\n"),
+            std::string::npos)
+      << fi.report;
+  EXPECT_NE(fi.report.find("  täyskäsi                            1        20          40\n"), std::string::npos)
+      << fi.report;
 }
 
 // A session's review is made hand by hand, before it is known whether the
@@ -647,7 +661,7 @@ TEST(Review, MissesByRuleAndTheDoubleUpAtTheirExactCost) {
   std::istringstream in(hand(3, R"({"call":"s","card":"9h","won":true})") + "\n" + hand(2, "") + "\n" +
                         hand(3, R"({"call":"p","card":"9h","won":false})") + "\n");
   FakeRanker ranker;
-  const ReviewResult r = ReviewRecord(in, ranker);
+  const ReviewResult r = ReviewRecord(in, ranker, Language::Of("en"));
   ASSERT_EQ(r.hands, 3) << r.errors;
   // The fake's best is all five held (10.5 mk): three of a kind made; the
   // three held are worth 3 mk.
@@ -673,6 +687,40 @@ TEST(Review, MissesByRuleAndTheDoubleUpAtTheirExactCost) {
   EXPECT_EQ(j["double_up"]["decisions"], 4);
   EXPECT_DOUBLE_EQ(j["double_up"]["cost"].get<double>(), r.doubleCost);
   EXPECT_EQ(j["double"], "best");
+}
+
+// The review's page: the band of the return is the spread of the same play
+// as its centre line (a session that doubled up is measured with the
+// double-up's best play, which spreads the pay wider), and it never goes
+// below a return of 0.
+TEST(Review, ThePagesBandFollowsThePlayAndStopsAtNought) {
+  const auto hand = [](const std::string& doubles, int winnings) {
+    return R"({"time":"t","bet":3,"dealt":["7s","7h","7c","2d","Kd"],"held":[1,2,3],"final":["7s","7h","7c","4c","9d"],)"
+           R"("class":1,"pay":)" +
+           std::to_string(PayAmount(3, 1)) + R"(,"doubles":[)" + doubles + R"(],"credits":10,"winnings":)" +
+           std::to_string(winnings) + "}\n";
+  };
+  auto ranker = MakeExactRanker();
+  std::istringstream plainIn(hand("", PayAmount(3, 1))), doubledIn(hand(R"({"call":"p","card":"9h","won":false})", 0));
+  const ReviewResult plain = ReviewRecord(plainIn, *ranker), doubled = ReviewRecord(doubledIn, *ranker);
+  ASSERT_EQ(plain.hands, 1) << plain.errors;
+  ASSERT_EQ(doubled.hands, 1) << doubled.errors;
+  ASSERT_TRUE(doubled.doublesUp);
+  EXPECT_NEAR(doubled.handsPlayed[0].expected, 3 * ranker->Return(3, true), 1e-12);
+  EXPECT_GT(doubled.handsPlayed[0].variance, 1.5 * plain.handsPlayed[0].variance)
+      << "the band of a doubling session is that of the double-up's best play";
+
+  // One hand's band reaches far below its expectation: the chart's floor is
+  // still 0 (its lowest label), and the money's no lower than all staked.
+  const std::string page = ReviewHtml(doubled);
+  const auto lowest = [&](const std::string& id) {
+    const std::size_t chart = page.find("<svg id=\"" + id + "\"");
+    const std::size_t first = page.find("font-size=\"10\">", chart);
+    const std::size_t second = page.find("font-size=\"10\">", first + 1) + 15;
+    return std::stod(page.substr(second, page.find('<', second) - second));
+  };
+  EXPECT_EQ(lowest("return"), 0.0) << page;
+  EXPECT_GE(lowest("money"), -3.0) << page;
 }
 
 TEST(Record, MalformedLinesSayWhatIsWrong) {
@@ -1188,9 +1236,9 @@ TEST(CoachPanel, HoldsOfEqualValueAreAllBest) {
     line.replace(line.find("F]"), 1, drawn);
     line.replace(line.find('P'), 1, std::to_string(15 * c.bet));
     std::istringstream in(line + "\n");
-    const ReviewResult r = ReviewRecord(in, *ranker);
+    const ReviewResult r = ReviewRecord(in, *ranker, Language::Of("en"));
     EXPECT_EQ(r.hands, 1) << r.errors;
-    EXPECT_NE(r.report.find("The best hold was played in 1 of 1 hands."), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("The best hold was played in 1 of 1 hand."), std::string::npos) << r.report;
   }
 }
 

@@ -307,10 +307,20 @@ TEST_F(Kept, TheHistorySurvivesARestartAndIsCleared) {
     EXPECT_EQ(kept, Json::parse(review.trace)) << "session " << i + 1;
   }
 
+  // For people in Finnish, as the game, or in the language asked; the
+  // return a percentage in each.
   const Ran listed = Analyze("history");
   EXPECT_EQ(listed.code, 0) << listed.err;
-  EXPECT_NE(listed.trace.find("2 session(s) in " + History().string()), std::string::npos) << listed.trace;
-  EXPECT_NE(listed.trace.find("All: 10 hands, 30 mk bet, 36 mk paid: return 1.2000"), std::string::npos);
+  EXPECT_NE(listed.trace.find("2 istuntoa tiedostossa " + History().string()), std::string::npos) << listed.trace;
+  EXPECT_NE(listed.trace.find("Kaikki: 10 kättä, panokset 30 mk, maksettu 36 mk: palautus 120,0 %"), std::string::npos)
+      << listed.trace;
+  const Ran english = Analyze("history --lang en");
+  EXPECT_EQ(english.code, 0) << english.err;
+  EXPECT_NE(english.trace.find("2 sessions in " + History().string()), std::string::npos) << english.trace;
+  EXPECT_NE(english.trace.find("All: 10 hands, 30 mk bet, 36 mk paid: return 120.0%"), std::string::npos)
+      << english.trace;
+  EXPECT_EQ(english.trace.find(" %"), std::string::npos) << english.trace;
+  EXPECT_EQ(Analyze("history --lang xx").code, 2);
   const Ran json = Analyze("history --json");
   ASSERT_EQ(json.code, 0);
   EXPECT_EQ(Json::parse(json.trace)["all"]["hands"], 10);
@@ -318,7 +328,7 @@ TEST_F(Kept, TheHistorySurvivesARestartAndIsCleared) {
 
   EXPECT_EQ(Analyze("history --clear").code, 0);
   EXPECT_FALSE(fs::exists(History()));
-  EXPECT_NE(Analyze("history").trace.find("No sessions kept"), std::string::npos);
+  EXPECT_NE(Analyze("history --lang en").trace.find("No sessions kept"), std::string::npos);
   const Ran third = Play("--history --coach");
   EXPECT_NE(third.trace.find("text \"Kaikki istunnot (1): 5 kättä"), std::string::npos);
 

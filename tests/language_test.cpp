@@ -52,8 +52,10 @@ constexpr Place kPlaces[] = {
     // holds every rule line of every language to the panel's 40.
     {"coach.rule.", 31, false},
     {"coach.", 40, false},
-    {"session.", 80, true},  // after the closing text, on its screen
-    {"page.", 200, false},   // the browser's page: its own lines wrap
+    {"session.", 80, true},   // after the closing text, on its screen
+    {"page.", 200, false},    // the browser's page: its own lines wrap
+    {"review.", 200, false},  // revovi-analyze review and history: a terminal.s lines wrap
+    {"history.", 200, false},
     // The pictures (tools/pictures), in the columns of the 8x8 font: a
     // heading's letters are 2 or 3 of them wide.
     {"picture.title.game", 18, true},    // 2x, centred inside the lamps (x 14..305)

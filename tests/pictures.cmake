@@ -10,7 +10,7 @@ if(TARGET icon_test AND TARGET revovi_pictures_lib)
   add_dependencies(icon_test revovi_icons)
 endif()
 
-# The README's screens (docs/screens) are the ones the program shows now.
+# The screens of docs/pictures.md (docs/screens) are the ones the program shows now.
 add_test(NAME screens_docs
          COMMAND ${REVOVI_OWN_FOLDERS} /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/screens/gallery.py --check $<TARGET_FILE:revovi>
                  ${CMAKE_BINARY_DIR}/data ${PROJECT_SOURCE_DIR}/docs/screens fi en)

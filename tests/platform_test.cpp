@@ -231,9 +231,10 @@ TEST(CommandLine, GoodAndBadOptions) {
       {{"revovi", "--lang", "en"}, nullptr},
       {{"revovi", "--headless", "--lesson", "--keys", "xaaj1j"}, nullptr},
       {{"revovi", "--headless", "--lang", "fi"}, nullptr},
-      {{"revovi", "--lang", "sv"}, "--lang takes fi|en"},  // no catalogue
-      {{"revovi", "--lang", "EN"}, "--lang takes fi|en"},
-      {{"revovi", "--lang"}, "--lang takes fi|en"},
+      {{"revovi", "--lang", "sv"}, nullptr},
+      {{"revovi", "--lang", "de"}, "--lang takes fi|en|sv"},  // no catalogue
+      {{"revovi", "--lang", "EN"}, "--lang takes fi|en|sv"},
+      {{"revovi", "--lang"}, "--lang takes fi|en|sv"},
   };
   for (const Case& c : cases) {
     Options o;

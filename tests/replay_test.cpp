@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/language.h"
 #include "test_support.h"
 
 namespace revovi {
@@ -115,11 +116,11 @@ TEST_P(Replay, WatchedByTheCoachTheMachineIsTheSame) {
   }
 }
 
-// In English the play is the machine's own: the same keys, tones, pauses,
-// modes and exit, line for line, and with the coach the same coach lines;
-// only the texts of the text screen differ: the closing text and the
-// session's lines after it are English.
-TEST_P(Replay, InEnglishOnlyTheTextsDiffer) {
+// In every language the play is the machine's own: the same keys, tones,
+// pauses, modes and exit, line for line, and with the coach the same coach
+// lines; only the texts of the text screen differ: the closing text and the
+// session's lines after it are the language's.
+TEST_P(Replay, InEveryLanguageOnlyTheTextsDiffer) {
   const fs::path dir = GetParam();
   const fs::path out = fs::path(REVOVI_BINARY_DIR) / "replays" / dir.filename();
   fs::create_directories(out);
@@ -137,30 +138,46 @@ TEST_P(Replay, InEnglishOnlyTheTextsDiffer) {
     std::string finnishName;  // the Finnish trace to match: the golden one, or run here
     std::string englishName;
   };
-  for (const Mode& mode : {Mode{"", "", "english.trace"}, Mode{"--coach", "coached-fi.trace", "coached-en.trace"}}) {
-    SCOPED_TRACE(mode.englishName);
-    const std::string finnishText =
-        mode.finnishName.empty() ? test::ReadFile(dir / "expected.trace") : run(mode.flags, mode.finnishName);
-    const std::string trace = run("--lang en " + mode.flags, mode.englishName);
-    const std::vector<std::string> finnish = Lines(finnishText);
-    const std::vector<std::string> english = Lines(trace);
-    ASSERT_FALSE(finnish.empty());
-    ASSERT_EQ(english.size(), finnish.size()) << "see " << (out / mode.englishName);
-    auto isText = [](const std::string& line) { return line.find(" text \"") != std::string::npos; };
-    for (std::size_t i = 0; i < finnish.size(); ++i) {
-      if (isText(finnish[i]))
-        EXPECT_TRUE(isText(english[i])) << "line " << i + 1 << ": " << english[i];
-      else
-        EXPECT_EQ(english[i], finnish[i]) << "line " << i + 1;
-    }
-    if (finnishText.find("kiitos") != std::string::npos) {
-      EXPECT_NE(trace.find("thank you"), std::string::npos);
-    }
-    // The session's lines, with the coach: English, none of them Finnish.
-    if (finnishText.find("Pelattuja k") != std::string::npos) {
-      EXPECT_NE(trace.find("Hands played: "), std::string::npos) << "see " << (out / mode.englishName);
-      for (const char* finnishWord : {"Pelattuja", "Rahaa", "Voittoja", "Parhaat", "parhaasta"}) {
-        EXPECT_EQ(trace.find(finnishWord), std::string::npos) << finnishWord;
+  for (const std::string& code : Language::Codes()) {
+    if (code == kFinnishCode) continue;
+    for (const Mode& mode :
+         {Mode{"", "", code + ".trace"}, Mode{"--coach", "coached-fi.trace", "coached-" + code + ".trace"}}) {
+      SCOPED_TRACE(mode.englishName);
+      const std::string finnishText =
+          mode.finnishName.empty() ? test::ReadFile(dir / "expected.trace") : run(mode.flags, mode.finnishName);
+      const std::string trace = run("--lang " + code + " " + mode.flags, mode.englishName);
+      const std::vector<std::string> finnish = Lines(finnishText);
+      const std::vector<std::string> english = Lines(trace);
+      ASSERT_FALSE(finnish.empty());
+      ASSERT_EQ(english.size(), finnish.size()) << "see " << (out / mode.englishName);
+      auto isText = [](const std::string& line) { return line.find(" text \"") != std::string::npos; };
+      for (std::size_t i = 0; i < finnish.size(); ++i) {
+        if (isText(finnish[i]))
+          EXPECT_TRUE(isText(english[i])) << "line " << i + 1 << ": " << english[i];
+        else
+          EXPECT_EQ(english[i], finnish[i]) << "line " << i + 1;
+      }
+      if (finnishText.find("kiitos") != std::string::npos) {
+        EXPECT_EQ(trace.find("kiitos"), std::string::npos);
+        if (code == "en") {
+          EXPECT_NE(trace.find("thank you"), std::string::npos);
+        }
+        if (code == "sv") {
+          EXPECT_NE(trace.find("tack f"), std::string::npos);
+        }
+      }
+      // The session's lines, with the coach: the language's, none of them
+      // Finnish.
+      if (finnishText.find("Pelattuja k") != std::string::npos) {
+        if (code == "en") {
+          EXPECT_NE(trace.find("Hands played: "), std::string::npos) << "see " << (out / mode.englishName);
+        }
+        if (code == "sv") {
+          EXPECT_NE(trace.find("Spelade h"), std::string::npos) << "see " << (out / mode.englishName);
+        }
+        for (const char* finnishWord : {"Pelattuja", "Rahaa", "Voittoja", "Parhaat", "parhaasta"}) {
+          EXPECT_EQ(trace.find(finnishWord), std::string::npos) << finnishWord;
+        }
       }
     }
   }

@@ -173,7 +173,7 @@ TEST(SettingsText, AValueNotTakenLeavesOnlyThatSettingAtItsDefault) {
     return s;
   };
   const Case cases[] = {
-      {"language = sv", "line 2: 'sv' is not a language setting", kept},
+      {"language = de", "line 2: 'de' is not a language setting", kept},
       {"language = EN", "line 2: 'EN' is not a language setting", kept},
       {"scale = 0", "line 2: '0' is not a scale setting", kept},
       {"scale = 17", "line 2: '17' is not a scale setting", kept},
@@ -415,14 +415,14 @@ TEST_F(SettingsFiles, ThePlayersPadAndCabinetLinesSurviveTheGamesWrites) {
 // lacks joins its section, or a section of its own at the end.
 TEST_F(SettingsFiles, ASaveKeepsWhatThePlayerWrote) {
   const std::string mine =
-      "\xEF\xBB\xBF# my settings\n[window]\nlanguage = sv\nscale = 2\n\n"
+      "\xEF\xBB\xBF# my settings\n[window]\nlanguage = de\nscale = 2\n\n"
       "[later]\nglow = 3\n\n[sound]\n; quiet nights\non = yes\nvolume = 4\n[cabinet]\nquit = key:F1+key:F2\n";
   Write(Path(), mine);
   std::vector<std::string> warnings;
   {
     SettingsKeeper keeper(Path(), [&](const std::string& w) { warnings.push_back(w); });
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], Path() + ": line 3: 'sv' is not a language setting; that setting keeps its default");
+    EXPECT_EQ(warnings[0], Path() + ": line 3: 'de' is not a language setting; that setting keeps its default");
     EXPECT_EQ(keeper.settings().cabinetLines, (DesktopOptions::Lines{{"quit", "key:F1+key:F2"}}));
     EXPECT_EQ(keeper.settings().width, 640);
     keeper.Change([](Settings& s) { s.soundOn = false; });

@@ -26,7 +26,7 @@ Module.revoviStats = function (worker) {
       best: t('page.stats.best', 'Parhaat pidot'),
       rule: t('page.stats.rule', 'Kallein sääntö'),
       noMisses: t('page.stats.no-misses', 'ei hukkia'),
-      holdCost: t('page.stats.costs', 'Pitojen hinta {} mk, tuplauksen {} mk.'),
+      holdCost: t('page.stats.costs', 'Pitojen hinta {}, tuplauksen {}.'),
       keepOn: t('page.stats.keep-on', 'Pidä tilastoa: päällä'),
       keepOff: t('page.stats.keep-off', 'Pidä tilastoa: pois'),
       download: t('page.stats.download', 'Lataa (JSON)'),
@@ -140,13 +140,16 @@ Module.revoviStats = function (worker) {
     if (parent) parent.appendChild(e);
     return e;
   }
-  function percent(x) { return (100 * x).toFixed(1).replace('.', ',') + ' %'; }
+  // Numbers as the page's language writes them (the catalogue's number.*).
+  function decimal(x, places) { return x.toFixed(places).replace('.', t('number.decimal-sign', ',')); }
+  function percent(x) { return t('number.percent', '{} %').replace('{}', decimal(100 * x, 1)); }
+  function money(x) { return t('number.money', '{} mk').replace('{}', decimal(x, 3)); }
   function row(table, name, r) {
     var tr = el('tr', undefined, table);
     el('th', name, tr);
     var top = r.by_rule && r.by_rule[0];
     [String(r.hands), percent(r['return']), percent(r.hands ? r.best_holds / r.hands : 0),
-     top ? (document.documentElement.lang === 'fi' && top.fi || top.rule) + ' (' + top.cost.toFixed(3).replace('.', ',') + ' mk)' : SAY.noMisses]
+     top ? (document.documentElement.lang === 'fi' && top.fi || top.rule) + ' (' + money(top.cost) + ')' : SAY.noMisses]
       .forEach(function (t) { el('td', t, tr); });
   }
 
@@ -239,8 +242,8 @@ Module.revoviStats = function (worker) {
     ['', SAY.hands, SAY.ret, SAY.best, SAY.rule].forEach(function (t) { el('th', t, head); });
     if (review.session.hands) row(table, SAY.session, review.session);
     row(table, SAY.all.replace('{}', String(load().sessions.length)), review.all);
-    el('p', SAY.holdCost.replace('{}', review.all.hold_cost.toFixed(3).replace('.', ','))
-      .replace('{}', review.all.double_up.cost.toFixed(3).replace('.', ',')), view.figures);
+    el('p', SAY.holdCost.replace('{}', money(review.all.hold_cost))
+      .replace('{}', money(review.all.double_up.cost)), view.figures);
     view.frame.hidden = false;
     view.frame.srcdoc = review.html;
   }

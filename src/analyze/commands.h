@@ -31,9 +31,10 @@ Command AddReview(CLI::App& app);    // review.cpp
 Command AddStrategy(CLI::App& app);  // strategy.cpp
 Command AddHistory(CLI::App& app);   // history.cpp
 Command AddMeters(CLI::App& app);    // meters.cpp
+Command AddBankroll(CLI::App& app);  // bankroll.cpp
 
-inline constexpr AddCommand kCommands[] = {AddClassify, AddHands,    AddRtp,     AddBest,  AddSimulate,
-                                           AddReview,   AddStrategy, AddHistory, AddMeters};
+inline constexpr AddCommand kCommands[] = {AddClassify, AddHands,    AddRtp,     AddBest,   AddSimulate,
+                                           AddReview,   AddStrategy, AddHistory, AddMeters, AddBankroll};
 
 // The last lines of every help.
 inline constexpr const char* kExitCodesText =

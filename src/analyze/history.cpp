@@ -5,13 +5,14 @@
 #include "analyze/commands.h"
 #include "analyze/play.h"
 #include "coach/history.h"
+#include "coach/session.h"
 
 namespace revovi::analyze {
 
 namespace {
 
 struct HistoryOptions {
-  std::string path;
+  std::string path, language;
   bool json = false, clear = false;
 };
 
@@ -23,12 +24,22 @@ nlohmann::ordered_json SummaryJson(const StatisticsSummary& s) {
           {"return", s.Return()},   {"best_holds", s.bestHolds}, {"hold_cost", s.holdCost}, {"by_rule", rules}};
 }
 
-std::string Costliest(const StatisticsSummary& s) {
-  if (s.byRule.empty()) return "none";
-  return Format("%s (%.3f mk)", s.byRule.front().rule.c_str(), s.byRule.front().cost);
+std::string Costliest(const StatisticsSummary& s, const Language& language) {
+  if (s.byRule.empty()) return std::string(language.Get(PlainText("history.none", "ei yhtään")));
+  return RuleCostName(s.byRule.front(), language) + " (" + language.Money(s.byRule.front().cost, 3) + ")";
+}
+
+// Padded to a width in characters (UTF-8's two bytes of ä are one).
+std::string Padded(std::string text, std::size_t width, bool right = false) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  if (chars < width) text.insert(right ? 0 : text.size(), width - chars, ' ');
+  return text;
 }
 
 int History(const HistoryOptions& options) {
+  const Language& language = Language::Of(options.language);
+  auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
   const std::string path =
       options.path.empty() ? HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) : options.path;
   if (path.empty()) return UsageError("history", "no place for the statistics (neither XDG_DATA_HOME nor HOME is set)");
@@ -41,7 +52,7 @@ int History(const HistoryOptions& options) {
       return kExitFailed;
     }
     return WriteOut(options.json ? nlohmann::ordered_json{{"file", path}, {"cleared", true}}.dump(2) + "\n"
-                                 : Format("Cleared %s.\n", path.c_str()));
+                                 : Fill(L(PlainText("history.cleared", "Poistettu {}.")), {path}) + '\n');
   }
   if (!read) {
     std::fprintf(stderr, "revovi-analyze history: %s (the file is left as it is; --clear removes it)\n", error.c_str());
@@ -54,20 +65,35 @@ int History(const HistoryOptions& options) {
     return WriteOut(nlohmann::ordered_json{{"file", path}, {"sessions", list}, {"all", SummaryJson(all)}}.dump(2) +
                     "\n");
   }
-  if (sessions.empty()) return WriteOut(Format("No sessions kept in %s.\n", path.c_str()));
-  std::string out = Format("%d session(s) in %s:\n  %-22s %6s %8s %10s  %s\n", all.sessions, path.c_str(), "ended",
-                           "hands", "return", "best holds", "costliest rule");
+  if (sessions.empty())
+    return WriteOut(Fill(L(PlainText("history.empty", "Tiedostossa {} ei ole istuntoja.")), {path}) + '\n');
+  std::string out =
+      Fill(language.Get(PluralText("history.sessions", "{} istunto tiedostossa {}:", "{} istuntoa tiedostossa {}:"),
+                        all.sessions),
+           {std::to_string(all.sessions), path}) +
+      "\n  " + Padded(L(PlainText("history.column.ended", "päättyi")), 22) + ' ' +
+      Padded(L(PlainText("history.column.hands", "kättä")), 6, true) + ' ' +
+      Padded(L(PlainText("history.column.return", "palautus")), 8, true) + ' ' +
+      Padded(L(PlainText("history.column.best", "parhaat pidot")), 13, true) + "  " +
+      L(PlainText("history.column.costliest", "kallein sääntö")) + '\n';
   for (const auto& s : sessions) {
     StatisticsSummary one;
     one.Add(s);
     const std::string ended = s.contains("ended") && s["ended"].is_string() ? s["ended"].get<std::string>() : "?";
-    out += Format("  %-22s %6ld %8.4f %8.1f %%  %s\n", ended.c_str(), one.hands, one.Return(), 100.0 * one.BestShare(),
-                  Costliest(one).c_str());
+    out += "  " + Padded(ended, 22) + ' ' + Padded(std::to_string(one.hands), 6, true) + ' ' +
+           Padded(language.Percent(one.Return(), 1), 8, true) + ' ' +
+           Padded(language.Percent(one.BestShare(), 1), 13, true) + "  " + Costliest(one, language) + '\n';
   }
-  out += Format(
-      "All: %ld hands, %ld mk bet, %ld mk paid: return %.4f; best holds %.1f %%; holds cost %.3f mk;\n"
-      "costliest rule: %s.\n",
-      all.hands, all.staked, all.paid, all.Return(), 100.0 * all.BestShare(), all.holdCost, Costliest(all).c_str());
+  out +=
+      Fill(language.Get(PluralText("history.all",
+                                   "Kaikki: {} käsi, panokset {} mk, maksettu {} mk: palautus {}; parhaat pidot {}; "
+                                   "pitojen hinta {};",
+                                   "Kaikki: {} kättä, panokset {} mk, maksettu {} mk: palautus {}; parhaat pidot {}; "
+                                   "pitojen hinta {};"),
+                        all.hands),
+           {std::to_string(all.hands), std::to_string(all.staked), std::to_string(all.paid),
+            language.Percent(all.Return(), 1), language.Percent(all.BestShare(), 1), language.Money(all.holdCost, 3)}) +
+      '\n' + Fill(L(PlainText("history.costliest", "kallein sääntö: {}.")), {Costliest(all, language)}) + '\n';
   return WriteOut(out);
 }
 
@@ -79,6 +105,7 @@ Command AddHistory(CLI::App& app) {
   sub->add_option("--file", options->path, "another history than $XDG_DATA_HOME/revovi/history.jsonl");
   sub->add_flag("--json", options->json, "write JSON for programs");
   sub->add_flag("--clear", options->clear, "remove the history (all sessions)");
+  AddLanguage(*sub, options->language);
   sub->footer(std::string(R"(
 history reads the statistics revovi keeps of the sessions played with the
 coach shown or with --record (unless settings.ini says [statistics] keep =

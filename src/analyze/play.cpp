@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "odds/model.h"
+#include "platform/language.h"
 
 namespace revovi::analyze {
 
@@ -14,6 +15,14 @@ void AddPlay(CLI::App& sub, PlayOptions& play, bool allBets, bool doubleRequired
                               ->check(CLI::IsMember({"none", "best"}));
   if (doubleRequired) doubleUp->required();
   sub.add_flag("--json", play.json, "write JSON for programs");
+}
+
+void AddLanguage(CLI::App& sub, std::string& code) {
+  code = std::string(kFinnishCode);
+  std::string codes;
+  for (const std::string& c : Language::Codes()) codes += (codes.empty() ? "" : "|") + c;
+  sub.add_option("--lang", code, "the language of the text for people: " + codes + " (fi unless given)")
+      ->check(CLI::IsMember(Language::Codes()));
 }
 
 std::optional<std::vector<odds::Play>> ParsePlays(const std::string& command, const PlayOptions& options,

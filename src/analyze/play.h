@@ -25,6 +25,10 @@ struct PlayOptions {
 // doubleRequired) and --json on a subcommand.
 void AddPlay(CLI::App& sub, PlayOptions& play, bool allBets, bool doubleRequired);
 
+// --lang on a subcommand: the language of its output for people, one of
+// the game's (Finnish unless given); its JSON is the same in every one.
+void AddLanguage(CLI::App& sub, std::string& code);
+
 // How rtp, best and simulate deal, for their help.
 inline constexpr const char* kDealingText =
     "Dealing is the machine's own: every card a roll with the ace at 2 in 14,\n"

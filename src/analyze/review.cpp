@@ -13,7 +13,7 @@ namespace revovi::analyze {
 namespace {
 
 struct ReviewOptions {
-  std::string path, html;
+  std::string path, html, language;
   bool json = false;
 };
 
@@ -24,14 +24,18 @@ int Review(const ReviewOptions& options) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return UsageError("review", "cannot read " + path);
   auto ranker = MakeExactRankerOf(std::string(BuiltReturns()));
-  const ReviewResult r = ReviewRecord(in, *ranker, [](const std::string& line) { std::fputs(line.c_str(), stderr); });
+  const ReviewResult r = ReviewRecord(in, *ranker, Language::Of(options.language),
+                                      [](const std::string& line) { std::fputs(line.c_str(), stderr); });
   if (in.bad()) {
     std::fprintf(stderr, "revovi-analyze review: reading %s failed\n", path.c_str());
     return kExitFailed;
   }
   if (!options.html.empty()) {
+    // The page is English: its report too.
+    std::ifstream again(path, std::ios::binary);
+    const ReviewResult english = options.language == "en" ? r : ReviewRecord(again, *ranker, Language::Of("en"));
     std::ofstream page(options.html, std::ios::binary | std::ios::trunc);
-    page << ReviewHtml(r);
+    page << ReviewHtml(english);
     page.close();
     if (!page) {
       std::fprintf(stderr, "revovi-analyze review: cannot write %s\n", options.html.c_str());
@@ -53,6 +57,7 @@ Command AddReview(CLI::App& app) {
   sub->add_option("record", options->path, "the record, one JSON line per hand")->required();
   sub->add_flag("--json", options->json, "write JSON for programs");
   sub->add_option("--html", options->html, "also write a page with charts to FILE");
+  AddLanguage(*sub, options->language);
   sub->footer(std::string(R"(
 review reads a session record of revovi --record (one JSON line per hand)
 and writes every hold that was not the best with its cost (holds valued as

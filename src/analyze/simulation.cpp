@@ -1,5 +1,6 @@
 #include "analyze/simulation.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -10,6 +11,16 @@
 #include "platform/headless.h"
 
 namespace revovi::analyze {
+
+void SessionTally::Add(const SessionTally& other) {
+  sessions += other.sessions;
+  lasted += other.lasted;
+  lastedAtBet += other.lastedAtBet;
+  ahead += other.ahead;
+  money += other.money;
+  moneySquares += other.moneySquares;
+  hands += other.hands;
+}
 
 void Tally::Add(const Tally& other) {
   hands += other.hands;
@@ -28,10 +39,7 @@ class PlayerPlatform : public HeadlessPlatform {
  public:
   PlayerPlatform(uint32_t seed, const odds::Odds& odds, const odds::Play& play,
                  const std::vector<std::vector<odds::Pattern>>* card)
-      : HeadlessPlatform(seed), odds_(odds), play_(play), card_(card), thinking_(seed) {
-    const bool low = odds::LowCallWins(play.bet) >= odds::HighCallWins(play.bet);
-    call_ = low ? 'p' : 's';
-  }
+      : HeadlessPlatform(seed), odds_(odds), play_(play), card_(card), thinking_(seed) {}
   void Watch(const GameState& s) { state_ = &s; }
 
   // The hand starts with the deal key.
@@ -51,11 +59,13 @@ class PlayerPlatform : public HeadlessPlatform {
     // and two runs that met at one clock reading would deal alike from there.
     Sleep(static_cast<uint16_t>(200 + thinking_() % 1000));
     const GameState& s = *state_;
+    // The machine's bet: lowered to the money in a session that runs low.
+    const odds::Play play{s.Bet, play_.doubleUp};
     switch (phase_) {
       case Phase::kHold: {
         const odds::PackedDeal deal = odds::DealOf(DealtCards(s));
         if (deal.joker) dealJoker_ = true;
-        const uint8_t held = card_ ? odds::PlayByCard(*card_, deal).held : odds_.BestHold(deal, play_).held;
+        const uint8_t held = card_ ? odds::PlayByCard(*card_, deal).held : odds_.BestHold(deal, play).held;
         for (int p = 1; p <= 5; ++p)
           if (held >> (p - 1) & 1) PushKey(static_cast<uint8_t>('0' + p));
         PushKey('j');
@@ -66,12 +76,12 @@ class PlayerPlatform : public HeadlessPlatform {
         // Still in the guess after a call: it did not take (or it is the
         // first); after a right call the doubled win is offered.
         if (s.CountUpCounter != 0) {
-          PushKey(call_);
+          PushKey(odds::LowCallWins(s.Bet) >= odds::HighCallWins(s.Bet) ? 'p' : 's');
           return;
         }
         [[fallthrough]];
       case Phase::kOffer: {
-        const bool doubles = play_.doubleUp && odds::DoublingGains(s.WinAmount, play_.bet);
+        const bool doubles = play.doubleUp && odds::DoublingGains(s.WinAmount, play.bet);
         PushKey(doubles ? 't' : 'v');
         phase_ = doubles ? Phase::kCall : Phase::kDone;
         return;
@@ -88,7 +98,6 @@ class PlayerPlatform : public HeadlessPlatform {
   const std::vector<std::vector<odds::Pattern>>* card_;
   const GameState* state_ = nullptr;
   Phase phase_ = Phase::kDone;
-  uint8_t call_ = 'p';
   bool dealJoker_ = false;
   std::mt19937 thinking_;
 };
@@ -133,6 +142,46 @@ Tally PlayHands(const odds::Odds& odds, const odds::Play& play, uint64_t hands, 
     else if (jokerInFinal)
       ++t.drawJokers;
     if (progress && (h & 4095) == 4095) progress(h + 1);
+  }
+  m.engine.EngineShutDown();
+  return t;
+}
+
+SessionTally PlaySessions(const odds::Odds& odds, const odds::Play& play, int money, int hands, uint64_t sessions,
+                          uint32_t seed, const std::function<void(uint64_t)>& progress) {
+  PlayerPlatform platform(seed, odds, play, nullptr);
+  Machine m(platform);
+  GameState& s = m.state;
+  platform.Watch(s);
+  m.engine.EngineStartUp();
+  m.engine.SetVideoMode(kGraphicsMode);
+  s.Credits = static_cast<int16_t>(money);
+  s.Bet = static_cast<uint8_t>(play.bet);
+  SetUpTable(m);
+  SessionTally t;
+  for (uint64_t n = 0; n < sessions; ++n) {
+    // The money put in, as the money screen sets it.
+    s.Credits = static_cast<int16_t>(money);
+    s.Winnings = 0;
+    int played = 0;
+    bool atBet = true;
+    for (; played < hands && s.Credits + s.Winnings > 0; ++played) {
+      // The machine lowers the bet to the money left; the player steps it
+      // back up once there is enough.
+      s.Bet = static_cast<uint8_t>(std::min(play.bet, s.Credits + s.Winnings));
+      atBet = atBet && s.Bet == play.bet;
+      platform.StartHand();
+      TableStep(m);
+    }
+    const double left = s.Credits + s.Winnings;
+    ++t.sessions;
+    t.hands += static_cast<uint64_t>(played);
+    t.lasted += played == hands;
+    t.lastedAtBet += played == hands && atBet;
+    t.ahead += left > money;
+    t.money += left;
+    t.moneySquares += left * left;
+    if (progress && (n & 255) == 255) progress(n + 1);
   }
   m.engine.EngineShutDown();
   return t;

@@ -122,7 +122,7 @@ class CoachWorker {
   Companion companion_;
   ReviewResult Review(const std::string& lines) {
     std::istringstream in(lines);
-    return ReviewRecord(in, *ranker_);
+    return ReviewRecord(in, *ranker_, language_);  // the report in the page's language
   }
 
   std::optional<Coach> coach_;

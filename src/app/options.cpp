@@ -24,10 +24,11 @@ namespace revovi {
 
 const char* const kUsage =
     "usage: revovi [--scale N] [--fullscreen | --cabinet] [--data DIR] [--coach] [--lesson]\n"
-    "              [--record FILE] [--lang fi|en]\n"
+    "              [--record FILE] [--lang fi|sv|en]\n"
     "       revovi --headless [--keys TEXT | --keys-file FILE] [--seed N]\n"
     "              [--trace FILE] [--screenshot FILE.png] [--data DIR]\n"
-    "              [--coach] [--lesson] [--record FILE] [--history] [--lang fi|en]\n"
+    "              [--coach] [--lesson] [--record FILE] [--history]\n"
+    "              [--lang fi|sv|en]\n"
     "\n"
     "  --scale N          start the window at N times 320x240 (1..16)\n"
     "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
@@ -55,9 +56,9 @@ const char* const kUsage =
     "                     session in the closing text)\n"
     "  --history          headless: add the session to the statistics, as the\n"
     "                     window does (unless settings.ini says keep = off)\n"
-    "  --lang fi|en       the language of the texts: fi, the machine's own\n"
-    "                     Finnish (default), or en, English (the window\n"
-    "                     remembers it)\n";
+    "  --lang fi|sv|en    the language of the texts: fi, the machine's own\n"
+    "                     Finnish (default), sv, Swedish, or en, English\n"
+    "                     (the window remembers it)\n";
 
 namespace {
 

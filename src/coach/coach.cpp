@@ -28,6 +28,8 @@ std::string Padded(std::string text, std::size_t width, bool right = false) {
   return text;
 }
 
+}  // namespace
+
 // A final class's short name, for the lines on why.
 std::string ClassShortName(int handClass, const Language& language) {
   static constexpr PlainTextId kNames[8] = {PlainText("coach.class.no-win", "ei voittoa"),
@@ -40,6 +42,8 @@ std::string ClassShortName(int handClass, const Language& language) {
                                             PlainText("coach.class.five", "vitoset")};
   return std::string(language.Get(kNames[handClass]));
 }
+
+namespace {
 
 // "12,5 % 0,37": a class's chance and what it adds to the hold's value, 12
 // columns.
@@ -214,7 +218,9 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   view_.rule = view_.ranking.empty()
                    ? std::string()
                    : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp, language_);
-  view_.why = view_.ranking.empty() ? std::nullopt : ranker_.Why(DealtCards(s), s.Bet, doublesUp);
+  // For the panel's lines alone: none is made where no panel shows.
+  view_.why =
+      view_.ranking.empty() || !platform_.ShowsPanel() ? std::nullopt : ranker_.Why(DealtCards(s), s.Bet, doublesUp);
   view_.held = HeldMask(s);
   view_.drawn = false;
   view_.lessonStep = 0;

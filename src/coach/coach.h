@@ -49,6 +49,9 @@ struct CoachView {
 };
 
 Panel PanelText(const CoachView& view, const Language& language = Language::Finnish());
+// A final class's short name (0 no win .. 7), as the why lines and the
+// review name it.
+std::string ClassShortName(int handClass, const Language& language);
 
 // Why the best hold is best: a heading and, for the final classes that add
 // most to the value of the best hold or of the selection `mine` (0: none),

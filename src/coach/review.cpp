@@ -7,10 +7,13 @@
 #include <map>
 #include <stdexcept>
 
+#include "coach/coach.h"
 #include "coach/double_up.h"
 #include "coach/record.h"
 #include "coach/session.h"
+#include "coach/strategy_card.h"
 #include "money/paytable.h"
+#include "odds/model.h"
 #include "odds/strategy.h"
 
 namespace revovi {
@@ -36,20 +39,36 @@ std::string Cards(const Deal& cards) {
   return out;
 }
 
-// "flush 4.1 % (0.83 mk), ...": the classes that add most to a hold's value.
-std::string WhyText(const odds::HoldClasses& h) {
+// Padded to a width in characters (UTF-8's two bytes of ä are one).
+std::string Padded(std::string text, std::size_t width, bool right = false) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  if (chars < width) text.insert(right ? 0 : text.size(), width - chars, ' ');
+  return text;
+}
+
+// "flush 4.1% (0.830 mk), ...": the classes that add most to a hold's value.
+std::string WhyText(const odds::HoldClasses& h, const Language& language) {
   std::array<int, 7> classes{1, 2, 3, 4, 5, 6, 7};
   std::stable_sort(classes.begin(), classes.end(), [&](int x, int y) { return h.adds[x] > h.adds[y]; });
   std::string out;
   for (int i = 0; i < 3 && h.adds[classes[i]] > 0; ++i)
-    out += Format("%s%s %.1f %% (%.3f mk)", i ? ", " : "", kClassNames[classes[i]], 100 * h.chance[classes[i]],
-                  h.adds[classes[i]]);
-  return out.empty() ? "no win" : out;
+    out += (i ? ", " : "") + ClassShortName(classes[i], language) + " " + language.Percent(h.chance[classes[i]], 1) +
+           " (" + language.Money(h.adds[classes[i]], 3) + ")";
+  return out.empty() ? ClassShortName(0, language) : out;
+}
+
+// The mean square of what a win of `amount` pays with the double-up's best
+// play: doubled while that gains, lost or doubled again at each call.
+double DoubledPaySquare(int amount, int bet) {
+  if (!odds::DoublingGains(amount, bet)) return double(amount) * amount;
+  return std::max(odds::LowCallWins(bet), odds::HighCallWins(bet)) * DoubledPaySquare(2 * amount, bet);
 }
 
 }  // namespace
 
-ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const std::function<void(const std::string&)>& report) {
+ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language,
+                          const std::function<void(const std::string&)>& report) {
   std::string errors;
   int badLines = 0;
   auto bad = [&](const std::string& line) {
@@ -79,7 +98,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const std::funct
   }
   // The holds are valued as the player plays the double-up: with its best
   // play once a win of the record went on to it.
-  ReviewSums sums(ranker, doublesUp);
+  ReviewSums sums(ranker, doublesUp, language);
   for (const auto& [number, hand] : read) {
     std::string why;
     if (!sums.Add(hand, number, &why)) bad(Format("error: line %d: %s\n", number, why.c_str()));
@@ -90,8 +109,8 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const std::funct
   return r;
 }
 
-ReviewSums::ReviewSums(HoldRanker& ranker, std::optional<bool> doublesUp)
-    : ranker_(ranker), known_(doublesUp.has_value()), doublesUp_(doublesUp.value_or(false)) {
+ReviewSums::ReviewSums(HoldRanker& ranker, std::optional<bool> doublesUp, const Language& language)
+    : ranker_(ranker), language_(language), known_(doublesUp.has_value()), doublesUp_(doublesUp.value_or(false)) {
   if (!known_ || !doublesUp_) holds_[0].emplace();
   if (!known_ || doublesUp_) holds_[1].emplace();
 }
@@ -132,12 +151,18 @@ void ReviewSums::Count(const HandLog& hand, int line, const Valued& v, Holds& su
   rc.cost += cost;
   sums.holdCost += cost;
   if (!known_) return;
-  sums.misses += Format("  line %d: bet %d, dealt %s: held %s (%.6f mk), best %s (%.6f mk, %s): cost %.6f mk\n", line,
-                        hand.bet, Cards(hand.dealt).c_str(), HoldPattern(hand.held).c_str(), mine.value,
-                        HoldPattern(best.held).c_str(), best.value, rule.c_str(), cost);
+  const Language& l = language_;
+  sums.misses += Fill(l.Get(PlainText("review.miss",
+                                      "  rivi {}: panos {}, jaettu {}: pidit {} ({}), paras {} ({}, {}): "
+                                      "hinta {}")),
+                      {std::to_string(line), std::to_string(hand.bet), Cards(hand.dealt), HoldPattern(hand.held),
+                       l.Money(mine.value, 6), HoldPattern(best.held), l.Money(best.value, 6), RuleName(rc.finnish, l),
+                       l.Money(cost, 6)}) +
+                 '\n';
   if (const auto why = ranker_.Why(hand.dealt, hand.bet, doublesUp_))
-    sums.misses += "    why: the best gives " + WhyText((*why)[best.held - 1u]) + "; the hold played " +
-                   WhyText((*why)[hand.held - 1u]) + "\n";
+    sums.misses += Fill(l.Get(PlainText("review.why", "    miksi: paras antaa {}; pelattu pito {}")),
+                        {WhyText((*why)[best.held - 1u], l), WhyText((*why)[hand.held - 1u], l)}) +
+                   '\n';
 }
 
 bool ReviewSums::Add(const HandLog& hand, int line, std::string* why) {
@@ -166,18 +191,23 @@ bool ReviewSums::Add(const HandLog& hand, int line, std::string* why) {
       if (!IsBest(chosen, v.Best())) {
         ++r_.doubleMisses;
         r_.doubleCost += v.Best() - chosen;
-        if (known_)
+        if (known_) {
+          const Language& l = language_;
           doubleMisses_ +=
-              Format("  line %d: bet %d, a stake of %d mk: %s (%.4f mk), best %s (%.4f mk): cost %.4f mk\n", line,
-                     hand.bet, stake,
-                     !calls                           ? "collected"
-                     : hand.doubles[call].call == 's' ? "called high"
-                                                      : "called low",
-                     chosen,
-                     v.Best() == v.collect ? "collect"
-                     : v.Best() == v.low   ? "call low"
-                                           : "call high",
-                     v.Best(), v.Best() - chosen);
+              Fill(l.Get(PlainText("review.double-miss",
+                                   "  rivi {}: panos {}, tuplattavana {} mk: {} ({}), paras {} ({}): hinta {}")),
+                   {std::to_string(line), std::to_string(hand.bet), std::to_string(stake),
+                    std::string(!calls ? l.Get(PlainText("review.collected", "otit voiton"))
+                                : hand.doubles[call].call == 's'
+                                    ? l.Get(PlainText("review.called-high", "valitsit suuren"))
+                                    : l.Get(PlainText("review.called-low", "valitsit pienen"))),
+                    l.Money(chosen, 4),
+                    std::string(v.Best() == v.collect ? l.Get(PlainText("review.collect", "voitonmaksu"))
+                                : v.Best() == v.low   ? l.Get(PlainText("review.call-low", "pieni"))
+                                                      : l.Get(PlainText("review.call-high", "suuri"))),
+                    l.Money(v.Best(), 4), l.Money(v.Best() - chosen, 4)}) +
+              '\n';
+        }
       }
       if (!calls) break;
       stake = hand.doubles[call].won ? 2 * stake : 0;
@@ -194,15 +224,16 @@ bool ReviewSums::Add(const HandLog& hand, int line, std::string* why) {
   if (!known_) return true;
   auto moments = betMoments_.find(hand.bet);
   if (moments == betMoments_.end()) {
-    // The spread of one hand's pay, every win collected, from the class
-    // chances of the best holds.
+    // The spread of one hand's pay from the class chances of the best
+    // holds, with the same play of the double-up as the expectation.
     double mean = ranker_.Return(hand.bet, doublesUp_) * hand.bet, square = 0;
-    if (const auto classes = ranker_.Classes(hand.bet, false)) {
+    if (const auto classes = ranker_.Classes(hand.bet, doublesUp_)) {
       double plain = 0;
       for (int c = 0; c < 8; ++c) {
-        const double pay = PayAmount(static_cast<uint8_t>(hand.bet), static_cast<uint8_t>(c));
-        plain += (*classes)[static_cast<std::size_t>(c)] * pay;
-        square += (*classes)[static_cast<std::size_t>(c)] * pay * pay;
+        const int pay = PayAmount(static_cast<uint8_t>(hand.bet), static_cast<uint8_t>(c));
+        const double share = (*classes)[static_cast<std::size_t>(c)];
+        plain += share * (doublesUp_ ? odds::DoubleUpValue(pay, hand.bet) : pay);
+        square += share * (doublesUp_ ? DoubledPaySquare(pay, hand.bet) : double(pay) * pay);
       }
       square -= plain * plain;
     }
@@ -223,7 +254,7 @@ ReviewResult ReviewSums::Finish() {
   std::stable_sort(r.byRule.begin(), r.byRule.end(),
                    [](const RuleCost& a, const RuleCost& b) { return a.cost > b.cost; });
   if (r.hands == 0) {
-    r.report = "No hands in the record.\n";
+    r.report = std::string(language_.Get(PlainText("review.no-hands", "Kirjauksessa ei ole käsiä."))) + '\n';
     return r;
   }
   const SessionTally& tally = tally_;
@@ -237,41 +268,75 @@ ReviewResult ReviewSums::Finish() {
         for (std::size_t c = 0; c < 8; ++c) r.exactClasses[c] += (*classes)[c] / r.hands;
   if (!known_) return r;
 
+  const Language& language = language_;
+  auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
+  const auto percent = [&](double share) { return language.Percent(share, 2); };
   std::string& out = r.report;
-  out += Format("Session: %d hands, %ld mk bet, %ld mk paid: return %.4f per markka bet.\n", r.hands, tally.staked,
-                tally.paid, tally.Return());
-  out += Format("The machine's exact return for these bets, with the best holds and no double-up: %.4f.\n",
-                tally.ExactReturn(ranker_, false));
+  out +=
+      Fill(language.Get(PluralText("review.session", "Istunto: {} käsi, panokset {} mk, maksettu {} mk: palautus {}.",
+                                   "Istunto: {} kättä, panokset {} mk, maksettu {} mk: palautus {}."),
+                        r.hands),
+           {std::to_string(r.hands), std::to_string(tally.staked), std::to_string(tally.paid),
+            percent(tally.Return())}) +
+      '\n';
+  out +=
+      Fill(L(PlainText("review.exact", "Koneen tarkka palautus näillä panoksilla parhain pidoin ilman tuplausta: {}.")),
+           {percent(tally.ExactReturn(ranker_, false))}) +
+      '\n';
   if (r.doublesUp)
-    out += Format("With the double-up's best play, as this session doubled up: %.4f (holds valued the same way).\n",
-                  r.exactReturn);
-  out += Format("The best holds of these deals were worth %.4f per markka bet; the holds played %.4f.\n",
-                holds.bestValue / static_cast<double>(tally.staked),
-                holds.chosenValue / static_cast<double>(tally.staked));
-  out += Format("\nThe best hold was played in %d of %d hands", r.bestHolds, r.hands);
+    out += Fill(L(PlainText(
+                    "review.exact-doubling",
+                    "Tuplauksen parhaalla pelillä, kuten tässä istunnossa tuplattiin: {} (pidot arvioitu samoin).")),
+                {percent(r.exactReturn)}) +
+           '\n';
+  out +=
+      Fill(
+          L(PlainText("review.holds-worth", "Näiden jakojen parhaiden pitojen arvo oli {} panoksista, pelattujen {}.")),
+          {percent(holds.bestValue / static_cast<double>(tally.staked)),
+           percent(holds.chosenValue / static_cast<double>(tally.staked))}) +
+      '\n';
+  out += '\n' + Fill(language.Get(PluralText("review.best-holds", "Paras pito pelattiin {}/{} kädessä",
+                                             "Paras pito pelattiin {}/{} kädessä"),
+                                  r.hands),
+                     {std::to_string(r.bestHolds), std::to_string(r.hands)});
   if (holds.misses.empty()) {
     out += ".\n";
   } else {
-    out += Format("; the others cost %.6f mk in all:\n", r.holdCost);
+    out += Fill(L(PlainText("review.others-cost", "; muut maksoivat yhteensä {}:")), {language.Money(r.holdCost, 6)}) +
+           '\n';
     out += holds.misses;
-    out +=
-        "\nThe misses by the rule of the strategy card the best hold follows:\n"
-        "  rule                                          times    cost mk\n";
-    for (const RuleCost& rc : r.byRule) out += Format("  %-45s %5d %10.6f\n", rc.rule.c_str(), rc.times, rc.cost);
+    out += '\n' +
+           L(PlainText("review.by-rule", "Hukat sen strategiakortin säännön mukaan, jota paras pito noudattaa:")) +
+           "\n  " + Padded(L(PlainText("review.column.rule", "sääntö")), 45) + ' ' +
+           Padded(L(PlainText("review.column.times", "kertaa")), 6, true) + ' ' +
+           Padded(L(PlainText("review.column.cost", "hinta mk")), 10, true) + '\n';
+    for (const RuleCost& rc : r.byRule)
+      out += "  " + Padded(RuleName(rc.finnish, language), 45) + ' ' + Padded(std::to_string(rc.times), 6, true) + ' ' +
+             Padded(language.Decimal(rc.cost, 6), 10, true) + '\n';
   }
-  out += Format("\nThe double-up: %d decisions, ", r.doubleDecisions);
+  out += '\n' + Fill(language.Get(PluralText("review.double-up", "Tuplaus: {} päätös, ", "Tuplaus: {} päätöstä, "),
+                                  r.doubleDecisions),
+                     {std::to_string(r.doubleDecisions)});
   if (doubleMisses_.empty()) {
-    out += "all of them the best play.\n";
+    out += L(PlainText("review.double-all-best", "kaikki parhaita.")) + '\n';
   } else {
-    out += Format("%d not the best play, costing %.4f mk in all:\n", r.doubleMisses, r.doubleCost);
+    out += Fill(L(PlainText("review.double-misses", "{} muita kuin parhaita, hinta yhteensä {}:")),
+                {std::to_string(r.doubleMisses), language.Money(r.doubleCost, 4)}) +
+           '\n';
     out += doubleMisses_;
   }
-  out +=
-      "\nBy final class (won: the pay table's amount; paid: after the double-up):\n"
-      "  class                          hands    won mk   paid mk\n";
+  out += '\n' +
+         L(PlainText("review.by-class",
+                     "Lopullisen käden mukaan (voitto: maksutaulun summa; maksettu: tuplauksen jälkeen):")) +
+         "\n  " + Padded(L(PlainText("review.column.class", "käsi")), 30) + ' ' +
+         Padded(L(PlainText("review.column.hands", "kättä")), 6, true) + ' ' +
+         Padded(L(PlainText("review.column.won", "voitto mk")), 9, true) + ' ' +
+         Padded(L(PlainText("review.column.paid", "maksettu mk")), 11, true) + '\n';
   for (std::size_t c = 0; c < 8; ++c)
     if (r.classHands[c])
-      out += Format("  %-30s %5d %9ld %9ld\n", kClassNames[c], r.classHands[c], classPay_[c], classPaid_[c]);
+      out += "  " + Padded(ClassShortName(static_cast<int>(c), language), 30) + ' ' +
+             Padded(std::to_string(r.classHands[c]), 6, true) + ' ' + Padded(std::to_string(classPay_[c]), 9, true) +
+             ' ' + Padded(std::to_string(classPaid_[c]), 11, true) + '\n';
   return r;
 }
 

@@ -20,6 +20,7 @@
 #include "coach/hand_log.h"
 #include "coach/holds.h"
 #include "coach/session.h"
+#include "platform/language.h"
 
 namespace revovi {
 
@@ -35,7 +36,7 @@ struct ReviewedHand {
   int bet = 0;
   int paid = 0;
   double expected = 0;  // the machine's exact expected pay for the bet
-  double variance = 0;  // of the pay, every win collected
+  double variance = 0;  // of the pay, with the same play of the double-up as `expected`
 };
 
 struct ReviewResult {
@@ -62,8 +63,9 @@ struct ReviewResult {
 // more memory.
 inline constexpr int kMaxErrorLines = 100;
 
-// `report`, when given, gets each kept error line as it is found.
-ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker,
+// The report for people in `language`; the figures are the same in every
+// one. `report`, when given, gets each kept error line as it is found.
+ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language = Language::Finnish(),
                           const std::function<void(const std::string&)>& report = {});
 
 // The review made hand by hand, as running sums: the memory stays the same
@@ -73,7 +75,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker,
 // ways until a hand goes on to the double-up, and only the figures are kept.
 class ReviewSums {
  public:
-  ReviewSums(HoldRanker& ranker, std::optional<bool> doublesUp);
+  ReviewSums(HoldRanker& ranker, std::optional<bool> doublesUp, const Language& language = Language::Finnish());
   // Adds the hand of record line `line`; false and *why when the engine
   // cannot value it (nothing is added then).
   bool Add(const HandLog& hand, int line, std::string* why);
@@ -95,6 +97,7 @@ class ReviewSums {
   void Count(const HandLog& hand, int line, const Valued& v, Holds& sums) const;
 
   HoldRanker& ranker_;
+  const Language& language_;  // of the report
   bool known_;
   bool doublesUp_;
   std::array<std::optional<Holds>, 2> holds_;  // without, with the double-up

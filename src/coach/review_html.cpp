@@ -17,6 +17,9 @@ std::string Number(double v, int decimals = 2) {
   return text;
 }
 
+// A share as the page's English writes it: 0.4242 is 42.42%.
+std::string Percent(double share) { return Number(100.0 * share, 2) + "%"; }
+
 std::string Escape(const std::string& s) {
   std::string out;
   for (char c : s) out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
@@ -120,14 +123,16 @@ std::string ReviewHtml(const ReviewResult& r) {
     expected += h.expected - h.bet;
     variance += h.variance;
     const double spread = 1.959963984540054 * std::sqrt(variance);
+    // Nothing pays less than nought: the band stops where the money is all
+    // lost and the return is 0.
     money.push_back(net);
     expectedMoney.push_back(expected);
-    moneyLow.push_back(expected - spread);
+    moneyLow.push_back(std::max(expected - spread, -staked));
     moneyHigh.push_back(expected + spread);
-    ret.push_back(paid / staked);
-    expectedRet.push_back((expected + staked) / staked);
-    retLow.push_back((expected + staked - spread) / staked);
-    retHigh.push_back((expected + staked + spread) / staked);
+    ret.push_back(100.0 * paid / staked);
+    expectedRet.push_back(100.0 * (expected + staked) / staked);
+    retLow.push_back(std::max(0.0, 100.0 * (expected + staked - spread) / staked));
+    retHigh.push_back(100.0 * (expected + staked + spread) / staked);
   }
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>REVOVI session review</title>\n"
@@ -135,16 +140,19 @@ std::string ReviewHtml(const ReviewResult& r) {
       "margin:18px 0 4px}.legend{font-size:9pt;margin:2px 0}pre{font-size:9pt;white-space:pre-wrap}</style>"
       "</head><body>\n<h1>Session review</h1>\n";
   html += "<p>" + std::to_string(r.hands) + " hands, " + std::to_string(r.staked) + " mk bet, " +
-          std::to_string(r.paid) + " mk paid: return " + Number(r.staked ? double(r.paid) / double(r.staked) : 0, 4) +
-          "; the machine's exact return for these bets " + Number(r.exactReturn, 4) +
+          std::to_string(r.paid) + " mk paid: return " + Percent(r.staked ? double(r.paid) / double(r.staked) : 0) +
+          "; the machine's exact return for these bets " + Percent(r.exactReturn) +
           (r.doublesUp ? " (with the double-up's best play)" : " (every win collected)") + ". Holds cost " +
           Number(r.holdCost, 3) + " mk, the double-up " + Number(r.doubleCost, 3) + " mk.</p>\n";
   html += LineChart("money", "Money won and lost, hand by hand",
                     {{money, "#c30", "the session"}, {expectedMoney, "#036", "the exact expectation"}}, moneyLow,
                     moneyHigh, 0);
-  html += LineChart("return", "Realised return per markka bet",
-                    {{ret, "#c30", "the session"}, {expectedRet, "#036", "the exact expectation"}}, retLow, retHigh, 2);
-  html += "<p class=\"legend\">The band is that of every win collected.</p>\n";
+  html += LineChart("return", "Realised return (%)",
+                    {{ret, "#c30", "the session"}, {expectedRet, "#036", "the exact expectation"}}, retLow, retHigh, 1);
+  html += std::string("<p class=\"legend\">The band is that of ") +
+          (r.doublesUp ? "the double-up's best play, as the expectation's."
+                       : "every win collected, as the expectation's.") +
+          "</p>\n";
   std::vector<std::string> labels;
   std::vector<std::vector<double>> costs;
   for (const RuleCost& rc : r.byRule) {

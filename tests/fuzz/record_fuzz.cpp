@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream in(text);
   Ranker ranker;
-  const revovi::ReviewResult r = revovi::ReviewRecord(in, ranker);
+  const revovi::ReviewResult r = revovi::ReviewRecord(in, ranker, revovi::Language::Of("en"));
   for (std::size_t at = 0; at < r.errors.size(); at = r.errors.find('\n', at) + 1) {
     if (r.errors.compare(at, 12, "error: line ") != 0) std::abort();
     if (r.errors.find('\n', at) == std::string::npos) std::abort();

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "analyze/bankroll.h"
 #include "analyze/simulation.h"
 #include "odds/odds.h"
 
@@ -99,6 +100,22 @@ void BM_FirstRanking(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstRanking)->Unit(benchmark::kMillisecond);
+
+// bankroll: 100 mk over 1,000 hands at the bet, exactly (the pays of
+// bets 1..5 made once before).
+void BM_Bankroll(benchmark::State& state) {
+  static const std::vector<Return> returns = [] {
+    std::vector<Play> plays;
+    for (int bet = 1; bet <= 5; ++bet) plays.push_back({bet, false});
+    return Engine().Returns(plays, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  }();
+  const int bet = static_cast<int>(state.range(0));
+  std::vector<analyze::PayChances> pays;
+  for (int b = 1; b <= bet; ++b)
+    pays.push_back(analyze::PaysOf(returns[static_cast<std::size_t>(b - 1)].classes, b, false));
+  for (auto _ : state) benchmark::DoNotOptimize(analyze::PlayMoney(bet, 100, 1000, pays));
+}
+BENCHMARK(BM_Bankroll)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Whole hands through the game on one core: the key loop, the dealing, the
 // drawing on the headless page, the win handling, the player's best holds.

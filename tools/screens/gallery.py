@@ -1,4 +1,4 @@
-"""The README's screens: one whole headless session of the real program, in
+"""The screens of docs/pictures.md: one whole headless session of the real program, in
 each language from the same seed and keys (so the same cards), a screenshot
 at every point where the machine waits for a key.
 

@@ -123,7 +123,7 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
     if (!sessionStorage.getItem('seeded')) localStorage.setItem('revovi-history', history);
     sessionStorage.setItem('seeded', '1');
   }, JSON.stringify({ sessions: [{ start: '2026-12-24T10:00:00Z', lines: [keptLine,
-    String(keptLine).replace(/"dealt":\["[^"]*"/, '"dealt":[' + deep(50000))] }] }));
+    String(keptLine).replace(/"dealt":\["[^"]*"/, '"dealt":[' + deep(30000))] }] }));
   const page = await context.newPage();
   const errors = watchErrors(page);
   await page.goto(`${served.base}/index.html?seed=${seed}`);

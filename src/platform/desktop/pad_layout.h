@@ -51,7 +51,7 @@ struct PadBinding {
 struct PadAction {
   const char* name;
   uint8_t key;
-  const char* meaning;  // for the README's table and warnings
+  const char* meaning;  // for the guide's table and warnings
 };
 const std::vector<PadAction>& PadActions();
 const PadAction* FindPadAction(std::string_view name);
@@ -64,7 +64,7 @@ struct PadLayout {
 };
 
 // The layout a player can guess: the five cards on the shoulder and face
-// buttons from left to right, deal and draw on A, and so on (README).
+// buttons from left to right, deal and draw on A, and so on (docs/guide.md).
 PadLayout DefaultPadLayout();
 
 // One "action = inputs" line of [pad]: alternatives separated by spaces or
