@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/panel.h"
 
@@ -21,6 +22,9 @@ class Backend {
   // The coach's panel beside the screen; a backend without room for one
   // ignores it, and says so, so that none is made for it.
   virtual void ShowPanel(const Panel& /*panel*/) {}
+  // A watcher says the machine's title waits for a key (a cabinet's attract
+  // loop starts from there); a backend without one ignores it.
+  virtual void TitleWaits() {}
   virtual bool ShowsPanel() const { return false; }
 
  protected:
@@ -37,6 +41,9 @@ class Backend {
   virtual uint32_t TimeOfDayMs() = 0;
   // Called once on the way out, before the exit code is known to main.
   virtual void OnExit(int /*code*/) {}
+  // Text written to the text console, as the trace has it (the page reads
+  // it out).
+  virtual void TextWritten(std::string_view /*cp437*/) {}
 };
 
 }  // namespace revovi
