@@ -39,6 +39,43 @@ std::string SessionLine(int hands, int staked, int paid, int best, const std::st
          "],\"staked\":" + std::to_string(staked) + ",\"paid\":" + std::to_string(paid) + "}";
 }
 
+// Each rule's opportunities (deals whose best hold follows it) add up over
+// the sessions that counted them; the rule that costs the most per
+// opportunity is not the one that cost the most in all, and the panel
+// names it with its cost a deal. Sessions kept before the count count none.
+TEST(History, TheRuleThatCostsMostPerOpportunity) {
+  std::vector<Json> sessions;
+  std::string error;
+  ASSERT_TRUE(ParseHistory(
+      SessionLine(10, 30, 27, 8,
+                  R"({"rule":"pair","fi":"pari","times":2,"cost":1.0,"opportunities":40},)"
+                  R"({"rule":"4 to a flush","fi":"4 väriin","times":1,"cost":0.5,"opportunities":2})") +
+          "\n" + SessionLine(5, 5, 0, 5, R"({"rule":"pair","fi":"pari","times":0,"cost":0,"opportunities":10})") +
+          "\n" + SessionLine(3, 3, 0, 2, R"({"rule":"pair","fi":"pari","times":1,"cost":0.2})") + "\n",
+      sessions, &error))
+      << error;
+  const StatisticsSummary all = Summarize(sessions);
+  ASSERT_EQ(all.byRule.size(), 2u);
+  EXPECT_EQ(all.byRule[0].rule, "pair");  // 1.2 mk in all
+  EXPECT_EQ(all.byRule[0].opportunities, 50);
+  const RuleCost* top = CostliestPerOpportunity(all.byRule);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->rule, "4 to a flush");  // 0.25 mk a deal against the pair's 0.024
+  EXPECT_DOUBLE_EQ(top->CostPerOpportunity(), 0.25);
+  EXPECT_EQ(CostliestPerOpportunity({{"pair", "pari", 0, 0, 12}}), nullptr) << "no miss, nothing costly";
+
+  SessionTally tally;
+  HandLog hand;
+  hand.bet = 1;
+  tally.AddHand(hand);
+  CoachView view;
+  view.tally = &tally;
+  view.earlier = &all;
+  std::string lines;
+  for (const PanelLine& line : PanelText(view).lines) lines += line.text + "\n";
+  EXPECT_NE(lines.find("Kallein: 4 väriin 0,25 mk\n"), std::string::npos) << lines;
+}
+
 TEST(History, SessionsAddUpAndWhatIsNoHistoryIsSaid) {
   const std::string pair = R"({"rule":"pair","fi":"pari","times":2,"cost":1.0})";
   const std::string flush = R"({"rule":"4 to a flush","fi":"4 väriin","times":1,"cost":0.5})";

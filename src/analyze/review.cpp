@@ -66,7 +66,7 @@ double-up, else none), the misses by the rule of the strategy card the best
 hold follows, every double-up decision (collect, call high, call low) that was
 not the best play with its cost, the session's return beside the machine's
 exact return for the bets played, and the hands by final class. --json:
-{"hands","hold_cost","best_holds","by_rule":[{"rule","times","cost"}],
+{"hands","hold_cost","best_holds","by_rule":[{"rule","times","cost","opportunities"}],
 "double_up":{"decisions","misses","cost"},"staked","paid","return",
 "exact_return","double","classes","bad_lines"}; --html FILE: a page of its
 own with charts (money and return hand by hand against the exact expectation

@@ -59,7 +59,8 @@ std::string WhatIsWrong(const Json& s) {
   if (!s.contains("by_rule") || !s["by_rule"].is_array()) return "no list \"by_rule\"";
   for (const Json& r : s["by_rule"]) {
     if (!r.is_object() || !r.contains("rule") || !r["rule"].is_string() || !Count(r, "times", 1e6) ||
-        !Amount(r, "cost") || (r.contains("fi") && !r["fi"].is_string()))
+        !Amount(r, "cost") || (r.contains("fi") && !r["fi"].is_string()) ||
+        (r.contains("opportunities") && !Count(r, "opportunities", 1e9)))
       return "a rule of \"by_rule\" without its \"rule\", \"times\" and \"cost\"";
   }
   return {};
@@ -77,7 +78,7 @@ Json KnownKeys(const Json& s) {
     if (kShape.contains(key)) out[key] = value;
   for (Json& r : out["by_rule"]) {
     Json kept = Json::object();
-    for (const char* key : {"rule", "fi", "times", "cost"})
+    for (const char* key : {"rule", "fi", "times", "cost", "opportunities"})
       if (r.contains(key)) kept[key] = r[key];
     r = std::move(kept);
   }
@@ -133,6 +134,7 @@ void StatisticsSummary::Add(const Json& s) {
     }
     AddUpTo(it->times, r["times"].get<long>());
     it->cost += r["cost"].get<double>();
+    if (r.contains("opportunities")) it->opportunities += r["opportunities"].get<int>();
   }
   std::stable_sort(byRule.begin(), byRule.end(), [](const RuleCost& a, const RuleCost& b) { return a.cost > b.cost; });
 }
@@ -248,7 +250,8 @@ std::vector<std::string> StatisticsClosingLines(const StatisticsSummary& session
   auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
   auto percent = [&](double share) { return language.Percent(share, 1); };
   auto costliest = [&](const StatisticsSummary& s) {
-    if (s.byRule.empty()) return L(PlainText("session.no-misses", "ei hukkia"));
+    // Rules the best holds followed without a miss cost nothing.
+    if (s.byRule.empty() || s.byRule.front().cost <= 0) return L(PlainText("session.no-misses", "ei hukkia"));
     return RuleCostName(s.byRule.front(), language) + " (" + language.Money(s.byRule.front().cost, 3) + ")";
   };
   static constexpr PlainTextId kRule = PlainText("session.statistics-rule", "  kallein sääntö: {}");

@@ -27,9 +27,15 @@ namespace revovi {
 struct RuleCost {
   std::string rule;     // the family of the best hold, as a short card names it
   std::string finnish;  // the same in Finnish
-  int times = 0;
+  int times = 0;        // misses: hands held otherwise
   double cost = 0;
+  int opportunities = 0;  // hands whose best hold follows the rule (0: not counted, an older history)
+  double CostPerOpportunity() const { return opportunities > 0 ? cost / opportunities : 0.0; }
 };
+
+// The rule that cost the most per opportunity (where the opportunities are
+// counted, else the most in all); null when nothing cost anything.
+const RuleCost* CostliestPerOpportunity(const std::vector<RuleCost>& rules);
 
 // One hand, for the charts.
 struct ReviewedHand {
@@ -45,9 +51,11 @@ struct ReviewResult {
   int hands = 0;
   int badLines = 0;
   int bestHolds = 0;
-  double holdCost = 0;           // markka, the holds against the best
-  std::vector<RuleCost> byRule;  // costliest first; the costs add up to holdCost
-  int doubleDecisions = 0;       // offers of the double-up met, and calls made
+  double holdCost = 0;  // markka, the holds against the best
+  // Every rule some best hold followed, costliest first; the costs add up
+  // to holdCost.
+  std::vector<RuleCost> byRule;
+  int doubleDecisions = 0;  // offers of the double-up met, and calls made
   int doubleMisses = 0;
   double doubleCost = 0;   // markka, the choices against the best play
   bool doublesUp = false;  // a win went on to the double-up: valued with its best play
