@@ -106,6 +106,17 @@ async function axeSession(name, size, lang, coach) {
     await page.click('#stats-button');
     await page.waitForSelector('#stats table', { timeout: 30000 }).catch(() => {});
     await look('statistics');
+    // The review's charts within the window's width.
+    await page.frameLocator('#stats iframe').locator('svg.chart').first().waitFor({ timeout: 30000 })
+      .catch(() => {});
+    const cut = await page.evaluate(() => {
+      const frame = document.querySelector('#stats iframe');
+      const charts = [...frame.contentDocument.querySelectorAll('svg.chart')];
+      return { n: charts.length, cut: charts.filter((c) => c.getBoundingClientRect().right > frame.clientWidth + 0.5)
+        .map((c) => c.id), page: document.getElementById('stats').scrollWidth, width: innerWidth };
+    });
+    check(`statistics, ${name}: the review's charts and the view within the window's width`,
+          cut.n > 0 && cut.cut.length === 0 && cut.page <= cut.width, JSON.stringify(cut));
     await page.click('#stats .close');
   }
   await page.keyboard.press('Backspace');
@@ -192,7 +203,7 @@ async function keyboardSession() {
 
 // ---- a whole session by ear ----
 const SUITS = { h: 'hertta', d: 'ruutu', s: 'pata', c: 'risti' };
-const RANKS = { A: 'ässä', J: 'jätkä', Q: 'rouva', K: 'kunkku' };
+const RANKS = { A: 'ässä', J: 'jätkä', Q: 'akka', K: 'kunkku' };
 const cardSaid = (n, card) => (card === '*' ? `kortti ${n}: jokeri`
   : `kortti ${n}: ${SUITS[card.slice(-1)]} ${RANKS[card.slice(0, -1)] || card.slice(0, -1)}`);
 
