@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
-import { check, compare, finish, keyActs, keyNames, launchBrowser, settle, startServer, status,
+import { check, compare, doubleUpSeed, finish, keyNames, launchBrowser, settle, startServer, status,
          watchErrors } from './harness.mjs';
 
 const native = path.resolve(process.env.REVOVI_NATIVE || 'build/revovi');
@@ -24,13 +24,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'revovi-access-'));
 // 1 3 5 (holds), j (draw), t and the winning call, v (collect), - - (the
 // boss screen and back), Backspace (the menu), q (the end).
 const handKeys = '\\nacppj135j';
-let seed = 0;
-let call = '';
-for (let s = 1; s <= 600 && !seed; s++) {
-  if (!keyActs(handKeys, 'v', s)) continue;
-  call = ['s', 'p'].find((c) => keyActs(handKeys + 't' + c, 'v', s)) || '';
-  if (call) seed = s;
-}
+let { seed, call } = doubleUpSeed(handKeys);
 check('access: a seed with a winning hand and a double-up won is found', seed > 0);
 if (!seed) seed = 1;
 const sessionKeys = `${handKeys}t${call}v--\\bq`;
