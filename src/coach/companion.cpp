@@ -87,9 +87,10 @@ HoldRanker& Companion::Ranker() {
   return *ranker_;
 }
 
-void Companion::KeepStatistics(std::string path) {
+void Companion::KeepStatistics(std::string path, std::function<bool()> stopAsked) {
   historyPath_ = std::move(path);
   keepStatistics_ = true;
+  stopAsked_ = std::move(stopAsked);
 }
 
 void Companion::FinishSession() {
@@ -103,7 +104,7 @@ void Companion::FinishSession() {
   if (!earlier_) return;  // the file that could not be read is left as it was
   std::vector<nlohmann::ordered_json> sessions;
   std::string error;
-  if (AppendToHistory(historyPath_, entry, &sessions, &error))
+  if (AppendToHistory(historyPath_, entry, &sessions, &error, stopAsked_))
     all_ = Summarize(sessions);
   else
     Warn(error + "; this session is not added to the statistics");
