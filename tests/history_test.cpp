@@ -74,6 +74,20 @@ TEST(History, TheRuleThatCostsMostPerOpportunity) {
   std::string lines;
   for (const PanelLine& line : PanelText(view).lines) lines += line.text + "\n";
   EXPECT_NE(lines.find("Kallein: 4 väriin 0,25 mk\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("Kallein nyt"), std::string::npos) << "no miss in this session yet";
+
+  // This session's own: the pair missed once in four deals (0,5 mk a
+  // deal), the flush once in ten; the panel stays within its 23 lines.
+  tally.AddCoached(1, 1, true);
+  for (int i = 0; i < 3; ++i) tally.AddRule("pair", "pari", 0, true);
+  tally.AddRule("pair", "pari", 2.0, false);
+  for (int i = 0; i < 9; ++i) tally.AddRule("4 to a flush", "4 väriin", 0, true);
+  tally.AddRule("4 to a flush", "4 väriin", 3.0, false);
+  const Panel panel = PanelText(view);
+  lines.clear();
+  for (const PanelLine& line : panel.lines) lines += line.text + "\n";
+  EXPECT_NE(lines.find("Kallein nyt: pari 0,50 mk\n"), std::string::npos) << lines;
+  EXPECT_LE(panel.lines.size(), 23u) << lines;
 }
 
 TEST(History, SessionsAddUpAndWhatIsNoHistoryIsSaid) {
