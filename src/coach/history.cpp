@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <map>
 
 #include "coach/json_read.h"
@@ -27,6 +29,8 @@ using Json = nlohmann::ordered_json;
 
 // A session a line: thousands of years of play before a file is this long.
 constexpr std::uintmax_t kMaxHistoryBytes = 64 * 1024 * 1024;
+// A line's counts and amounts: far above any session, and low enough that
+// the sums over the most lines a file holds stay exact and finite.
 constexpr double kMaxCount = 1e12;
 
 bool Count(const Json& j, const char* key, double most = kMaxCount) {
@@ -34,7 +38,14 @@ bool Count(const Json& j, const char* key, double most = kMaxCount) {
 }
 
 bool Amount(const Json& j, const char* key) {
-  return j.contains(key) && j[key].is_number() && std::isfinite(j[key].get<double>()) && j[key].get<double>() >= 0;
+  return j.contains(key) && j[key].is_number() && j[key].get<double>() >= 0 && j[key].get<double>() <= kMaxCount;
+}
+
+// Sums that stop at the type's end rather than wrap.
+template <typename T>
+void AddUpTo(T& sum, long add) {
+  T result;
+  sum = __builtin_add_overflow(sum, add, &result) ? std::numeric_limits<T>::max() : result;
 }
 
 // What a session's line must hold for the sums: the rest is the review's
@@ -74,10 +85,12 @@ Json KnownKeys(const Json& s) {
   return out;
 }
 
-// The other runs' writes wait on a lock file beside the history.
+// The other runs' writes and clears wait on a lock file beside the history
+// (never removed: a run waiting on it would hold a lock on nothing). A
+// signal ends the wait when it asks this run to stop.
 class HistoryLock {
  public:
-  explicit HistoryLock(const std::string& path) {
+  HistoryLock(const std::string& path, const std::function<bool()>& stopAsked) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -86,8 +99,8 @@ class HistoryLock {
       return;
     }
     while (flock(fd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      error_ = std::strerror(errno);
+      if (errno == EINTR && !(stopAsked && stopAsked())) continue;
+      error_ = errno == EINTR ? "stopped while another run wrote the statistics" : std::strerror(errno);
       break;
     }
   }
@@ -106,11 +119,11 @@ class HistoryLock {
 }  // namespace
 
 void StatisticsSummary::Add(const Json& s) {
-  ++sessions;
-  hands += s["hands"].get<long>();
-  staked += s["staked"].get<long>();
-  paid += s["paid"].get<long>();
-  bestHolds += s["best_holds"].get<long>();
+  AddUpTo(sessions, 1);
+  AddUpTo(hands, s["hands"].get<long>());
+  AddUpTo(staked, s["staked"].get<long>());
+  AddUpTo(paid, s["paid"].get<long>());
+  AddUpTo(bestHolds, s["best_holds"].get<long>());
   holdCost += s["hold_cost"].get<double>();
   for (const Json& r : s["by_rule"]) {
     const std::string name = r["rule"].get<std::string>();
@@ -119,7 +132,7 @@ void StatisticsSummary::Add(const Json& s) {
       byRule.push_back({name, r.contains("fi") ? r["fi"].get<std::string>() : name, 0, 0});
       it = byRule.end() - 1;
     }
-    it->times += r["times"].get<int>();
+    AddUpTo(it->times, r["times"].get<long>());
     it->cost += r["cost"].get<double>();
     if (r.contains("opportunities")) it->opportunities += r["opportunities"].get<int>();
   }
@@ -187,16 +200,19 @@ bool LoadHistory(const std::string& path, std::vector<Json>& sessions, std::stri
   return true;
 }
 
-bool AppendToHistory(const std::string& path, const Json& session, std::vector<Json>* all, std::string* error) {
+bool AppendToHistory(const std::string& path, const Json& session, std::vector<Json>* all, std::string* error,
+                     const std::function<bool()>& stopAsked) {
   if (path.empty()) {
     if (error) *error = "no place for the statistics (neither XDG_DATA_HOME nor HOME is set)";
     return false;
   }
-  const HistoryLock lock(path);
+  const HistoryLock lock(path, stopAsked);
   if (!lock.error().empty()) {
     if (error) *error = path + ".lock: " + lock.error();
     return false;
   }
+  // Under the lock no other run is writing: every copy is a killed write's.
+  RemoveStaleCopies(path, std::chrono::seconds(0));
   std::vector<Json> sessions;
   if (!LoadHistory(path, sessions, error)) return false;
   std::string text;
@@ -211,8 +227,16 @@ bool AppendToHistory(const std::string& path, const Json& session, std::vector<J
 }
 
 bool ClearHistory(const std::string& path, std::string* error) {
-  if (path.empty()) return true;
   std::error_code ec;
+  if (path.empty() || !fs::is_directory(fs::path(path).parent_path(), ec)) return true;
+  // A session ending meanwhile writes before the clear or after it, never
+  // the sessions it read before the clear back over it.
+  const HistoryLock lock(path, {});
+  if (!lock.error().empty()) {
+    if (error) *error = path + ".lock: " + lock.error();
+    return false;
+  }
+  RemoveStaleCopies(path, std::chrono::seconds(0));
   fs::remove(path, ec);
   if (!ec) return true;
   if (error) *error = path + ": cannot remove it (" + ec.message() + ")";

@@ -67,9 +67,15 @@ double DoubledPaySquare(int amount, int bet) {
 
 }  // namespace
 
-ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language) {
+ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language,
+                          const std::function<void(const std::string&)>& report) {
   std::string errors;
   int badLines = 0;
+  auto bad = [&](const std::string& line) {
+    if (++badLines > kMaxErrorLines) return;
+    errors += line;
+    if (report) report(line);
+  };
   bool doublesUp = false;
   std::vector<std::pair<int, HandLog>> read;  // line number, hand
   std::string line;
@@ -77,16 +83,14 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& 
     const LineRead got = ReadRecordLine(in, line);
     if (got == LineRead::kEnd) break;
     if (got == LineRead::kTooLong) {
-      errors += Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n", number,
-                       kMaxRecordLineBytes);
-      ++badLines;
+      bad(Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n", number,
+                 kMaxRecordLineBytes));
       break;
     }
     HandLog hand;
     std::string why;
     if (!ParseRecordLine(line, hand, &why)) {
-      errors += Format("error: line %d: %s\n", number, why.c_str());
-      ++badLines;
+      bad(Format("error: line %d: %s\n", number, why.c_str()));
       continue;
     }
     doublesUp |= !hand.doubles.empty();
@@ -97,9 +101,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& 
   ReviewSums sums(ranker, doublesUp, language);
   for (const auto& [number, hand] : read) {
     std::string why;
-    if (sums.Add(hand, number, &why)) continue;
-    errors += Format("error: line %d: %s\n", number, why.c_str());
-    ++badLines;
+    if (!sums.Add(hand, number, &why)) bad(Format("error: line %d: %s\n", number, why.c_str()));
   }
   ReviewResult r = sums.Finish();
   r.errors = errors + r.errors;

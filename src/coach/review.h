@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <functional>
 #include <istream>
 #include <map>
 #include <optional>
@@ -65,8 +66,24 @@ struct ReviewResult {
   std::vector<ReviewedHand> handsPlayed;
 };
 
-// The report for people in `language`; the figures are the same in every one.
-ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language = Language::Finnish());
+// The errors of at most this many lines are kept (in `errors`) and said;
+// the rest are counted in `badLines` only, so a stream of them takes no
+// more memory.
+inline constexpr int kMaxErrorLines = 100;
+
+// The report for people in `language`; the figures are the same in every
+// one. `report`, when given, gets each kept error line as it is found.
+ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language = Language::Finnish(),
+                          const std::function<void(const std::string&)>& report = {});
+
+// What of a review depends on how the holds are valued (by the double-up
+// played); a table by rule for the misses.
+struct ReviewHoldSums {
+  int bestHolds = 0;
+  double holdCost = 0, bestValue = 0, chosenValue = 0;
+  std::map<std::string, RuleCost> byRule;  // by the rule's English name
+  std::string misses;
+};
 
 // The review made hand by hand, as running sums: the memory stays the same
 // however many hands. With `doublesUp` known (a record read whole), the
@@ -83,13 +100,7 @@ class ReviewSums {
   ReviewResult Finish();
 
  private:
-  // What depends on how the holds are valued; by the double-up played.
-  struct Holds {
-    int bestHolds = 0;
-    double holdCost = 0, bestValue = 0, chosenValue = 0;
-    std::map<std::string, RuleCost> byRule;  // by the rule's English name
-    std::string misses;
-  };
+  using Holds = ReviewHoldSums;
   struct Valued {
     HoldValue best, mine;
   };
