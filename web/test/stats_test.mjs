@@ -182,7 +182,7 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
   await page.goto(`${served.base}/index.html?seed=${seed}`);
   await settle(page);
   await twoHands(page);
-  await page.click('#lang');
+  await page.selectOption('#lang', 'en');
   await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 30000 });
   await openStats(page);
   const rows = await figures(page);
