@@ -144,12 +144,27 @@ Module.revoviStats = function (worker) {
   function decimal(x, places) { return x.toFixed(places).replace('.', t('number.decimal-sign', ',')); }
   function percent(x) { return t('number.percent', '{} %').replace('{}', decimal(100 * x, 1)); }
   function money(x) { return t('number.money', '{} mk').replace('{}', decimal(x, 3)); }
+  // A rule by the coach's name for it in the page's language ("{}" a count
+  // of cards), found by its Finnish form; English's own where none is.
+  function ruleName(rule) {
+    var lang = document.documentElement.lang;
+    if (lang === 'fi') return rule.fi || rule.rule;
+    var cat = (window.REVOVI_CATALOGUES || {})[lang] || {};
+    var m = /^(\d+)(.*)$/.exec(rule.fi || '');
+    for (var k in cat) {
+      if (k.lastIndexOf('coach.rule.', 0) !== 0) continue;
+      var finnish = k.slice(k.indexOf('\u0004') + 1);
+      if (finnish === rule.fi) return cat[k];
+      if (m && finnish === '{}' + m[2]) return cat[k].replace('{}', m[1]);
+    }
+    return rule.rule;
+  }
   function row(table, name, r) {
     var tr = el('tr', undefined, table);
     el('th', name, tr);
     var top = r.by_rule && r.by_rule[0];
     [String(r.hands), percent(r['return']), percent(r.hands ? r.best_holds / r.hands : 0),
-     top ? (document.documentElement.lang === 'fi' && top.fi || top.rule) + ' (' + money(top.cost) + ')' : SAY.noMisses]
+     top ? ruleName(top) + ' (' + money(top.cost) + ')' : SAY.noMisses]
       .forEach(function (t) { el('td', t, tr); });
   }
 
