@@ -21,7 +21,7 @@ PLAY_DEPS = cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libasound2-d
 BUILD_DEPS = $(PLAY_DEPS) libgtest-dev libbenchmark-dev gettext
 TEST_DEPS = $(BUILD_DEPS) clang clang-format libclang-rt-14-dev \
             python3-pil imagemagick xvfb xdotool x11-utils $(DEB_DEPS) lintian desktop-file-utils \
-            appstream man-db devscripts
+            appstream man-db devscripts systemd
 DEB_DEPS  = debhelper fakeroot dpkg-dev
 # Only for the arm64 cross package (make deb-arm64), not in debian/control's
 # Build-Depends: the cross toolchain, the arm64 libraries and qemu-user, which
@@ -114,6 +114,8 @@ bench: build
 	@taskset -c 0,1 ./$(BUILD)/revovi-analyze rtp --bet all --double best --threads 2 | tail -1
 	@echo "simulate, one machine on one core (taskset -c 0):"
 	@taskset -c 0 ./$(BUILD)/revovi-analyze simulate --bet 4 --double best --hands 200000 | tail -1
+	@echo "the coach, the record, the review and the strategy cards beside plain runs:"
+	@/usr/bin/python3 tools/bench/sessions.py $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(DEB_ARM64_BUILD)

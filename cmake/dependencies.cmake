@@ -22,7 +22,7 @@ list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
 find_package(GettextPo REQUIRED)         # libgettextpo-dev
 if(REVOVI_DESKTOP)
   find_package(SDL2 REQUIRED)            # libsdl2-dev
-  find_package(X11 REQUIRED)             # libx11-dev
+  find_package(X11 REQUIRED)             # libx11-dev (its headers: the library is loaded)
   # SDL reaches the sound card through ALSA on Linux: linked only to keep
   # ALSA's own error lines off stderr.
   find_package(ALSA QUIET)               # libasound2-dev

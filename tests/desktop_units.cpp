@@ -486,6 +486,7 @@ TEST(CabinetLines, CoinsOperatorAndPulsesTakenAndEscRefused) {
   ASSERT_TRUE(c.pulses.has_value());
   EXPECT_EQ(c.pulses->gapMs, 90);
   EXPECT_EQ(c.pulses->coins, (std::vector<std::pair<int, int>>{{1, 1}, {5, 5}}));
+  EXPECT_EQ(c.attractSeconds, 60);
 
   // Half an acceptor is said and takes nothing; without a coin box a coin
   // door sends its letter as before.

@@ -32,7 +32,7 @@ constexpr Place kPlaces[] = {
     {"message.high-or-low", 21, true},
     {"play-again", 39, true},  // across the top row, from x 8
     {"paytable.", 10, true},   // from x 188 to the amounts at 273
-    {"closing.", 80, true},
+    {"closing.", 80, true},    // the text screen's row
     // A cabinet's line under the picture (60 columns with its figures), and
     // its operator's screen: 40 columns, a label then its figure.
     {"cabinet.held", 44, true},
@@ -40,7 +40,7 @@ constexpr Place kPlaces[] = {
     {"cabinet.no-quit", 60, true},
     {"cabinet.clear-hint", 40, true},
     {"cabinet.clear-ask", 40, true},
-    {"cabinet.", 30, true},   // the text screen's row
+    {"cabinet.", 30, true},
     {"language", 24, false},  // the page's switch
     {"number.", 12, false},   // a number's form, in the coach's and the session's lines
     {"window.", 60, false},

@@ -11,6 +11,7 @@
 #include "cabinet/cabinet.h"
 #include "coach/companion.h"
 #include "coach/exact_ranker.h"
+#include "display/engine.h"
 #include "platform/cp437.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless.h"
@@ -42,6 +43,25 @@ int CheckStdout(int code) {
   if (std::cout) return code;
   std::cerr << "revovi: cannot write to standard output\n";
   return code ? code : 1;
+}
+
+// The machine's own pictures for a cabinet's attract loop: the title and
+// the help pages with the pay table, read as the machine reads them.
+std::vector<revovi::IndexedImage> AttractPictures(const std::vector<std::string>& folders) {
+  revovi::HeadlessPlatform scratch;
+  scratch.SetDataFolders(folders);
+  revovi::Engine engine(scratch);
+  std::vector<revovi::IndexedImage> pictures;
+  for (const char* name : {"pok3.dat", "ohje.dat", "ohje2.dat"}) {
+    revovi::IndexedImage picture{320, 200, std::vector<uint8_t>(320 * 200), {}};
+    try {
+      engine.LoadPicture(name, picture.pixels.data(), picture.palette);
+      pictures.push_back(std::move(picture));
+    } catch (const revovi::ProgramExit&) {
+      // Said on stderr; the loop shows the others.
+    }
+  }
+  return pictures;
 }
 
 // The time of a clearing of the meters, for their log.
@@ -136,6 +156,9 @@ int main(int argc, char** argv) {
       return cabinet ? cabinet->OperatorLines(language) : std::vector<std::string>{};
     };
     desktop.link.operatorKey = [&cabinet](uint8_t key) { return cabinet && cabinet->OperatorKey(key, UtcNow()); };
+    desktop.link.attractPictures = [folders = revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0]))] {
+      return AttractPictures(folders);
+    };
   }
   auto platform = revovi::CreateDesktopPlatform(desktop, &error);
   if (!platform) {

@@ -160,6 +160,11 @@ bool Cabinet::OperatorKey(uint8_t key, const std::string& now) {
   return false;
 }
 
+void Cabinet::TitleShown(const GameState& s) {
+  platform_.TitleWaits();
+  if (next_) next_->TitleShown(s);
+}
+
 void Cabinet::MoneyScreenWaits(const GameState& s) {
   moneyWaits_ = true;
   inFlight_ = false;  // a letter sent before and eaten elsewhere: the coin is still held

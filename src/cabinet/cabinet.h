@@ -50,6 +50,7 @@ class Cabinet : public HandObserver {
   // any other key closes the screen (false).
   bool OperatorKey(uint8_t key, const std::string& now);
 
+  void TitleShown(const GameState& s) override;
   void MoneyScreenWaits(const GameState& s) override;
   void MoneyInserted(const GameState& s) override;
   void HoldPhaseStarts(const GameState& s) override;

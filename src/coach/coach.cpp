@@ -218,7 +218,9 @@ void Coach::HoldPhaseStarts(const GameState& s) {
   view_.rule = view_.ranking.empty()
                    ? std::string()
                    : CardRuleLine(DealtCards(s), view_.ranking.front().held, s.Bet, doublesUp, language_);
-  view_.why = view_.ranking.empty() ? std::nullopt : ranker_.Why(DealtCards(s), s.Bet, doublesUp);
+  // For the panel's lines alone: none is made where no panel shows.
+  view_.why =
+      view_.ranking.empty() || !platform_.ShowsPanel() ? std::nullopt : ranker_.Why(DealtCards(s), s.Bet, doublesUp);
   view_.held = HeldMask(s);
   view_.drawn = false;
   view_.lessonStep = 0;

@@ -54,6 +54,7 @@ void TitleScreen(Machine& m) {
   m.engine.SetPalette(s.PictureColours);
   m.engine.PutBlock(0, 0, s.PicturePtr.get(), 320, 200);
   m.platform.DelayMs(200);
+  if (m.observer) m.observer->TitleShown(m.state);
   // The key is only looked at, not read: the menu reads it.
   while (!m.platform.KeyAvailable()) {
   }

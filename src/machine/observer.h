@@ -14,6 +14,8 @@ class HandObserver {
  public:
   virtual ~HandObserver() = default;
 
+  // The title picture is up and about to wait for a key.
+  virtual void TitleShown(const GameState&) {}
   // The money screen is up and about to wait for its key.
   virtual void MoneyScreenWaits(const GameState&) {}
   // The money screen has set Credits.

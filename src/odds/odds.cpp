@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "money/paytable.h"
+#include "odds/bit_counts.h"
 
 namespace revovi::odds {
 
@@ -331,14 +332,16 @@ std::array<HoldValue, 31> Odds::Holds(const PackedDeal& deal, const Play& play) 
   PaysFor(play).Complete({items.data(), static_cast<std::size_t>(cards)}, pc);
   const Worth worth(pc, cards, items.data(), Draw(deckAces_ - aces, deckOthers_ - (cards - aces)),
                     JokerAtBet(play.bet) ? kDrawJoker : 0);
-  std::array<HoldValue, 31> holds;
-  for (unsigned k = 1; k < 32; ++k) {
-    unsigned held = 0;
-    for (int i = 0; i < 5; ++i)
-      if (k >> i & 1) held |= 1u << positionOf[i];
-    holds[k - 1] = {static_cast<uint8_t>(held), worth.Value(k, held)};
-  }
-  return holds;
+  return WithBitCounts([&]() REVOVI_INLINED {
+    std::array<HoldValue, 31> holds;
+    for (unsigned k = 1; k < 32; ++k) {
+      unsigned held = 0;
+      for (int i = 0; i < 5; ++i)
+        if (k >> i & 1) held |= 1u << positionOf[i];
+      holds[k - 1] = {static_cast<uint8_t>(held), worth.Value(k, held)};
+    }
+    return holds;
+  });
 }
 
 namespace {
@@ -422,7 +425,7 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
 
   // One suit class: every layout of its cards on the positions, the best
   // hold of each.
-  const auto work = [&](std::size_t job, Tallies& tallies) {
+  const auto work = [&](std::size_t job, Tallies& tallies) REVOVI_INLINED {
     const ClassJob j = classJobs[job];
     const bool dealtJoker = j.dealtJoker;
     const SuitClass& sc = j.sc;
@@ -488,14 +491,16 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
   std::atomic<std::size_t> next{0}, done{0};
   constexpr std::size_t kChunk = 64;
   const auto run = [&](int id, bool reports) {
-    for (;;) {
-      const std::size_t from = next.fetch_add(kChunk);
-      if (from >= jobs) return;
-      const std::size_t to = std::min(jobs, from + kChunk);
-      for (std::size_t j = from; j < to; ++j) work(j, perThread[static_cast<std::size_t>(id)]);
-      const std::size_t finished = done.fetch_add(to - from) + (to - from);
-      if (reports && progress) progress(static_cast<double>(finished) / static_cast<double>(jobs));
-    }
+    WithBitCounts([&]() REVOVI_INLINED {
+      for (;;) {
+        const std::size_t from = next.fetch_add(kChunk);
+        if (from >= jobs) return;
+        const std::size_t to = std::min(jobs, from + kChunk);
+        for (std::size_t j = from; j < to; ++j) work(j, perThread[static_cast<std::size_t>(id)]);
+        const std::size_t finished = done.fetch_add(to - from) + (to - from);
+        if (reports && progress) progress(static_cast<double>(finished) / static_cast<double>(jobs));
+      }
+    });
   };
   if (threads == 1) {
     run(0, true);
@@ -527,12 +532,14 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
   return returns;
 }
 
+std::size_t Odds::DealClassCount(const Play& play) const { return ClassJobs(deck(), JokerAtBet(play.bet)).size(); }
+
 std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ties& ties) const {
   const ClassJobs classJobs(deck(), JokerAtBet(play.bet));
   std::vector<DealClass> out(classJobs.size());
   std::array<double, kClasses> pay{};
   for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
-  const auto work = [&](std::size_t job) {
+  const auto work = [&](std::size_t job) REVOVI_INLINED {
     const ClassJob j = classJobs[job];
     const bool dealtJoker = j.dealtJoker;
     const SuitClass& sc = j.sc;
@@ -552,9 +559,9 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
     d.count = cards;
     Sum chance, best;
     std::array<Sum, 32> sums;
-    std::vector<std::vector<uint8_t>> sets;
-    if (ties) sets = ties(sc.cards.data(), cards);
-    std::vector<Sum> setSums(sets.size());
+    TieSets sets;
+    const int tied = ties ? ties(job, sc.cards.data(), cards, sets) : 0;
+    std::array<Sum, 16> setSums;
     const std::array<double, 120> layoutChance = LayoutChances(j, deal_, deckAces_, deckOthers_);
     for (int l = 0; l < 120; ++l) {
       const auto& at = kLayouts.positions[l];
@@ -567,22 +574,26 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
         top = std::max(top, v);
       }
       best.Add(lc * top);
-      for (std::size_t t = 0; t < sets.size(); ++t) {
-        uint8_t first = sets[t].front();
-        for (uint8_t k : sets[t])
+      for (int t = 0; t < tied; ++t) {
+        unsigned first = static_cast<unsigned>(std::countr_zero(sets[t]));
+        for (uint32_t rest = sets[t]; rest; rest &= rest - 1) {
+          const auto k = static_cast<unsigned>(std::countr_zero(rest));
           if (at[k] < at[first]) first = k;
+        }
         setSums[t].Add(lc * value[first][at[first]]);
       }
     }
     d.chance = chance.Value();
     d.best = best.Value();
     for (unsigned k = 1; k < 32; ++k) d.held[k] = sums[k].Value();
-    for (std::size_t t = 0; t < sets.size(); ++t) d.held[sets[t].front()] = setSums[t].Value();
+    for (int t = 0; t < tied; ++t) d.held[std::countr_zero(sets[t])] = setSums[t].Value();
   };
   threads = std::max(1, threads);
   std::atomic<std::size_t> next{0};
   const auto run = [&] {
-    for (std::size_t j; (j = next.fetch_add(1)) < out.size();) work(j);
+    WithBitCounts([&]() REVOVI_INLINED {
+      for (std::size_t j; (j = next.fetch_add(1)) < out.size();) work(j);
+    });
   };
   std::vector<std::thread> pool;
   for (int id = 1; id < threads; ++id) pool.emplace_back(run);

@@ -108,12 +108,17 @@ class Odds {
                               const std::function<void(double)>& progress = {}) const;
 
   // Every deal class of a way of playing; the pays, added up, make the
-  // return of Returns. `ties` (optional) names, for a class's cards, sets of
-  // holds (as in DealClass::held) among which the player takes the one at
-  // the earliest positions (the smallest position mask): held[] of each
-  // set's first member then adds up that choice, order by order.
-  using Ties = std::function<std::vector<std::vector<uint8_t>>(const uint8_t* cards, int count)>;
+  // return of Returns. `ties` (optional) names, for the class at `index` of
+  // the result and its cards, sets of
+  // holds (as in DealClass::held; bit k of a set for hold k) among which the
+  // player takes the one at the earliest positions (the smallest position
+  // mask), and returns how many: held[] of each set's first member then adds
+  // up that choice, order by order.
+  using TieSets = std::array<uint32_t, 16>;
+  using Ties = std::function<int(std::size_t index, const uint8_t* cards, int count, TieSets& sets)>;
   std::vector<DealClass> DealClasses(const Play& play, int threads, const Ties& ties = {}) const;
+  // How many DealClasses gives.
+  std::size_t DealClassCount(const Play& play) const;
 
   // What the final class pays, as the player plays it.
   double PayValue(const Play& play, int handClass) const;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <thread>
+#include <unordered_map>
 
 namespace revovi::odds {
 
@@ -57,30 +60,115 @@ Preference PreferenceOf(const uint8_t* cards, int count, unsigned held) {
   return p;
 }
 
+// A pattern as one number, for the searches: the fields of Pattern in bits
+// (groups as a count of 1..5 in each three bits, largest first).
+using PatternKey = uint32_t;
+
+PatternKey KeyOf(int made, int real, bool joker, uint32_t groups, int aces, bool suited, int ways) {
+  return static_cast<PatternKey>(made) | static_cast<PatternKey>(real) << 3 | static_cast<PatternKey>(joker) << 6 |
+         groups << 7 | static_cast<PatternKey>(aces) << 22 | static_cast<PatternKey>(suited) << 25 |
+         static_cast<PatternKey>(ways) << 26;
+}
+
+PatternKey KeyOf(const Pattern& p) {
+  uint32_t groups = 0;
+  int shift = 0;
+  for (char c : p.groups)
+    if (c != '+') groups |= static_cast<uint32_t>(c - '0') << shift, shift += 3;
+  return KeyOf(p.made, p.real, p.joker, groups, p.aces, p.suited, p.ways);
+}
+
+Pattern PatternOf(PatternKey key) {
+  Pattern p;
+  p.made = static_cast<int>(key & 7);
+  p.real = static_cast<int>(key >> 3 & 7);
+  p.joker = key >> 6 & 1;
+  for (uint32_t groups = key >> 7 & 0x7FFF; groups; groups >>= 3) {
+    if (!p.groups.empty()) p.groups += '+';
+    p.groups += static_cast<char>('0' + (groups & 7));
+  }
+  p.aces = static_cast<int>(key >> 22 & 7);
+  p.suited = key >> 25 & 1;
+  p.ways = static_cast<int>(key >> 26 & 7);
+  return p;
+}
+
+// Describe, as a key and without a string.
+PatternKey DescribeKey(const uint8_t* cards, int count, unsigned held) {
+  const bool joker = count == 4 && (held & 16);
+  std::array<int, 14> perRank{};
+  unsigned ranks = 0, suits = 0;
+  std::array<uint8_t, 5> hand{};
+  int real = 0, aces = 0;
+  for (int i = 0; i < count; ++i)
+    if (held >> i & 1) {
+      hand[static_cast<std::size_t>(real++)] = cards[i];
+      ++perRank[static_cast<std::size_t>(RankOf(cards[i]))];
+      ranks |= 1u << (RankOf(cards[i]) - 1);
+      suits |= 1u << SuitOf(cards[i]);
+      aces += IsAce(cards[i]);
+    }
+  if (real + (joker ? 1 : 0) == 5) {
+    const int made = HandCounts::Classify({hand.data(), static_cast<std::size_t>(real)}, joker);
+    if (made > 0) return KeyOf(made, 0, false, 0, 0, false, 0);
+  }
+  // The ranks' counts, largest first: at most five of them, each at most 4.
+  std::array<int, 5> ranksHeld{};  // by how many of the rank are held
+  for (int r = 1; r <= 13; ++r) ++ranksHeld[static_cast<std::size_t>(perRank[static_cast<std::size_t>(r)])];
+  uint32_t groups = 0;
+  int distinct = 0;
+  for (int n = 4; n >= 1; --n)
+    for (int i = 0; i < ranksHeld[static_cast<std::size_t>(n)]; ++i)
+      groups |= static_cast<uint32_t>(n) << (3 * distinct++);
+  const bool different = distinct == real;
+  const bool suited = different && real >= 2 && suits != 0 && (suits & (suits - 1)) == 0;
+  int ways = 0;
+  if (different && real >= 1)
+    for (unsigned st : kStraights) ways += (ranks & ~st) == 0;
+  return KeyOf(0, real, joker, groups, aces, suited, ways);
+}
+
 // For each pattern present in a deal, the holds of it the card may play:
 // those of the best preference, of which the player takes the one at the
-// earliest positions (the first item set here: items lie in position order).
-struct Choice {
-  Pattern pattern;
-  std::vector<uint8_t> held;
-  Preference preference;
+// earliest positions (the lowest set here: items lie in position order).
+// The patterns in the order of their first hold.
+struct Choices {
+  int size = 0;
+  std::array<PatternKey, 31> pattern;
+  std::array<uint32_t, 31> holds;  // bit k for the hold of the items k
+  std::array<Preference, 31> preference;
+
+  static uint8_t First(uint32_t holds) { return static_cast<uint8_t>(std::countr_zero(holds)); }
 };
-std::vector<Choice> Choices(const uint8_t* cards, int count) {
-  std::vector<Choice> out;
+
+// What the gathering keeps of a class's choices: each pattern and the hold
+// the player takes of it.
+struct ClassChoices {
+  uint8_t size = 0;
+  std::array<uint8_t, 31> first;
+  std::array<PatternKey, 31> pattern;
+};
+
+void ChoicesOf(const uint8_t* cards, int count, Choices& out) {
+  out.size = 0;
   for (unsigned k = 1; k < 32; ++k) {
-    const Pattern p = Describe(cards, count, k);
+    const PatternKey p = DescribeKey(cards, count, k);
     const Preference pref = PreferenceOf(cards, count, k);
-    auto it = std::find_if(out.begin(), out.end(), [&](const Choice& c) { return c.pattern == p; });
-    if (it == out.end()) {
-      out.push_back({p, {static_cast<uint8_t>(k)}, pref});
-    } else if (pref.Beats(it->preference)) {
-      it->held = {static_cast<uint8_t>(k)};
-      it->preference = pref;
-    } else if (!it->preference.Beats(pref)) {
-      it->held.push_back(static_cast<uint8_t>(k));
+    int at = 0;
+    while (at < out.size && out.pattern[static_cast<std::size_t>(at)] != p) ++at;
+    const auto i = static_cast<std::size_t>(at);
+    if (at == out.size) {
+      ++out.size;
+      out.pattern[i] = p;
+      out.holds[i] = 1u << k;
+      out.preference[i] = pref;
+    } else if (pref.Beats(out.preference[i])) {
+      out.holds[i] = 1u << k;
+      out.preference[i] = pref;
+    } else if (!out.preference[i].Beats(pref)) {
+      out.holds[i] |= 1u << k;
     }
   }
-  return out;
 }
 
 // The deals, grouped by the patterns they offer: what each pattern's hold
@@ -99,23 +187,27 @@ struct Problem {
   double best = 0;
 };
 
-Problem Gather(const std::vector<DealClass>& classes) {
+Problem Gather(const std::vector<DealClass>& classes, const std::vector<ClassChoices>& choices) {
   Problem pr;
-  std::map<Pattern, int> ids;
+  std::unordered_map<PatternKey, int> ids;
   std::map<std::vector<int>, int> groupOf;
-  for (const DealClass& d : classes) {
-    std::vector<Choice> choices = Choices(d.cards.data(), d.count);
-    std::vector<std::pair<int, double>> entries;
-    for (const Choice& c : choices) {
-      auto [it, added] = ids.emplace(c.pattern, static_cast<int>(pr.patterns.size()));
-      if (added) pr.patterns.push_back(c.pattern);
-      entries.emplace_back(it->second, d.held[c.held.front()]);
+  std::vector<std::pair<int, double>> entries;
+  std::vector<int> key;
+  for (std::size_t ci = 0; ci < classes.size(); ++ci) {
+    const DealClass& d = classes[ci];
+    const ClassChoices& c = choices[ci];
+    entries.clear();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(c.size); ++i) {
+      auto [it, added] = ids.emplace(c.pattern[i], static_cast<int>(pr.patterns.size()));
+      if (added) pr.patterns.push_back(PatternOf(c.pattern[i]));
+      entries.emplace_back(it->second, d.held[c.first[i]]);
     }
     std::sort(entries.begin(), entries.end());
-    std::vector<int> key;
+    key.clear();
     for (const auto& e : entries) key.push_back(e.first);
-    auto [g, added] = groupOf.emplace(key, static_cast<int>(pr.groups.size()));
-    if (added) {
+    auto g = groupOf.find(key);
+    if (g == groupOf.end()) {
+      g = groupOf.emplace(key, static_cast<int>(pr.groups.size())).first;
       pr.groups.emplace_back();
       pr.groups.back().ids = key;
       pr.groups.back().pays.assign(key.size(), 0.0);
@@ -356,45 +448,7 @@ std::string Plural(int n, const char* one, const char* many) { return std::to_st
 
 }  // namespace
 
-Pattern Describe(const uint8_t* cards, int count, unsigned held) {
-  Pattern p;
-  p.joker = count == 4 && (held & 16);
-  std::array<int, 14> perRank{};
-  unsigned ranks = 0, suits = 0;
-  std::array<uint8_t, 5> hand{};
-  for (int i = 0; i < count; ++i)
-    if (held >> i & 1) {
-      hand[static_cast<std::size_t>(p.real)] = cards[i];
-      ++p.real;
-      ++perRank[static_cast<std::size_t>(RankOf(cards[i]))];
-      ranks |= 1u << (RankOf(cards[i]) - 1);
-      suits |= 1u << SuitOf(cards[i]);
-      p.aces += IsAce(cards[i]);
-    }
-  if (p.real + (p.joker ? 1 : 0) == 5) {
-    const int made = HandCounts::Classify({hand.data(), static_cast<std::size_t>(p.real)}, p.joker);
-    if (made > 0) {
-      Pattern m;
-      m.made = made;
-      return m;
-    }
-  }
-  std::array<int, 5> counts{};
-  int groups = 0;
-  for (int r = 1; r <= 13; ++r)
-    if (perRank[static_cast<std::size_t>(r)])
-      counts[static_cast<std::size_t>(groups++)] = perRank[static_cast<std::size_t>(r)];
-  std::sort(counts.begin(), counts.begin() + groups, std::greater<>());
-  for (int i = 0; i < groups; ++i) {
-    if (i) p.groups += '+';
-    p.groups += static_cast<char>('0' + counts[static_cast<std::size_t>(i)]);
-  }
-  const bool distinct = groups == p.real;
-  if (distinct && p.real >= 2 && std::popcount(suits) == 1) p.suited = true;
-  if (distinct && p.real >= 1)
-    for (unsigned s : kStraights) p.ways += (ranks & ~s) == 0;
-  return p;
-}
+Pattern Describe(const uint8_t* cards, int count, unsigned held) { return PatternOf(DescribeKey(cards, count, held)); }
 
 std::string Pattern::Code() const {
   char text[96];
@@ -569,13 +623,24 @@ FamilyProblem Families(const Problem& pr, const Order& full) {
 }  // namespace
 
 StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, int threads) {
-  const std::vector<DealClass> classes = odds.DealClasses(play, threads, [](const uint8_t* cards, int count) {
-    std::vector<std::vector<uint8_t>> sets;
-    for (const Choice& c : Choices(cards, count))
-      if (c.held.size() > 1) sets.push_back(c.held);
-    return sets;
-  });
-  const Problem full = Gather(classes);
+  // Each class's patterns, found beside its holds' pays on every thread, for
+  // the gathering.
+  std::vector<ClassChoices> choices(odds.DealClassCount(play));
+  const std::vector<DealClass> classes =
+      odds.DealClasses(play, threads, [&](std::size_t index, const uint8_t* cards, int count, Odds::TieSets& sets) {
+        Choices c;
+        ChoicesOf(cards, count, c);
+        ClassChoices& kept = choices.at(index);
+        kept.size = static_cast<uint8_t>(c.size);
+        int n = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(c.size); ++i) {
+          kept.pattern[i] = c.pattern[i];
+          kept.first[i] = Choices::First(c.holds[i]);
+          if (std::popcount(c.holds[i]) > 1) sets[static_cast<std::size_t>(n++)] = c.holds[i];
+        }
+        return n;
+      });
+  const Problem full = Gather(classes, choices);
   Order o = Greedy(full, AllIds(full));
   Improve(full, o);
   Prune(full, o);
@@ -646,18 +711,21 @@ CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Pack
       items[static_cast<std::size_t>(count)] = deal.cards[static_cast<std::size_t>(p)],
       positionOf[static_cast<std::size_t>(count++)] = p;
   if (deal.joker) positionOf[4] = deal.joker - 1;
-  const std::vector<Choice> choices = Choices(items.data(), count);
+  Choices choices;
+  ChoicesOf(items.data(), count, choices);
   CardChoice out;
   for (std::size_t r = 0; r < rules.size(); ++r)
-    for (const Pattern& p : rules[r])
-      for (const Choice& c : choices)
-        if (c.pattern == p) {
+    for (const Pattern& p : rules[r]) {
+      const PatternKey key = KeyOf(p);
+      for (std::size_t c = 0; c < static_cast<std::size_t>(choices.size); ++c)
+        if (choices.pattern[c] == key) {
           out.rule = static_cast<int>(r);
+          const uint8_t first = Choices::First(choices.holds[c]);
           for (int i = 0; i < 5; ++i)
-            if (c.held.front() >> i & 1)
-              out.held |= static_cast<uint8_t>(1u << positionOf[static_cast<std::size_t>(i)]);
+            if (first >> i & 1) out.held |= static_cast<uint8_t>(1u << positionOf[static_cast<std::size_t>(i)]);
           return out;
         }
+    }
   return out;
 }
 

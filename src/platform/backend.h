@@ -21,6 +21,9 @@ class Backend {
   // The coach's panel beside the screen; a backend without room for one
   // ignores it, and says so, so that none is made for it.
   virtual void ShowPanel(const Panel& /*panel*/) {}
+  // A watcher says the machine's title waits for a key (a cabinet's attract
+  // loop starts from there); a backend without one ignores it.
+  virtual void TitleWaits() {}
   virtual bool ShowsPanel() const { return false; }
 
  protected:

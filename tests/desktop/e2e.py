@@ -2,7 +2,7 @@
 
 usage: e2e.py CHECK REVOVI
 CHECK is one of: window, close, screenshot, cursor, title, sound, no_sound, no_display, bad_picture,
-settings, endings, esc_under_load, clicks, cabinet.
+settings, endings, esc_under_load, clicks, cabinet, cabinet_operator.
 Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 
 A busy machine runs everything here late: every wait for what the program
@@ -992,6 +992,104 @@ def check_cabinet(revovi, top):
                 game.close()
 
 
+# The cabinet's own text outside the machine's picture: yellow on blue.
+CABINET_INK, CABINET_PAPER = b"\xff\xff\x55", b"\x00\x00\xaa"
+
+
+def count_colour(capture, colour, box):
+    w, _, rgb = capture
+    x0, y0, x1, y1 = box
+    return sum(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] == colour for y in range(y0, y1) for x in range(x0, x1))
+
+
+def save_shot(capture, path):
+    """A capture as a PNG, for a person to look at (REVOVI_E2E_SHOTS=DIR)."""
+    w, h, rgb = capture
+    subprocess.run(["/usr/bin/convert", "-size", "%dx%d" % (w, h), "-depth", "8", "rgb:-", path], input=rgb,
+                   check=True, timeout=DEADLINE)
+
+
+def check_cabinet_operator(revovi, top):
+    """A cabinet's operator side: the attract loop at the title after its
+    seconds, left by a key the machine never gets; a coin at the table held
+    and its count shown under the picture, then sent at the money screen;
+    the operator's screen over a machine that waits and goes on unchanged;
+    the quit countdown while the combination is held; the meters' file."""
+    config = os.path.join(top, "config")
+    data = os.path.join(top, "data")
+    os.makedirs(os.path.join(config, "revovi"))
+    with open(os.path.join(config, "revovi", "settings.ini"), "w") as f:
+        f.write("[window]\ncabinet = on\n[cabinet]\nquit = key:F1+key:F2\nmk20 = key:F3\nmk5 = key:F4\n"
+                "operator = key:F7+key:F8\nattract = 2\n")
+    shots = os.environ.get("REVOVI_E2E_SHOTS")
+    below = (20, 762, 980, 798)  # the border under the 960x720 picture
+    with Display("1000x800x24") as display:
+        game = Game(display, revovi, os.path.join(top, "run"), {"XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data})
+        try:
+            settled_size(game, (1000, 800))
+            title = until(lambda: (lambda c: c if colours_in(c) > 8 else None)(game.capture()), 15)
+            check(title, "no title picture")
+            # Two seconds at the title: the machine's other pictures in turn.
+            attract = until(lambda: (lambda c: c if c != title and colours_in(c) > 8 else None)(game.capture()), 20)
+            check(attract, "the attract loop did not start at the title")
+            if shots:
+                save_shot(attract, os.path.join(shots, "attract.png"))
+            game.key("x")  # back to the title, and the title does not get the x
+            back = until(lambda: (lambda c: c if c == title else None)(game.capture()), 10)
+            check(back, "a key did not bring the title back from the attract loop")
+            time.sleep(0.5)
+            check(game.capture() == title, "the key that ended the attract loop reached the machine")
+            # The menu, the money screen's coin, and a coin at the table: held.
+            game.key("x", "a", "F3")
+            time.sleep(0.8)
+            table = game.capture()
+            check(count_colour(table, CABINET_INK, below) == 0, "something under the picture before a coin is held")
+            game.key("F4")
+            held = until(lambda: (lambda c: c if count_colour(c, CABINET_INK, below) > 50 else None)(game.capture()))
+            check(held, "the held coin's count is not shown under the picture")
+            if shots:
+                save_shot(held, os.path.join(shots, "held.png"))
+            # The operator's screen: the machine waits behind it.
+            game.xdotool("keydown", "F7")
+            game.xdotool("keydown", "F8")
+            meters = until(lambda: (lambda c: c if count_colour(c, CABINET_PAPER, (20, 40, 980, 760)) > 400000
+                                    else None)(game.capture()))
+            game.xdotool("keyup", "F8")
+            game.xdotool("keyup", "F7")
+            check(meters, "the operator's screen did not open")
+            if shots:
+                save_shot(meters, os.path.join(shots, "operator.png"))
+            game.key("BackSpace", "e", "j")  # asked to clear, no, then closed by j: not dealt
+            time.sleep(0.8)
+            check(game.capture() == held, "the machine did not wait where it was behind the operator's screen")
+            # Back to the money screen: the held 5 mk goes in by itself.
+            game.key("BackSpace", "a")
+            time.sleep(0.8)
+            gone = until(lambda: (lambda c: c if count_colour(c, CABINET_INK, below) == 0 else None)(game.capture()))
+            check(gone, "the held coin was not sent at the money screen")
+            # The quit combination held: a countdown, then the end.
+            game.xdotool("keydown", "F1")
+            game.xdotool("keydown", "F2")
+            counting = until(lambda: (lambda c: c if count_colour(c, CABINET_INK, below) > 50 else None)(game.capture()),
+                             10, 0.05)
+            if shots and counting:
+                save_shot(counting, os.path.join(shots, "quit.png"))
+            try:
+                code = game.wait(30)
+            finally:
+                game.xdotool("keyup", "F2")
+                game.xdotool("keyup", "F1")
+            check(counting, "no countdown while the quit combination was held")
+            check(code == 0, "the quit combination: exit code %s" % code)
+            with open(os.path.join(data, "revovi", "meters.json")) as f:
+                import json
+                m = json.load(f)["meters"]
+            check(m["coins"]["20"] == 1 and m["coins"]["5"] == 1 and m["money_in"] == 25 and m["coins_held"] == [] and
+                  m["power_ups"] == 1 and m["games"] == 2, "the meters: %r" % m)
+        finally:
+            game.close()
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -1014,7 +1112,7 @@ def main():
                 print("ok")
                 return 0
             standalone = {"esc_under_load": check_esc_under_load, "endings": check_endings, "clicks": check_clicks,
-                          "cabinet": check_cabinet}
+                          "cabinet": check_cabinet, "cabinet_operator": check_cabinet_operator}
             if what in standalone:
                 if standalone[what](revovi, folder) == SKIP:
                     return SKIP

@@ -59,6 +59,8 @@ if command -v hardening-check >/dev/null 2>&1; then
   else bad "hardening-check"; fi
 else skip "hardening-check: not installed"; fi
 
+. "$here/cabinet_start.sh"
+
 # The menu entry names an icon and a program that the package ships.
 grep -qx 'Icon=revovi' "$tree/usr/share/applications/revovi.desktop" &&
   [ -f "$tree/usr/share/icons/hicolor/48x48/apps/revovi.png" ] && [ -x "$tree/usr/games/revovi" ] &&

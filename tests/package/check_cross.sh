@@ -31,6 +31,8 @@ if command -v hardening-check >/dev/null 2>&1; then
   else echo "$out"; bad "hardening-check"; fi
 else skip "hardening-check: not installed"; fi
 
+. "$here/cabinet_start.sh"
+
 for program in revovi revovi-analyze; do
   machine=$(od -An -t u2 -j 18 -N 2 "$tree/usr/games/$program" | tr -d ' ')
   # e_machine 183 is AArch64.

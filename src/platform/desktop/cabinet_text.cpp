@@ -1,5 +1,8 @@
 #include "platform/desktop/cabinet_text.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/rom_font.h"
 
 namespace revovi {
@@ -18,6 +21,19 @@ std::vector<uint32_t> TextPixels(const std::vector<std::string>& lines, int w, i
     }
   }
   return pixels;
+}
+
+std::vector<uint32_t> ToXrgb(const IndexedImage& image) {
+  std::array<uint32_t, 256> colours;
+  for (int i = 0; i < 256; ++i) {
+    const auto c = [&](int k) {
+      return static_cast<uint32_t>(ExpandComponent(image.palette[static_cast<std::size_t>(i * 3 + k)]));
+    };
+    colours[static_cast<std::size_t>(i)] = c(0) << 16 | c(1) << 8 | c(2);
+  }
+  std::vector<uint32_t> xrgb(image.pixels.size());
+  std::transform(image.pixels.begin(), image.pixels.end(), xrgb.begin(), [&](uint8_t p) { return colours[p]; });
+  return xrgb;
 }
 
 }  // namespace revovi

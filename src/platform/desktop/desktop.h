@@ -10,6 +10,7 @@
 
 #include "platform/language.h"
 #include "platform/platform.h"
+#include "platform/screen_image.h"
 
 namespace revovi {
 
@@ -36,6 +37,8 @@ struct CabinetLink {
   std::function<std::vector<std::string>()> operatorPage;
   // A machine's key on the operator's screen; false closes it.
   std::function<bool(uint8_t key)> operatorKey;
+  // The machine's own pictures the attract loop shows in turn.
+  std::function<std::vector<IndexedImage>()> attractPictures;
 };
 
 struct DesktopOptions {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/desktop/cabinet_text.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/keymap.h"
 #include "platform/keys.h"
@@ -13,6 +14,18 @@ namespace revovi {
 namespace {
 
 constexpr int32_t kPulseTimerCode = 0x7063;
+constexpr int32_t kAttractCode = 0x7064;
+// How long each of the attract loop's pictures shows.
+constexpr Uint32 kAttractStepMs = 6000;
+
+Uint32 AttractTimerDone(Uint32 interval, void* param) {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  e.user.code = kAttractCode;
+  e.user.data1 = param;  // the count it was armed with
+  SDL_PushEvent(&e);
+  return interval == 0 ? 0 : kAttractStepMs;
+}
 
 Uint32 PulseTimerDone(Uint32, void*) {
   SDL_Event e{};
@@ -41,9 +54,51 @@ void DesktopPlatform::TypePad(const PadOutput& out) {
   if (out.quit) throw ProgramExit{0, false};
 }
 
+void DesktopPlatform::TitleWaits() {
+  titleWaits_ = true;
+  ArmAttract();
+}
+
+void DesktopPlatform::ArmAttract() {
+  if (attractTimer_) SDL_RemoveTimer(attractTimer_);
+  attractTimer_ = 0;
+  ++attractArmed_;
+  if (!titleWaits_ || attractMs_ <= 0) return;
+  attractTimer_ = SDL_AddTimer(static_cast<Uint32>(attractMs_), AttractTimerDone,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(attractArmed_)));
+}
+
+void DesktopPlatform::StopAttract() {
+  attracting_ = -1;
+  dirty_ = true;
+  ArmAttract();
+  Draw();
+}
+
+bool DesktopPlatform::TakenByAttract(const SDL_Event& event) {
+  const bool input = event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
+                     event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_JOYBUTTONDOWN ||
+                     event.type == SDL_MOUSEBUTTONDOWN ||
+                     (event.type == SDL_CONTROLLERAXISMOTION && event.caxis.value > 16384);
+  if (!input) return false;
+  if (attracting_ < 0) {
+    if (titleWaits_) ArmAttract();  // the title's quiet starts again
+    return false;
+  }
+  // The input that ends the loop is not the machine's.
+  if (event.type == SDL_KEYDOWN) dropText_ = true;
+  if (event.type == SDL_TEXTINPUT) return true;
+  StopAttract();
+  return true;
+}
+
 void DesktopPlatform::Type(std::span<const uint8_t> bytes) {
   if (!operatorOpen_) {
-    TypeKey(bytes);
+    // The title has its key: the attract loop waits for the next title.
+    if (TypeKey(bytes) && titleWaits_) {
+      titleWaits_ = false;
+      ArmAttract();
+    }
     return;
   }
   for (uint8_t b : bytes) {
@@ -81,6 +136,7 @@ void DesktopPlatform::HoldWhileOperator() {
 }
 
 void DesktopPlatform::Handle(const SDL_Event& event) {
+  if (TakenByAttract(event)) return;
   if (pads_) TypePad(pads_->Handle(event));
   if (noQuitShown_ &&
       (event.type == SDL_KEYDOWN || event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_JOYBUTTONDOWN)) {
@@ -95,6 +151,17 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
         Draw();
       } else if (event.user.code == kPadTickCode) {
         Draw();
+      } else if (event.user.code == kAttractCode &&
+                 reinterpret_cast<uintptr_t>(event.user.data1) == static_cast<uintptr_t>(attractArmed_) &&
+                 titleWaits_ && !operatorOpen_) {
+        if (attractPictures_.empty() && link_.attractPictures)
+          for (const IndexedImage& picture : link_.attractPictures()) attractPictures_.push_back(ToXrgb(picture));
+        if (!attractPictures_.empty()) {
+          // From the picture after the title, the title coming round in turn.
+          attracting_ = (attracting_ < 0 ? 1 : attracting_ + 1) % static_cast<int>(attractPictures_.size());
+          dirty_ = true;
+          Draw();
+        }
       }
       break;
     case SDL_QUIT:

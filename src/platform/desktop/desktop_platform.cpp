@@ -195,6 +195,7 @@ PadLayout DesktopPlatform::LayoutFor(const DesktopOptions& options) {
   for (const std::string& w : c.warnings)
     std::cerr << "revovi: settings.ini [cabinet] " << w << "; the line is passed over\n";
   if (c.pulses) pulses_.emplace(*c.pulses);
+  if (link_.attractPictures) attractMs_ = c.attractSeconds * 1000;
   if (!c.HasQuit()) {
     std::cerr << "revovi: the cabinet has no quit combination ([cabinet] quit = ...); it stops only when ended\n";
     noQuitShown_ = true;
@@ -204,6 +205,7 @@ PadLayout DesktopPlatform::LayoutFor(const DesktopOptions& options) {
 
 DesktopPlatform::~DesktopPlatform() {
   if (pulseTimer_) SDL_RemoveTimer(pulseTimer_);
+  if (attractTimer_) SDL_RemoveTimer(attractTimer_);
   pads_.reset();
   speaker_.reset();
   CloseWindow();

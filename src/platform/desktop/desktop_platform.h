@@ -34,6 +34,7 @@ class DesktopPlatform : public Platform {
   void ShowPanel(const Panel& panel) override;
   bool ShowsPanel() const override { return true; }
   void WakeForStop() override;
+  void TitleWaits() override;
 
  protected:
   void Present() override;
@@ -57,6 +58,11 @@ class DesktopPlatform : public Platform {
   void PulseEnded(const PulseTrain::Coin& coin);
   // While the operator's screen shows, the machine waits here.
   void HoldWhileOperator();
+  // The attract loop: armed at the title, shown after attractMs_ with no
+  // input, ended by any input, which it takes.
+  void ArmAttract();
+  void StopAttract();
+  bool TakenByAttract(const SDL_Event& event);
 
   // desktop_present.cpp
   void Draw();
@@ -125,6 +131,12 @@ class DesktopPlatform : public Platform {
   SDL_TimerID pulseTimer_ = 0;
   bool operatorOpen_ = false;
   bool noQuitShown_ = false;  // said on the screen until the first input
+  int attractMs_ = 0;
+  bool titleWaits_ = false;
+  SDL_TimerID attractTimer_ = 0;
+  uint32_t attractArmed_ = 0;  // the count of the timer that may start it
+  int attracting_ = -1;        // the picture shown; -1: none
+  std::vector<std::vector<uint32_t>> attractPictures_;
   std::string shownStatus_;
 
   SharpScaler scaler_;

@@ -27,19 +27,6 @@ constexpr uint32_t kCursorColour = 0xAAAAAA;
 constexpr int kShotW = 960, kShotH = 720;
 constexpr int kShotPanelW = kShotW * kPanelWidth / 320;
 
-std::vector<uint32_t> ToXrgb(const IndexedImage& image) {
-  std::array<uint32_t, 256> colours;
-  for (int i = 0; i < 256; ++i) {
-    const auto c = [&](int k) {
-      return static_cast<uint32_t>(ExpandComponent(image.palette[static_cast<std::size_t>(i * 3 + k)]));
-    };
-    colours[static_cast<std::size_t>(i)] = c(0) << 16 | c(1) << 8 | c(2);
-  }
-  std::vector<uint32_t> xrgb(image.pixels.size());
-  std::transform(image.pixels.begin(), image.pixels.end(), xrgb.begin(), [&](uint8_t p) { return colours[p]; });
-  return xrgb;
-}
-
 }  // namespace
 
 std::string DesktopPlatform::StatusLine() const {
@@ -95,11 +82,11 @@ void DesktopPlatform::Draw() {
   const int areaH = realH_ > 0 ? std::min(realH_, surface->h) : surface->h;
 
   const bool graphics = InGraphicsMode();
-  const bool cursor = !graphics && !operatorOpen_ && CursorVisible();
+  const bool cursor = !graphics && !operatorOpen_ && attracting_ < 0 && CursorVisible();
   const TextScreen& text = Text();
   const std::string status = StatusLine();
-  bool same = !dirty_ && !operatorOpen_ && status == shownStatus_ && areaW == shownW_ && areaH == shownH_ &&
-              shown_.Matches(*this);
+  bool same = !dirty_ && !operatorOpen_ && attracting_ < 0 && status == shownStatus_ && areaW == shownW_ &&
+              areaH == shownH_ && shown_.Matches(*this);
   bool blinkOnly = false;
   if (same && !graphics) {
     blinkOnly = cursor != shownCursor_;
@@ -110,6 +97,10 @@ void DesktopPlatform::Draw() {
   if (operatorOpen_) {
     // The operator's screen over the machine's, which waits behind it.
     plain_ = TextPixels(link_.operatorPage(), 320, 200);
+    sourceW_ = 320;
+    sourceH_ = 200;
+  } else if (attracting_ >= 0) {
+    plain_ = attractPictures_[static_cast<std::size_t>(attracting_)];
     sourceW_ = 320;
     sourceH_ = 200;
   } else if (!blinkOnly) {

@@ -216,7 +216,7 @@ CabinetInputs ApplyCabinetLines(PadLayout layout, const std::vector<std::pair<st
   };
   for (const auto& [key, value] : lines) {
     bool ok = true;
-    if (key == "on" || key == "meters" || key == "attract") continue;
+    if (key == "on" || key == "meters") continue;
     if (key == "window keys") {
       c.windowKeys = value == "on" || value == "yes";
     } else if (key == "esc") {
@@ -230,6 +230,14 @@ CabinetInputs ApplyCabinetLines(PadLayout layout, const std::vector<std::pair<st
       ok = pulseInput = add(key, value, PadBinding::Does::Pulse, 0);
     } else if (key == "coin pulses") {
       ok = pulseCoins = ParseCoinPulses(value, pulses, &why);
+    } else if (key == "attract") {
+      int seconds = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+      ok = ec == std::errc() && end == value.data() + value.size() && seconds >= 0 && seconds <= 86400;
+      if (ok)
+        c.attractSeconds = seconds;
+      else
+        why = "'" + value + "' is not a number of seconds from 0 (off) to 86400";
     } else if (key == "coin gap") {
       int ms = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);

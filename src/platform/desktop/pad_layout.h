@@ -89,11 +89,12 @@ bool AddQuitBinding(PadLayout& layout, std::string_view value, std::string* erro
 // `coins` is true, else they send the money screen's letter. A line that
 // cannot be taken gives one warning ("KEY: why") and is passed over; an
 // "esc" line too, since a cabinet is left only by its quit combination.
-// "on", "meters" and "attract" are read elsewhere.
+// "on" and "meters" are read elsewhere.
 struct CabinetInputs {
   PadLayout layout;
   bool windowKeys = false;
   std::optional<CoinPulses> pulses;  // with a "coin pulse" input
+  int attractSeconds = 0;            // "attract = SECONDS" at the title; 0: off
   std::vector<std::string> warnings;
   bool HasQuit() const;
 };
