@@ -263,8 +263,8 @@ TEST(Watched, TheMixedSessionReachesTheDoubleUp) {
 }
 
 // The window's F9 between the machine's events: the coach shown in the
-// middle of the first hand, hidden at the fourth's deal, shown again before
-// the sixth's.
+// middle of the first hand (it ranks that deal at once), hidden at the
+// fourth's deal, shown again before the sixth's.
 class SwitchingObserver : public HandObserver {
  public:
   SwitchingObserver(Companion& watch, HandObserver& inner) : watch_(watch), inner_(inner) {}
@@ -294,7 +294,7 @@ class SwitchingObserver : public HandObserver {
   int hand_ = 0;
 };
 
-TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
+TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsTheHandsItSawHeld) {
   const Session mixed = Sessions().back();
   const Outcome plain = Play(mixed.seed, mixed.keys, true, "switched");
   std::vector<uint8_t> keys;
@@ -317,10 +317,9 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
   EXPECT_TRUE(std::equal(plain.screen.begin(), plain.screen.end(), platform.VideoWindow())) << "the page differs";
   const SessionTally& t = watch.Tally();
   ASSERT_GE(t.hands, 10);
-  // Hands 2 and 3, and 6 onwards; the first was dealt before the coach came.
-  EXPECT_EQ(t.coachedHands, 2 + (t.hands - 5));
-  EXPECT_EQ(t.bestHolds,
-            std::count_if(plain.hands.begin() + 1, plain.hands.end(), [&, i = 0](const HandLog& h) mutable {
+  // Hands 1 to 3 (the first shown mid-hand), and 6 onwards.
+  EXPECT_EQ(t.coachedHands, 3 + (t.hands - 5));
+  EXPECT_EQ(t.bestHolds, std::count_if(plain.hands.begin(), plain.hands.end(), [&, i = -1](const HandLog& h) mutable {
               ++i;
               return (i <= 2 || i >= 5) && h.held == 31;
             }));
@@ -687,6 +686,30 @@ TEST(Review, MissesByRuleAndTheDoubleUpAtTheirExactCost) {
   EXPECT_EQ(j["double_up"]["decisions"], 4);
   EXPECT_DOUBLE_EQ(j["double_up"]["cost"].get<double>(), r.doubleCost);
   EXPECT_EQ(j["double"], "best");
+}
+
+// Every deal is an opportunity of the rule its best hold follows, held
+// best or not: the review counts them beside the misses, in its table (the
+// dearest per deal first) and in JSON.
+TEST(Review, EachRulesOpportunitiesBesideItsMisses) {
+  const std::string missed = R"({"time":"t","bet":1,"dealt":["7s","7h","7c","2d","Kd"],"held":[1,2,3],)"
+                             R"("final":["7s","7h","7c","4c","9d"],"class":1,"pay":3,"doubles":[],)"
+                             R"("credits":10,"winnings":3})";
+  std::string best = missed;
+  best.replace(best.find("[1,2,3]"), 7, "[1,2,3,4,5]");
+  best.replace(best.find(R"(["7s","7h","7c","4c","9d"])"), 26, R"(["7s","7h","7c","2d","Kd"])");
+  std::istringstream in(missed + "\n" + best + "\n" + best + "\n");
+  FakeRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  ASSERT_EQ(r.hands, 3) << r.errors;
+  ASSERT_EQ(r.byRule.size(), 1u);
+  EXPECT_EQ(r.byRule[0].opportunities, 3);
+  EXPECT_EQ(r.byRule[0].times, 1);
+  EXPECT_DOUBLE_EQ(r.byRule[0].CostPerOpportunity(), 7.5 / 3);
+  EXPECT_NE(r.report.find("  kolmoset tai kaksi paria                    3      1   7,500000   2,500000\n"),
+            std::string::npos)
+      << r.report;
+  EXPECT_EQ(ReviewJson(r)["by_rule"][0]["opportunities"], 3);
 }
 
 // The review's page: the band of the return is the spread of the same play
@@ -1411,7 +1434,7 @@ TEST(HoldText, ForPeopleAndForPrograms) {
 }
 
 // Why the best hold is best: the classes that add most to the best hold or
-// the selection, each one's chance and what it adds, in the panel's 40
+// the selection, each one's chance and what it adds, in the panel's 39
 // columns in every language; the panel with the session and the statistics
 // stays within its 23 lines; none while the double-up is on.
 TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
@@ -1447,12 +1470,12 @@ TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
             (std::vector<std::string>{"Miksi:        paras", "kolmoset/2 p. 35,7 %  2,86", "neloset        1,4 %  0,83",
                                       "täyskäsi       1,7 %  0,68"}));
   view.held = 0b00111;  // the three hearts: a flush the best hold cannot make
-  EXPECT_EQ(from(lines(), "Miksi:        paras         valintasi"),
-            (std::vector<std::string>{
-                "Miksi:        paras         valintasi", "kolmoset/2 p. 35,7 %  2,86   3,5 %  0,28",
-                "neloset        1,4 %  0,83   0,0 %  0,00", "väri           0,0 %  0,00   3,5 %  0,70"}));
+  EXPECT_EQ(
+      from(lines(), "Miksi:        paras        valintasi"),
+      (std::vector<std::string>{"Miksi:        paras        valintasi", "kolmoset/2 p. 35,7 %  2,86  3,5 %  0,28",
+                                "neloset        1,4 %  0,83  0,0 %  0,00", "väri           0,0 %  0,00  3,5 %  0,70"}));
   view.drawn = true;
-  EXPECT_FALSE(from(lines(), "Miksi:        paras         pitosi").empty());
+  EXPECT_FALSE(from(lines(), "Miksi:        paras        pitosi").empty());
   for (const std::string& code : Language::Codes()) {
     const std::vector<std::string> all = lines(Language::Of(code));
     EXPECT_LE(all.size(), 23u) << code;
@@ -1460,11 +1483,11 @@ TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
       EXPECT_NE(std::find(all.begin(), all.end(), "Kaikki istunnot (3): 1 käsi"), all.end()) << "statistics left out";
     }
     for (const std::string& line : all)
-      EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 40)
+      EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 39)
           << code << ": " << line;
   }
   view.stake = 20;
-  EXPECT_TRUE(from(lines(), "Miksi:        paras         pitosi").empty()) << "beside the double-up";
+  EXPECT_TRUE(from(lines(), "Miksi:        paras        pitosi").empty()) << "beside the double-up";
 }
 }  // namespace
 }  // namespace revovi

@@ -152,10 +152,15 @@ var Module = (function () {
   // The list of languages, each named in its own words (index.html).
   var switcher = document.getElementById('lang');
   switcher.value = lang;
+  // Chosen with the mouse or a tap, the keys go back to the game; from the
+  // keyboard the focus stays on the list.
+  var pointed = false;
+  switcher.addEventListener('pointerdown', function () { pointed = true; });
   switcher.addEventListener('change', function () {
     Module.revoviWant = switcher.value;
     speak();
-    switcher.blur();
+    if (pointed) switcher.blur();
+    pointed = false;
   });
   // Nothing is at stake on the title, the menu and the help pages before
   // any money goes in, nor after the end: there a new language restarts the
@@ -174,6 +179,21 @@ var Module = (function () {
     Module.revoviLeave();  // the machine leaves its key wait; onRevoviEnd starts it again
   }
 
+  // After a click of the mouse or a tap the keys go to the game, not to the
+  // button; from the keyboard (no pointer: detail 0) the focus stays where
+  // the player is.
+  function giveBack(e) {
+    if (e.detail > 0) e.currentTarget.blur();
+  }
+  // The page's line wraps where the window is narrow; the screen takes the
+  // room it leaves (style.css's --bar-h).
+  var bar = document.getElementById('bar');
+  if (self.ResizeObserver) {
+    new ResizeObserver(function () {
+      document.body.style.setProperty('--bar-h', bar.offsetHeight + 'px');
+    }).observe(bar);
+  }
+
   function showMute() {
     mute.textContent = muted ? SAY.soundOff : SAY.soundOn;
     mute.setAttribute('aria-pressed', muted ? 'true' : 'false');
@@ -185,14 +205,14 @@ var Module = (function () {
     showMute();
   }
   // The switch and F10 (the program's) both end up in mutedNow.
-  mute.addEventListener('click', function () {
+  mute.addEventListener('click', function (e) {
     if (Module.revoviSetMuted) {
       Module.revoviSetMuted(!muted);
     } else {  // still loading
       Module.revoviMuted = !muted;
       mutedNow(!muted);
     }
-    mute.blur();  // keys go to the game, not to the button
+    giveBack(e);
   });
 
   // Text mode is the boss screen while the game runs, and the closing text
@@ -231,7 +251,7 @@ var Module = (function () {
   function playAgain() {
     if (!Module.callMain || !ended) return;
     again.hidden = true;
-    again.blur();
+    Module.canvas.focus();
     ended = false;
     staked = false;
     statusText.textContent = '';
@@ -249,6 +269,7 @@ var Module = (function () {
     revoviAtRest: atRest,
     revoviRestart: restartNow,
     revoviListen: function (fn) { listeners.push(fn); },
+    revoviGiveBack: giveBack,
     onRevoviEvent: function (kind, arg, numbers) {
       staked = true;  // every event follows money put in
       listeners.forEach(function (fn) { fn(kind, arg, numbers); });
@@ -302,6 +323,7 @@ var Module = (function () {
       if (code === 0) {
         stop(SAY.ended);
         again.hidden = false;
+        again.focus();
       } else {
         stop(endMessage(code));
       }

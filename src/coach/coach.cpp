@@ -66,14 +66,14 @@ std::vector<std::string> WhyLines(const std::array<odds::HoldClasses, 31>& why, 
   if (classes.size() > 3) classes.resize(3);
   std::vector<std::string> lines;
   if (classes.empty()) return lines;
-  // Columns of 14, 12 and 2 + 12: the panel's 40.
+  // Columns of 14, 12 and 1 + 12: the panel's 39.
   std::string heading =
-      Padded(L(PlainText("coach.why", "Miksi:")), 14) + Padded(L(PlainText("coach.why-best", "paras")), m ? 14 : 0);
+      Padded(L(PlainText("coach.why", "Miksi:")), 14) + Padded(L(PlainText("coach.why-best", "paras")), m ? 13 : 0);
   if (m) heading += drawn ? L(PlainText("coach.why-held", "pitosi")) : L(PlainText("coach.why-selection", "valintasi"));
   lines.push_back(heading);
   for (int c : classes)
     lines.push_back(Padded(ClassShortName(c, language), 14) + ChanceAndAdds(b, c, language) +
-                    (m ? "  " + ChanceAndAdds(*m, c, language) : std::string()));
+                    (m ? " " + ChanceAndAdds(*m, c, language) : std::string()));
   return lines;
 }
 
@@ -197,8 +197,10 @@ Panel PanelText(const CoachView& v, const Language& language) {
       add(Fill(L(PlainText("coach.all-return", "Palautus {}, parhaat pidot {}")),
                {language.Percent(staked ? static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),
                 language.Percent(judged ? static_cast<double>(best) / static_cast<double>(judged) : 0.0, 1)}));
-      if (!e.byRule.empty())
-        add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(e.byRule.front(), language)}));
+      // The rule whose deals cost the most each time they came.
+      if (const RuleCost* top = CostliestPerOpportunity(e.byRule))
+        add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(*top, language)}) +
+            (top->opportunities ? " " + language.Money(top->CostPerOpportunity(), 2) : std::string()));
     }
   }
   return panel;

@@ -27,7 +27,10 @@ void Companion::ShowCoach(bool on) {
     ownCoach_.emplace(*ranker_, *platform_, trace_, tally_, *language_);
     ownCoach_->SetLesson(lesson_);
     if (earlier_) ownCoach_->ShowEarlier(&*earlier_);
-    ownCoach_->Show();
+    if (holding_)
+      ownCoach_->HoldPhaseStarts(*holding_);
+    else
+      ownCoach_->Show();
   }
   coach_ = on ? &*ownCoach_ : nullptr;
 }
@@ -40,6 +43,7 @@ HandObserver* Companion::Attach(Platform& platform, Trace* trace, const Language
   log_ = HandLogger{};
   tally_ = SessionTally{};
   coach_ = nullptr;
+  holding_ = nullptr;
   ownCoach_.reset();
   review_.reset();
   reviewed_ = 0;
@@ -83,9 +87,10 @@ HoldRanker& Companion::Ranker() {
   return *ranker_;
 }
 
-void Companion::KeepStatistics(std::string path) {
+void Companion::KeepStatistics(std::string path, std::function<bool()> stopAsked) {
   historyPath_ = std::move(path);
   keepStatistics_ = true;
+  stopAsked_ = std::move(stopAsked);
 }
 
 void Companion::FinishSession() {
@@ -99,7 +104,7 @@ void Companion::FinishSession() {
   if (!earlier_) return;  // the file that could not be read is left as it was
   std::vector<nlohmann::ordered_json> sessions;
   std::string error;
-  if (AppendToHistory(historyPath_, entry, &sessions, &error))
+  if (AppendToHistory(historyPath_, entry, &sessions, &error, stopAsked_))
     all_ = Summarize(sessions);
   else
     Warn(error + "; this session is not added to the statistics");
@@ -108,6 +113,7 @@ void Companion::FinishSession() {
 void Companion::MoneyInserted(const GameState& s) { tally_.Inserted(s.Credits); }
 
 void Companion::HoldPhaseStarts(const GameState& s) {
+  holding_ = &s;
   log_.HoldPhaseStarts(s);
   if (coach_) coach_->HoldPhaseStarts(s);
 }
@@ -117,8 +123,9 @@ void Companion::HoldToggled(const GameState& s, int position) {
 }
 
 void Companion::CardsDrawn(const GameState& s) {
+  holding_ = nullptr;
   log_.CardsDrawn(s);
-  // A coach shown after the deal has no ranking of this hand to count.
+  // A coach shown after the draw has no ranking of this hand to count.
   if (coach_ && !coach_->View().ranking.empty()) {
     const double chosen = coach_->ChosenValue(), best = coach_->BestValue();
     tally_.AddCoached(chosen, best, IsBest(chosen, best));

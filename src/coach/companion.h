@@ -41,8 +41,8 @@ class Companion : public HandObserver {
   // The coach may be shown and hidden during the run (the window's key):
   // the session is then watched from the start.
   void LetCoachSwitch() { switchable_ = true; }
-  // Shows or hides the coach, from the machine's next event on. Shown anew,
-  // it starts with the next deal.
+  // Shows or hides the coach, from the machine's next event on. Shown anew
+  // in the hold phase, it ranks the cards on the table at once.
   void ShowCoach(bool on);
   // The lesson mode (the coach's SetLesson) through the platform's key
   // filter, from Attach on; it shows the coach.
@@ -54,8 +54,9 @@ class Companion : public HandObserver {
   // played while the coach shows or the record is kept are reviewed as they
   // end, and the session is added to it at its end; the panel and the closing lines show
   // this session beside all. A file that cannot be read or written is said
-  // on stderr and left as it is; play goes on.
-  void KeepStatistics(std::string path);
+  // on stderr and left as it is; play goes on. A wait for another run's
+  // write of it ends once `stopAsked` says so.
+  void KeepStatistics(std::string path, std::function<bool()> stopAsked = {});
   // Adds the session to the history, once: at the closing text, or (a
   // window closed before it) when the program ends. Nothing without hands.
   void FinishSession();
@@ -101,7 +102,8 @@ class Companion : public HandObserver {
   bool coachOn_ = false;
   bool lesson_ = false;
   bool switchable_ = false;
-  Platform* platform_ = nullptr;  // while attached
+  Platform* platform_ = nullptr;        // while attached
+  const GameState* holding_ = nullptr;  // the machine's state, from the deal to the draw
   Trace* trace_ = nullptr;
   const Language* language_ = &Language::Finnish();
   bool recording_ = false;
@@ -114,6 +116,7 @@ class Companion : public HandObserver {
 
   std::string historyPath_;
   bool keepStatistics_ = false;
+  std::function<bool()> stopAsked_;           // ends a wait for another run's write
   std::optional<StatisticsSummary> earlier_;  // the history's sessions, when it could be read
   std::optional<ReviewSums> review_;          // of this session's hands, hand by hand
   int reviewed_ = 0;                          // the hands given to it
