@@ -74,6 +74,20 @@ TEST(History, TheRuleThatCostsMostPerOpportunity) {
   std::string lines;
   for (const PanelLine& line : PanelText(view).lines) lines += line.text + "\n";
   EXPECT_NE(lines.find("Kallein: 4 väriin 0,25 mk\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("Kallein nyt"), std::string::npos) << "no miss in this session yet";
+
+  // This session's own: the pair missed once in four deals (0,5 mk a
+  // deal), the flush once in ten; the panel stays within its 23 lines.
+  tally.AddCoached(1, 1, true);
+  for (int i = 0; i < 3; ++i) tally.AddRule("pair", "pari", 0, true);
+  tally.AddRule("pair", "pari", 2.0, false);
+  for (int i = 0; i < 9; ++i) tally.AddRule("4 to a flush", "4 väriin", 0, true);
+  tally.AddRule("4 to a flush", "4 väriin", 3.0, false);
+  const Panel panel = PanelText(view);
+  lines.clear();
+  for (const PanelLine& line : panel.lines) lines += line.text + "\n";
+  EXPECT_NE(lines.find("Kallein nyt: pari 0,50 mk\n"), std::string::npos) << lines;
+  EXPECT_LE(panel.lines.size(), 23u) << lines;
 }
 
 TEST(History, SessionsAddUpAndWhatIsNoHistoryIsSaid) {
@@ -428,28 +442,22 @@ TEST_F(Kept, AClearWaitsForASessionBeingWritten) {
 }
 
 // A write killed with kill -9 leaves its temporary copy; the next write of
-// the history or of the settings removes those of its file that no write
-// still in progress could own, and nothing else.
+// the history, under the lock that every write holds, removes them all, and
+// nothing else.
 TEST_F(Kept, CopiesThatKilledWritesLeftAreRemoved) {
   const fs::path folder = History().parent_path();
   fs::create_directories(folder);
   struct Copy {
     std::string name;
-    bool stale;    // changed long ago
     bool removed;  // by the next write
   };
   const Copy copies[] = {
-      {"history.jsonl.tmp-Ab12Cd", true, true}, {"history.jsonl.tmp-Xy34Zw", false, false},
-      {"settings.ini.tmp-Qq99Rr", true, true},  {"history.jsonl.tmp-Ab12C", true, false},
-      {"history.jsonl.backup", true, false},    {"other.jsonl.tmp-Ab12Cd", true, false},
+      {"history.jsonl.tmp-Ab12Cd", true}, {"history.jsonl.tmp-Xy34Zw", true}, {"history.jsonl.tmp-Ab12C", false},
+      {"history.jsonl.backup", false},    {"other.jsonl.tmp-Ab12Cd", false},  {"settings.ini.tmp-Qq99Rr", false},
   };
-  for (const Copy& c : copies) {
-    std::ofstream(folder / c.name) << "x\n";
-    if (c.stale) fs::last_write_time(folder / c.name, fs::file_time_type::clock::now() - std::chrono::hours(1));
-  }
+  for (const Copy& c : copies) std::ofstream(folder / c.name) << "x\n";
   std::string error;
   ASSERT_TRUE(AppendToHistory(History().string(), Json::parse(SessionLine(1, 1, 0, 1, "")), nullptr, &error)) << error;
-  ASSERT_TRUE(WriteWholeFile((folder / "settings.ini").string(), "[sound]\non = no\n", &error)) << error;
   for (const Copy& c : copies) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
 }
 

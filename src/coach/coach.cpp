@@ -170,7 +170,10 @@ Panel PanelText(const CoachView& v, const Language& language) {
     // The panel's 23 lines: the session from line 17 on; with the
     // statistics, from line 14 on when the lines above leave room for them.
     const bool statistics = v.earlier && panel.lines.size() <= 14;
-    while (panel.lines.size() < (statistics ? 14u : 17u)) add("");
+    // The session's dearest rule a deal, where the lines above leave room.
+    const RuleTally* dearest = t.CostliestRule();
+    const bool ruleLine = dearest && panel.lines.size() <= (statistics ? 13u : 16u);
+    while (panel.lines.size() < (statistics ? 14u : 17u) - (ruleLine ? 1u : 0u)) add("");
     add(L(PlainText("coach.session", "ISTUNTO")), PanelStyle::kHeading);
     add(Fill(L(PlainText("coach.session-hands", "Käsiä {}, syötetty {} mk")),
              {std::to_string(t.hands), std::to_string(t.inserted)}));
@@ -185,6 +188,9 @@ Panel PanelText(const CoachView& v, const Language& language) {
       add(Fill(L(PlainText("coach.session-best", "Parhaat pidot {}/{}, {} parhaasta")),
                {std::to_string(t.bestHolds), std::to_string(t.coachedHands),
                 language.Percent(t.bestValue > 0 ? t.chosenValue / t.bestValue : 1.0, 1)}));
+    if (ruleLine)
+      add(Fill(L(PlainText("coach.session-dearest", "Kallein nyt: {} {}")),
+               {RuleName(dearest->finnish, language), language.Money(dearest->cost / dearest->opportunities, 2)}));
     if (statistics) {
       // All sessions: the earlier ones' reviews and this one's tally.
       const StatisticsSummary& e = *v.earlier;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "coach/exact_ranker.h"
+#include "odds/strategy.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 
@@ -129,6 +130,10 @@ void Companion::CardsDrawn(const GameState& s) {
   if (coach_ && !coach_->View().ranking.empty()) {
     const double chosen = coach_->ChosenValue(), best = coach_->BestValue();
     tally_.AddCoached(chosen, best, IsBest(chosen, best));
+    const odds::PackedDeal deal = odds::DealOf(DealtCards(s));
+    const uint8_t bestHeld = coach_->View().ranking.front().held;
+    tally_.AddRule(odds::RuleOfHold(deal, bestHeld), odds::RuleOfHold(deal, bestHeld, true), best - chosen,
+                   IsBest(chosen, best));
   }
   if (coach_) coach_->CardsDrawn(s);
 }
