@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/run.h"
+#include "cabinet/cabinet.h"
+#include "coach/companion.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/pad_layout.h"
@@ -445,6 +447,178 @@ TEST(PadPlays, TheGameFromTitleToEscInTheHoldPhase) {
   EXPECT_EQ(keys, (std::vector<int>{'a', 'a', 'f', 'p', 'p', 'j', '1', '3', kKeyEsc}));
   EXPECT_NE(text.find("kiitos"), std::string::npos) << "no closing text";
   std::filesystem::remove(trace);
+}
+
+// The keys the machine read, from a trace file.
+std::vector<int> KeysRead(const std::filesystem::path& trace) {
+  std::ifstream in(trace);
+  std::vector<int> keys;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string ms, what;
+    int code = 0;
+    words >> ms >> what;
+    if (what == "key" && words >> code) keys.push_back(code);
+  }
+  return keys;
+}
+
+// A player at a cabinet's keyboard and coin doors: each group of keys typed
+// as SDL's events when the machine comes to it, as a person waits for the
+// screen. It watches between the cabinet and the companion.
+class CabinetPlayer : public HandObserver {
+ public:
+  explicit CabinetPlayer(HandObserver* next) : next_(next) {}
+
+  static void Push(Uint32 type, SDL_Keycode sym, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  }
+  // Letters and '-' as typed: the key, its text, the key let go.
+  static void Type(std::string_view text) {
+    for (char c : text) {
+      const SDL_Keycode sym = c == '\b' ? SDLK_BACKSPACE : static_cast<SDL_Keycode>(c);
+      Push(SDL_KEYDOWN, sym, SDL_GetScancodeFromKey(sym));
+      if (c != '\b') {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        t.text.text[0] = c;
+        SDL_PushEvent(&t);
+      }
+      Push(SDL_KEYUP, sym, SDL_GetScancodeFromKey(sym));
+    }
+  }
+  static void Coin(SDL_Scancode door) {
+    Push(SDL_KEYDOWN, SDL_GetKeyFromScancode(door), door);
+    Push(SDL_KEYUP, SDL_GetKeyFromScancode(door), door);
+  }
+
+  void TitleShown(const GameState& s) override {
+    Type("bxxa");
+    next_->TitleShown(s);
+  }
+  void MoneyScreenWaits(const GameState& s) override {
+    if (++moneyScreens_ == 1) Coin(SDL_SCANCODE_F3);  // 50 mk at the money screen
+    next_->MoneyScreenWaits(s);
+  }
+  void MoneyInserted(const GameState& s) override {
+    if (++credits_ == 1) {
+      Type("ppj12345jv");
+    } else {
+      // The boss screen and back, then the quit combination held.
+      Type("-x-");
+      Push(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1);
+      Push(SDL_KEYDOWN, SDLK_F2, SDL_SCANCODE_F2);
+    }
+    next_->MoneyInserted(s);
+  }
+  void HoldPhaseStarts(const GameState& s) override { next_->HoldPhaseStarts(s); }
+  void HoldToggled(const GameState& s, int p) override { next_->HoldToggled(s, p); }
+  void CardsDrawn(const GameState& s) override { next_->CardsDrawn(s); }
+  void HandEvaluated(const GameState& s) override { next_->HandEvaluated(s); }
+  void DoubleUpOffered(const GameState& s) override { next_->DoubleUpOffered(s); }
+  void DoubleUpCalled(const GameState& s, bool won) override { next_->DoubleUpCalled(s, won); }
+  void HandEnded(const GameState& s) override {
+    next_->HandEnded(s);
+    switch (++hands_) {
+      case 1:
+        Coin(SDL_SCANCODE_F4);  // 5 mk at the table: held for the next money screen
+        Type("j12345j");
+        break;
+      case 2: Type("j12345jtsv"); break;
+      case 3: Type("j12345j"); break;
+      case 4: Type("j12345jts"); break;
+      default: Type("\ba"); break;  // to the menu and the money screen
+    }
+  }
+
+ private:
+  HandObserver* next_;
+  int moneyScreens_ = 0, credits_ = 0, hands_ = 0;
+};
+
+// The golden full session played on a cabinet in a window SDL keeps off
+// screen, its two money screens' amounts given as coins, one at the money
+// screen and one at the table: the machine reads the golden keys (but the
+// last Esc, which a cabinet has not: it ends by its quit combination), and
+// the meters end as the session's own sums.
+TEST(CabinetPlays, TheGoldenSessionWithCoinsAtTheTableAndTheMoneyScreen) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  namespace fs = std::filesystem;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const fs::path dir = fs::path(data ? data : ::testing::TempDir()) / "cabinet-plays";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string meters = (dir / "meters.json").string();
+  std::unique_ptr<Cabinet> cabinet;
+  DesktopOptions desktop;
+  desktop.scale = 1;
+  desktop.cabinet = true;
+  desktop.cabinetLines = {{"quit", "key:F1+key:F2"}, {"mk50", "key:F3"}, {"mk5", "key:F4"}};
+  desktop.link.coin = [&](int mk) { cabinet->Coin(mk); };
+  desktop.link.status = [&] { return cabinet->StatusLine(Language::Finnish()); };
+  std::string error;
+  auto platform = CreateDesktopPlatform(desktop, &error);
+  ASSERT_TRUE(platform) << error;
+  cabinet = std::make_unique<Cabinet>(*platform, meters, [](const std::string& w) { ADD_FAILURE() << w; });
+  cabinet->PowerUp();
+  Companion companion;
+  std::vector<HandLog> hands;
+  companion.SetHandSink([&](const HandLog& h) { hands.push_back(h); });
+  CabinetPlayer player(&companion);
+  cabinet->PassOn(&player);
+
+  // A game that never ends is stopped as by SIGTERM, not waited on.
+  std::atomic<bool> done{false};
+  std::atomic<int> stop{0};
+  platform->SetStopSignal(&stop);
+  Platform* game = platform.get();
+  std::thread watchdog([&] {
+    for (int i = 0; i < 1200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!done) {
+      stop = 15;
+      game->WakeForStop();
+    }
+  });
+  Options options;
+  options.tracePath = (dir / "trace").string();
+  options.dataDir = REVOVI_BINARY_DIR "/data";
+  platform->SetDataFolders({options.dataDir});
+  const int code = RunOnPlatform(*platform, options, [&](Trace*, const Language&) { return cabinet.get(); });
+  done = true;
+  watchdog.join();
+  platform.reset();
+
+  EXPECT_EQ(code, 0) << "the quit combination did not end it";
+  std::vector<int> golden = KeysRead(fs::path(REVOVI_SOURCE_DIR) / "tests/replays/full-session/expected.trace");
+  ASSERT_EQ(golden.back(), kKeyEsc);
+  golden.pop_back();
+  EXPECT_EQ(KeysRead(dir / "trace"), golden);
+
+  MetersFile f;
+  ASSERT_TRUE(LoadMetersFile(meters, &f, &error)) << error;
+  Meters sums;
+  sums.powerUps = 1;
+  sums.coins = {0, 1, 0, 0, 1, 0};
+  sums.moneyIn = 55;
+  sums.games = 2;
+  for (const HandLog& h : hands) {
+    ++sums.hands;
+    sums.moneyBet += h.bet;
+    if (h.Paid() > 0) sums.paid[static_cast<std::size_t>(h.handClass - 1)] += h.Paid();
+    for (const DoubleCall& d : h.doubles) ++(d.won ? sums.doubleUpsWon : sums.doubleUpsLost);
+  }
+  sums.playMs = f.meters.playMs;
+  EXPECT_EQ(f.meters, sums);
+  EXPECT_EQ(sums.hands, 5);
+  EXPECT_GT(f.meters.playMs, 0);
+  fs::remove_all(dir);
 }
 
 }  // namespace
