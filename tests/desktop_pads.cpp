@@ -527,10 +527,15 @@ class CabinetPlayer : public HandObserver {
     next_->HandEnded(s);
     switch (++hands_) {
       case 1:
-        Coin(SDL_SCANCODE_F4);  // 5 mk at the table: held for the next money screen
+        // 5 mk at the table from the pulse acceptor, held for the next money screen.
+        for (int pulse = 0; pulse < 5; ++pulse) Coin(SDL_SCANCODE_F5);
         Type("j12345j");
         break;
-      case 2: Type("j12345jtsv"); break;
+      case 2:
+        Coin(SDL_SCANCODE_F5);  // a train of two pulses: no coin's
+        Coin(SDL_SCANCODE_F5);
+        Type("j12345jtsv");
+        break;
       case 3: Type("j12345j"); break;
       case 4: Type("j12345jts"); break;
       default: Type("\ba"); break;  // to the menu and the money screen
@@ -543,8 +548,9 @@ class CabinetPlayer : public HandObserver {
 };
 
 // The golden full session played on a cabinet in a window SDL keeps off
-// screen, its two money screens' amounts given as coins, one at the money
-// screen and one at the table: the machine reads the golden keys (but the
+// screen, its two money screens' amounts given as coins, one from a coin
+// door at the money screen and one from a pulse acceptor at the table (and
+// a train of pulses of no coin's length): the machine reads the golden keys (but the
 // last Esc, which a cabinet has not: it ends by its quit combination), and
 // the meters end as the session's own sums.
 TEST(CabinetPlays, TheGoldenSessionWithCoinsAtTheTableAndTheMoneyScreen) {
@@ -560,8 +566,10 @@ TEST(CabinetPlays, TheGoldenSessionWithCoinsAtTheTableAndTheMoneyScreen) {
   DesktopOptions desktop;
   desktop.scale = 1;
   desktop.cabinet = true;
-  desktop.cabinetLines = {{"quit", "key:F1+key:F2"}, {"mk50", "key:F3"}, {"mk5", "key:F4"}};
+  desktop.cabinetLines = {
+      {"quit", "key:F1+key:F2"}, {"mk50", "key:F3"}, {"coin pulse", "key:F5"}, {"coin pulses", "1:mk1 5:mk5"}};
   desktop.link.coin = [&](int mk) { cabinet->Coin(mk); };
+  desktop.link.rejected = [&] { cabinet->Rejected(); };
   desktop.link.status = [&] { return cabinet->StatusLine(Language::Finnish()); };
   std::string error;
   auto platform = CreateDesktopPlatform(desktop, &error);
@@ -608,6 +616,7 @@ TEST(CabinetPlays, TheGoldenSessionWithCoinsAtTheTableAndTheMoneyScreen) {
   sums.coins = {0, 1, 0, 0, 1, 0};
   sums.moneyIn = 55;
   sums.games = 2;
+  sums.rejected = 1;
   for (const HandLog& h : hands) {
     ++sums.hands;
     sums.moneyBet += h.bet;
