@@ -114,7 +114,7 @@ void DesktopPlatform::Type(std::span<const uint8_t> bytes) {
 
 void DesktopPlatform::Coin(int mk) {
   if (link_.coin) link_.coin(mk);
-  dirty_ = true;
+  Draw();  // the held coins' line, while the machine waits
 }
 
 void DesktopPlatform::PulseEnded(const PulseTrain::Coin& coin) {
@@ -122,7 +122,6 @@ void DesktopPlatform::PulseEnded(const PulseTrain::Coin& coin) {
     Coin(coin.amount);
   else if (link_.rejected)
     link_.rejected();
-  dirty_ = true;
 }
 
 void DesktopPlatform::HoldWhileOperator() {
