@@ -162,7 +162,9 @@ test-arm64: deb-arm64
 # make serve-web: serves it on http://127.0.0.1:$(WEB_PORT)/ for a person.
 # make web-test:  plays it in Debian's chromium and compares with the native
 #                 headless build: by keys at a desktop's size, by taps on a
-#                 phone's, offline, and in English by the page's switch.
+#                 phone's, offline, and in English by the page's switch;
+#                 axe-core's WCAG 2.2 AA rules, play by keyboard alone and
+#                 by the live region alone.
 # make web-bench: the page's weight, its time to the first picture beside a
 #                 trivial canvas page's and where it goes, and the coach's
 #                 first ranking after its switch (printed, never a pass or a fail).
@@ -192,14 +194,16 @@ serve-web: web
 web-test:
 	$(call install_missing,chromium)
 	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory npm-dep
-	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
+	@test -f web/node_modules/playwright-core/package.json -a -f web/node_modules/axe-core/package.json || \
+	  (cd web && npm ci)
 	export $(WEB_TEST_ENV); \
 	  own=tests/own_folders.sh; \
 	  $$own node web/test/browser_test.mjs; keys=$$?; $$own node web/test/touch_test.mjs; touch=$$?; \
 	  $$own node web/test/coach_test.mjs; coach=$$?; $$own node web/test/review_test.mjs; review=$$?; \
 	  $$own node web/test/stats_test.mjs; stats=$$?; $$own node web/test/language_test.mjs; language=$$?; \
+	  $$own node web/test/access_test.mjs; access=$$?; \
 	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$review -eq 0 && test $$stats -eq 0 && \
-	  test $$language -eq 0
+	  test $$language -eq 0 && test $$access -eq 0
 
 web-bench: web
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)

@@ -263,8 +263,8 @@ TEST(Watched, TheMixedSessionReachesTheDoubleUp) {
 }
 
 // The window's F9 between the machine's events: the coach shown in the
-// middle of the first hand, hidden at the fourth's deal, shown again before
-// the sixth's.
+// middle of the first hand (it ranks that deal at once), hidden at the
+// fourth's deal, shown again before the sixth's.
 class SwitchingObserver : public HandObserver {
  public:
   SwitchingObserver(Companion& watch, HandObserver& inner) : watch_(watch), inner_(inner) {}
@@ -294,7 +294,7 @@ class SwitchingObserver : public HandObserver {
   int hand_ = 0;
 };
 
-TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
+TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsTheHandsItSawHeld) {
   const Session mixed = Sessions().back();
   const Outcome plain = Play(mixed.seed, mixed.keys, true, "switched");
   std::vector<uint8_t> keys;
@@ -317,10 +317,9 @@ TEST(Watched, ACoachShownAndHiddenDuringTheRunCountsOnlyTheHandsItSawDealt) {
   EXPECT_TRUE(std::equal(plain.screen.begin(), plain.screen.end(), platform.VideoWindow())) << "the page differs";
   const SessionTally& t = watch.Tally();
   ASSERT_GE(t.hands, 10);
-  // Hands 2 and 3, and 6 onwards; the first was dealt before the coach came.
-  EXPECT_EQ(t.coachedHands, 2 + (t.hands - 5));
-  EXPECT_EQ(t.bestHolds,
-            std::count_if(plain.hands.begin() + 1, plain.hands.end(), [&, i = 0](const HandLog& h) mutable {
+  // Hands 1 to 3 (the first shown mid-hand), and 6 onwards.
+  EXPECT_EQ(t.coachedHands, 3 + (t.hands - 5));
+  EXPECT_EQ(t.bestHolds, std::count_if(plain.hands.begin(), plain.hands.end(), [&, i = -1](const HandLog& h) mutable {
               ++i;
               return (i <= 2 || i >= 5) && h.held == 31;
             }));

@@ -51,10 +51,38 @@
       el.textContent = body;
       (section || box).appendChild(el);
     });
-    // A section's closing gaps are the panel's spacing, not lines.
+    // A section's closing gaps are the panel's spacing, not lines. In the
+    // advice, the next holds (plain lines) end at its verdict (in colour) or
+    // at a gap: the verdict stays in sight, and it is what a screen reader
+    // hears of the coach, when it changes; the reasons below show where
+    // there is room.
     box.querySelectorAll('.section').forEach(function (el) {
       while (el.lastChild && el.lastChild.className === 'gap') el.removeChild(el.lastChild);
     });
+    var advice = box.querySelector('[data-section="VALMENTAJA"]');
+    var verdict = null;
+    var end = null;
+    var plain = false;
+    [].forEach.call(advice ? advice.children : [], function (el) {
+      if (end) return;
+      if (el.className === 's0') plain = true;
+      else if (plain) end = el;
+    });
+    if (end && end.className !== 'gap') {
+      verdict = end;
+      verdict.classList.add('verdict');
+    }
+    if (end && end.nextSibling) {
+      var why = document.createElement('div');
+      why.className = 'why';
+      while (end.nextSibling) why.appendChild(end.nextSibling);
+      advice.appendChild(why);
+    }
+    var said = verdict ? verdict.textContent : '';
+    if (said !== lastVerdict) {
+      lastVerdict = said;
+      if (said && Module.revoviAnnounce) Module.revoviAnnounce(said, true);
+    }
     Module.revoviFitCoach();
   }
 
@@ -64,6 +92,7 @@
   // (Sections are named by their Finnish headings; language.js adds the
   // others' headings.)
   var headings = Module.revoviHeadings = {};
+  var lastVerdict = '';
   var CURRENT = { hold: 'VALMENTAJA', drawn: 'VALMENTAJA', offer: 'TUPLAUS', call: 'TUPLAUS' };
   Module.revoviFitCoach = function () {
     if (box.hidden) return;
@@ -73,6 +102,10 @@
     var current = CURRENT[screen] || (names.indexOf('ISTUNTO') >= 0 ? 'ISTUNTO' : 'VALMENTAJA');
     if (names.indexOf(current) < 0) current = names[0];
     sections.forEach(function (el) { el.hidden = el.dataset.section !== current; });
+    box.querySelectorAll('.why').forEach(function (el) {
+      el.hidden = false;
+      if (box.scrollHeight > box.clientHeight) el.hidden = true;
+    });
     sections.forEach(function (el) {
       if (!el.hidden) return;
       el.hidden = false;
@@ -97,8 +130,7 @@
   var statsButton = document.getElementById('stats-button');
   try { statsButton.hidden = !localStorage.getItem('revovi-history'); } catch (e) { /* no storage */ }
   statsButton.onclick = function () {
-    statsButton.blur();
-    withStats(function (s) { s.open(); });
+    withStats(function (s) { s.open(statsButton); });
   };
 
   function record(line) {
@@ -172,9 +204,9 @@
     }
     if (worker) worker.postMessage({ coach: on });
   }
-  button.addEventListener('click', function () {
+  button.addEventListener('click', function (e) {
     set(!on, true);
-    button.blur();  // keys go to the game, not to the button
+    Module.revoviGiveBack(e);
   });
   set(on, false);
 })();

@@ -150,11 +150,26 @@ var Module = (function () {
   }
   if (waits) speak();
   var switcher = document.getElementById('lang');
-  switcher.addEventListener('click', function () {
+  switcher.addEventListener('click', function (e) {
     Module.revoviWant = 'next';
     speak();
-    switcher.blur();
+    giveBack(e);
   });
+
+  // After a click of the mouse or a tap the keys go to the game, not to the
+  // button; from the keyboard (no pointer: detail 0) the focus stays where
+  // the player is.
+  function giveBack(e) {
+    if (e.detail > 0) e.currentTarget.blur();
+  }
+  // The page's line wraps where the window is narrow; the screen takes the
+  // room it leaves (style.css's --bar-h).
+  var bar = document.getElementById('bar');
+  if (self.ResizeObserver) {
+    new ResizeObserver(function () {
+      document.body.style.setProperty('--bar-h', bar.offsetHeight + 'px');
+    }).observe(bar);
+  }
 
   function showMute() {
     mute.textContent = muted ? SAY.soundOff : SAY.soundOn;
@@ -167,14 +182,14 @@ var Module = (function () {
     showMute();
   }
   // The switch and F10 (the program's) both end up in mutedNow.
-  mute.addEventListener('click', function () {
+  mute.addEventListener('click', function (e) {
     if (Module.revoviSetMuted) {
       Module.revoviSetMuted(!muted);
     } else {  // still loading
       Module.revoviMuted = !muted;
       mutedNow(!muted);
     }
-    mute.blur();  // keys go to the game, not to the button
+    giveBack(e);
   });
 
   // Text mode is the boss screen while the game runs, and the closing text
@@ -213,7 +228,7 @@ var Module = (function () {
   again.addEventListener('click', function () {
     if (!Module.callMain || !ended) return;
     again.hidden = true;
-    again.blur();
+    Module.canvas.focus();
     ended = false;
     statusText.textContent = '';
     Module.callMain(Module.arguments);
@@ -227,6 +242,7 @@ var Module = (function () {
     noInitialRun: waits > 0,
     arguments: [],
     revoviListen: function (fn) { listeners.push(fn); },
+    revoviGiveBack: giveBack,
     onRevoviEvent: function (kind, arg, numbers) {
       listeners.forEach(function (fn) { fn(kind, arg, numbers); });
     },
@@ -273,6 +289,7 @@ var Module = (function () {
       if (code === 0) {
         stop(SAY.ended);
         again.hidden = false;
+        again.focus();
       } else {
         stop(endMessage(code));
       }

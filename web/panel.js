@@ -53,6 +53,10 @@
     money = numbers[seam.at.Credits] + numbers[seam.at.Winnings];
     phase = PHASE_AFTER[kind] || (money === 0 ? 'again' : 'table');
     showActs();
+    // The hold buttons say which cards are held, from the deal to the draw.
+    panel.querySelectorAll('.holds button').forEach(function (el, i) {
+      el.setAttribute('aria-pressed', phase === 'hold' && numbers[seam.at.Held + i] ? 'true' : 'false');
+    });
   });
   // The choice at a double-up offer, as the keys go in.
   Module.onRevoviKey = function (code) {
@@ -77,9 +81,13 @@
     if (screen !== 'end' && (Module.revoviStatus || {}).picture !== 'revovi2.dat') phase = 'table';
     var acts = ACTS[screen] || null;
     panel.querySelectorAll('button').forEach(function (el) {
-      el.classList.toggle('idle', !!acts && acts.indexOf(Number(el.dataset.key)) < 0);
+      var idle = !!acts && acts.indexOf(Number(el.dataset.key)) < 0;
+      el.classList.toggle('idle', idle);
+      // Still a key for the game (it ignores it), so still focusable.
+      el.setAttribute('aria-disabled', idle ? 'true' : 'false');
     });
     unsure();
+    if (Module.revoviScreenShown) Module.revoviScreenShown(screen);
     if (Module.revoviFitCoach) Module.revoviFitCoach();
   }
   Module.revoviShowActs = showActs;
@@ -133,13 +141,13 @@
     r[1].forEach(function (b) {
       var el = document.createElement('button');
       el.type = 'button';
-      el.tabIndex = -1;  // keys from the keyboard stay the game's
       el.dataset.key = String(b[0]);
+      if (r[0] === 'holds') el.setAttribute('aria-pressed', 'false');
       el.innerHTML = '<span class="cap">' + b[1] + '</span><span class="what">' + b[2] + '</span>';
       var card = r[0] === 'holds' && cards[b[0] - 49];
       if (card) {
-        el.style.setProperty('--at', String(card.x / 320));
-        el.style.setProperty('--span', String(card.w / 320));
+        el.style.setProperty('--mid', String((card.x + card.w / 2) / 320));
+        el.style.setProperty('--slot', String((card.w + 4) / 320));
       }
       row.appendChild(el);
     });
@@ -149,15 +157,30 @@
     var el = e.target.closest && e.target.closest('button');
     if (el) el.classList.remove('down');
   }
+  function press(el) {
+    if (asks(el)) return;
+    unsure();
+    send(Number(el.dataset.key));
+  }
+  // A finger or the mouse presses at once, on the way down; the click that
+  // follows it is the same press. A click without one (the keyboard's Enter
+  // or Space, a screen reader's) presses then.
+  var pressed = null;
   panel.addEventListener('pointerdown', function (e) {
     var el = e.target.closest('button');
     e.preventDefault();  // no focus, no text selection, no emulated mouse
     if (!el || !el.dataset.key || e.button !== 0) return;
     el.classList.add('down');
     buzz();
-    if (asks(el)) return;
-    unsure();
-    send(Number(el.dataset.key));
+    pressed = el;
+    press(el);
+  });
+  panel.addEventListener('click', function (e) {
+    var el = e.target.closest('button');
+    var same = pressed === el && e.detail > 0;
+    pressed = null;
+    if (!el || !el.dataset.key || same) return;
+    press(el);
   });
   panel.addEventListener('pointerup', release);
   panel.addEventListener('pointercancel', release);

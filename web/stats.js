@@ -169,9 +169,8 @@ Module.revoviStats = function (worker) {
     function button(name, text, act) {
       var b = el('button', text, tools);
       b.type = 'button';
-      b.tabIndex = -1;
       b.className = name;
-      b.addEventListener('click', function () { b.blur(); act(b); });
+      b.addEventListener('click', function () { act(b); });
       return b;
     }
     button('keep', keeping() ? SAY.keepOn : SAY.keepOff, function (b) {
@@ -190,7 +189,10 @@ Module.revoviStats = function (worker) {
       if (w) w.postMessage({ earlier: '' });
       ask();
     });
-    button('close', SAY.close, function () { view.hidden = true; });
+    button('close', SAY.close, function () {
+      view.hidden = true;
+      if (view.from) view.from.focus();
+    });
     view.note = el('p', '', view);
     view.note.className = 'note';
     view.figures = el('div', undefined, view);
@@ -256,7 +258,8 @@ Module.revoviStats = function (worker) {
       w.addEventListener('message', function (e) { if (e.data.review) show(e.data.review); });
       w.postMessage({ earlier: lines(load(), function (x) { return x.start !== visit; }) });
     },
-    open: function () {
+    // `from`: the control that opened it, where the focus goes back.
+    open: function (from) {
       if (view && spoken !== document.documentElement.lang) {
         document.body.removeChild(view);
         view = null;
@@ -267,6 +270,8 @@ Module.revoviStats = function (worker) {
         build();
       }
       view.hidden = false;
+      view.from = from;
+      view.querySelector('button').focus();
       ask();
     }
   };

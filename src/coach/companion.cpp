@@ -27,7 +27,10 @@ void Companion::ShowCoach(bool on) {
     ownCoach_.emplace(*ranker_, *platform_, trace_, tally_, *language_);
     ownCoach_->SetLesson(lesson_);
     if (earlier_) ownCoach_->ShowEarlier(&*earlier_);
-    ownCoach_->Show();
+    if (holding_)
+      ownCoach_->HoldPhaseStarts(*holding_);
+    else
+      ownCoach_->Show();
   }
   coach_ = on ? &*ownCoach_ : nullptr;
 }
@@ -40,6 +43,7 @@ HandObserver* Companion::Attach(Platform& platform, Trace* trace, const Language
   log_ = HandLogger{};
   tally_ = SessionTally{};
   coach_ = nullptr;
+  holding_ = nullptr;
   ownCoach_.reset();
   review_.reset();
   reviewed_ = 0;
@@ -108,6 +112,7 @@ void Companion::FinishSession() {
 void Companion::MoneyInserted(const GameState& s) { tally_.Inserted(s.Credits); }
 
 void Companion::HoldPhaseStarts(const GameState& s) {
+  holding_ = &s;
   log_.HoldPhaseStarts(s);
   if (coach_) coach_->HoldPhaseStarts(s);
 }
@@ -117,8 +122,9 @@ void Companion::HoldToggled(const GameState& s, int position) {
 }
 
 void Companion::CardsDrawn(const GameState& s) {
+  holding_ = nullptr;
   log_.CardsDrawn(s);
-  // A coach shown after the deal has no ranking of this hand to count.
+  // A coach shown after the draw has no ranking of this hand to count.
   if (coach_ && !coach_->View().ranking.empty()) {
     const double chosen = coach_->ChosenValue(), best = coach_->BestValue();
     tally_.AddCoached(chosen, best, IsBest(chosen, best));

@@ -41,8 +41,8 @@ class Companion : public HandObserver {
   // The coach may be shown and hidden during the run (the window's key):
   // the session is then watched from the start.
   void LetCoachSwitch() { switchable_ = true; }
-  // Shows or hides the coach, from the machine's next event on. Shown anew,
-  // it starts with the next deal.
+  // Shows or hides the coach, from the machine's next event on. Shown anew
+  // in the hold phase, it ranks the cards on the table at once.
   void ShowCoach(bool on);
   // The lesson mode (the coach's SetLesson) through the platform's key
   // filter, from Attach on; it shows the coach.
@@ -101,7 +101,8 @@ class Companion : public HandObserver {
   bool coachOn_ = false;
   bool lesson_ = false;
   bool switchable_ = false;
-  Platform* platform_ = nullptr;  // while attached
+  Platform* platform_ = nullptr;        // while attached
+  const GameState* holding_ = nullptr;  // the machine's state, from the deal to the draw
   Trace* trace_ = nullptr;
   const Language* language_ = &Language::Finnish();
   bool recording_ = false;

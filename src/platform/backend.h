@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/panel.h"
 
@@ -40,6 +41,9 @@ class Backend {
   virtual uint32_t TimeOfDayMs() = 0;
   // Called once on the way out, before the exit code is known to main.
   virtual void OnExit(int /*code*/) {}
+  // Text written to the text console, as the trace has it (the page reads
+  // it out).
+  virtual void TextWritten(std::string_view /*cp437*/) {}
 };
 
 }  // namespace revovi

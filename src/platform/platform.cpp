@@ -119,6 +119,7 @@ void Platform::ClearTextScreen() {
 void Platform::WriteText(std::string_view cp437) {
   text.Write(cp437);
   if (trace_) trace_->Text(NowMs(), cp437);
+  TextWritten(cp437);
 }
 
 void Platform::WriteLine(std::string_view cp437) {

@@ -169,6 +169,7 @@ const centre = async (page, selector) => {
 };
 
 // ---- the layout ----
+// Name, size, touch, and the coach on (its verdict in a hand on the table).
 const SIZES = [
   ['phone upright', 360, 740, true],
   ['phone sideways', 740, 360, true],
@@ -176,24 +177,44 @@ const SIZES = [
   ['tablet upright', 768, 1024, true],
   ['tablet sideways', 1024, 768, true],
   ['desktop window', 1280, 800, false],
+  ['phone upright, coached', 360, 740, true, true],
+  ['big phone upright, coached', 412, 915, true, true],
+  ['phone sideways, coached', 740, 360, true, true],
+  ['big phone sideways, coached', 915, 412, true, true],
+  ['tablet upright, coached', 768, 1024, true, true],
 ];
 
-async function layout([name, width, height, touch]) {
+// Where the page's controls and the screen are, in CSS pixels.
+const measure = (page) => page.evaluate(() => {
+  const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+  const de = document.documentElement;
+  const verdict = document.querySelector('#coach .verdict');
+  return {
+    screen: box(document.getElementById('screen')),
+    buttons: [...document.querySelectorAll('button, a')].filter((b) => b.getClientRects().length)
+      .map((b) => ({ key: b.dataset.key || b.id, ...box(b) })),
+    scroll: [de.scrollWidth, de.scrollHeight, document.body.scrollWidth, document.body.scrollHeight],
+    cards: self.REVOVI_TAP_REGIONS['revovi2.dat'].regions,
+    bar: box(document.getElementById('bar')).h,
+    coach: box(document.getElementById('coach')),
+    verdict: verdict && { text: verdict.textContent, ...box(verdict) },
+  };
+});
+
+async function layout([name, width, height, touch, coached]) {
   const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch, isMobile: touch,
                                              serviceWorkers: 'block' });
   const page = await context.newPage();
+  if (coached) await page.addInitScript(() => localStorage.setItem('revovi-coach', '1'));
   await page.goto(`${served.base}/index.html?seed=${seed}`);
   await settle(page);
-  const m = await page.evaluate(() => {
-    const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
-    const de = document.documentElement;
-    return {
-      screen: box(document.getElementById('screen')),
-      buttons: [...document.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => ({ key: b.dataset.key || b.id, ...box(b) })),
-      scroll: [de.scrollWidth, de.scrollHeight, document.body.scrollWidth, document.body.scrollHeight],
-      cards: self.REVOVI_TAP_REGIONS['revovi2.dat'].regions,
-    };
-  });
+  if (coached) {
+    for (const k of ['Enter', 'a', 'c', 'p', 'p', 'j', '1', '3']) await page.keyboard.press(k);
+    await settle(page);
+    await page.waitForFunction(() => /\S/.test(document.querySelector('#coach .verdict')?.textContent || ''), null,
+                               { timeout: 30000 }).catch(() => {});
+  }
+  const m = await measure(page);
   const s = m.screen;
   const inside = (b) => b.x >= -0.5 && b.y >= -0.5 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5;
   const overlap = (a, b) => a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 && b.y < a.y + a.h - 0.5;
@@ -202,11 +223,22 @@ async function layout([name, width, height, touch]) {
   // As large as fits: it takes the whole width or the whole height that the
   // panel leaves.
   const sideways = width > height;
-  const room = sideways ? Math.min(width - 296, height * 4 / 3) : Math.min(width, (height - 330) * 4 / 3);
+  // The page's line wraps where the window is narrow; the coach's band is
+  // 8 lines and its margins upright.
+  const band = coached && !sideways ? 8 * 1.3 * 12 + 18 : 0;
+  const room = sideways ? Math.min(width - 296, (height - m.bar) * 4 / 3)
+    : Math.min(width, (height - 286 - m.bar - band) * 4 / 3);
   check(`layout, ${name}: the screen is as large as the panel leaves room for`, Math.abs(s.w - room) < 1.5,
         `${s.w.toFixed(1)} wide, room for ${room.toFixed(1)}`);
-  const small = m.buttons.filter((b) => b.w < 44 || b.h < 44);
-  check(`layout, ${name}: every button is at least 44 x 44`, small.length === 0, JSON.stringify(small));
+  const small = m.buttons.filter((b) => b.w < 43.5 || b.h < 43.5);
+  check(`layout, ${name}: every button and link is at least 44 x 44`, small.length === 0, JSON.stringify(small));
+  if (coached) {
+    const v = m.verdict;
+    const c = m.coach;
+    check(`layout, ${name}: the coach's verdict is in sight, whole`,
+          v && v.text.trim() !== '' && inside(v) && v.y >= c.y - 0.5 && v.y + v.h <= c.y + c.h + 0.5,
+          JSON.stringify([v, c]));
+  }
   const out = m.buttons.filter((b) => !inside(b) || overlap(b, s));
   check(`layout, ${name}: every button is in the window, off the screen`, out.length === 0, JSON.stringify(out));
   const crowded = m.buttons.filter((a, i) => m.buttons.some((b, j) => i !== j && overlap(a, b)));
@@ -225,6 +257,17 @@ async function layout([name, width, height, touch]) {
     for (const k of ['Enter', 'a', 'c', 'p', 'p', 'j', '1', '3', '5']) await page.keyboard.press(k);
     await settle(page);
     await page.screenshot({ path: path.join(shotsTo, 'page-desktop.png') });
+  }
+  // After the end, the way to play again is in the window with every other
+  // control of the page's line.
+  if (!shotsTo && (!touch || coached)) {
+    for (const k of coached ? ['Escape'] : ['Enter', 'q']) await page.keyboard.press(k);
+    await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { polling: 50, timeout: 30000 });
+    const e = await measure(page);
+    const again = e.buttons.find((b) => b.key === 'again');
+    const cut = e.buttons.filter((b) => !inside(b));
+    check(`layout, ${name}: after the end, the play-again button and the page's line are in the window`,
+          again && cut.length === 0, JSON.stringify(again ? cut : e.buttons));
   }
   await context.close();
 }

@@ -56,6 +56,12 @@ mergeInto(LibraryManager.library, {
     },
     onKey: function(e) {
       if (RV.finished) return;
+      // Tab moves between the page's controls, and Enter and Space press the
+      // one that has the focus; in a dialog every key is the dialog's.
+      var t = e.target;
+      var control = t && t.closest && t.closest('button, a, input, select, textarea, iframe, [role="dialog"]');
+      if (e.key === 'Tab' || (control && (e.key === 'Enter' || e.key === ' ')) ||
+          (control && control.closest('[role="dialog"]'))) return;
       if (e.key === 'F10' && !e.ctrlKey && !e.altKey && !e.metaKey) {
         e.preventDefault();
         if (!e.repeat) RV.setMuted(!RV.muted);
@@ -284,6 +290,7 @@ mergeInto(LibraryManager.library, {
       RV.waiter = wakeUp;
       RV.status.waiting = true;
       RV.status.waits++;
+      if (Module['onRevoviWaiting']) Module['onRevoviWaiting']();
       RV.maybeSuspend();
     });
   },
@@ -330,6 +337,11 @@ mergeInto(LibraryManager.library, {
     var copy = HEAP16.slice(numbers >> 1, (numbers >> 1) + n);
     RV.status.events++;
     if (Module['onRevoviEvent']) Module['onRevoviEvent'](kind, arg, copy);
+  },
+
+  // The text console's text as it is written (the page reads it out).
+  revovi_web_text: function(utf8) {
+    if (Module['onRevoviText']) Module['onRevoviText'](UTF8ToString(utf8));
   },
 
   revovi_web_finished__deps: ['$RV'],

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/screen_image.h"
@@ -24,6 +25,8 @@ void revovi_web_present(const uint8_t* rgba, int width, int height, int cursorX,
 void revovi_web_speaker(int hz, double atMs);
 uint32_t revovi_web_time_of_day();
 void revovi_web_finished(int code);
+// Text for the text console, in UTF-8.
+void revovi_web_text(const char* utf8);
 }
 
 namespace revovi {
@@ -103,6 +106,14 @@ void WebPlatform::SpeakerChanged(uint16_t hz) { revovi_web_speaker(hz, EventTime
 uint32_t WebPlatform::TimeOfDayMs() {
   if (seed_ >= 0) return static_cast<uint32_t>(static_cast<uint64_t>(seed_) + sleptMs_);
   return revovi_web_time_of_day();
+}
+
+// Line ends stay line ends, not the PC's pictures of them.
+void WebPlatform::TextWritten(std::string_view cp437) {
+  std::string utf8;
+  for (char c : cp437)
+    utf8 += static_cast<uint8_t>(c) < 0x20 ? std::string(1, c) : Cp437ToUtf8(static_cast<uint8_t>(c));
+  revovi_web_text(utf8.c_str());
 }
 
 void WebPlatform::Finish(int code) {

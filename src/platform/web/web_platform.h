@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -30,6 +31,7 @@ class WebPlatform : public Platform {
   void Sleep(uint16_t ms) override;
   void SpeakerChanged(uint16_t hz) override;
   uint32_t TimeOfDayMs() override;
+  void TextWritten(std::string_view cp437) override;
 
  private:
   // The time an event belongs to on the game's own timeline: the end of the
