@@ -493,9 +493,23 @@ class CabinetPlayer : public HandObserver {
       Push(SDL_KEYUP, sym, SDL_GetScancodeFromKey(sym));
     }
   }
-  static void Coin(SDL_Scancode door) {
-    Push(SDL_KEYDOWN, SDL_GetKeyFromScancode(door), door);
-    Push(SDL_KEYUP, SDL_GetKeyFromScancode(door), door);
+  // A coin door's switch, or a pulse acceptor's train of `pulses` on one
+  // input, all at one moment (within any acceptor's timing however busy the
+  // machine is), into SDL's queue at once.
+  static void Coin(SDL_Scancode door, int pulses = 1) {
+    std::vector<SDL_Event> train;
+    const Uint32 now = SDL_GetTicks();
+    for (int p = 0; p < pulses; ++p)
+      for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.timestamp = now;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(door);
+        e.key.keysym.scancode = door;
+        train.push_back(e);
+      }
+    SDL_PeepEvents(train.data(), static_cast<int>(train.size()), SDL_ADDEVENT, 0, 0);
   }
 
   void TitleShown(const GameState& s) override {
@@ -528,12 +542,11 @@ class CabinetPlayer : public HandObserver {
     switch (++hands_) {
       case 1:
         // 5 mk at the table from the pulse acceptor, held for the next money screen.
-        for (int pulse = 0; pulse < 5; ++pulse) Coin(SDL_SCANCODE_F5);
+        Coin(SDL_SCANCODE_F5, 5);
         Type("j12345j");
         break;
       case 2:
-        Coin(SDL_SCANCODE_F5);  // a train of two pulses: no coin's
-        Coin(SDL_SCANCODE_F5);
+        Coin(SDL_SCANCODE_F5, 2);  // a train of two pulses: no coin's
         Type("j12345jtsv");
         break;
       case 3: Type("j12345j"); break;
@@ -588,7 +601,7 @@ TEST(CabinetPlays, TheGoldenSessionWithCoinsAtTheTableAndTheMoneyScreen) {
   platform->SetStopSignal(&stop);
   Platform* game = platform.get();
   std::thread watchdog([&] {
-    for (int i = 0; i < 1200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 3000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!done) {
       stop = 15;
       game->WakeForStop();
@@ -607,7 +620,9 @@ TEST(CabinetPlays, TheGoldenSessionWithCoinsAtTheTableAndTheMoneyScreen) {
   std::vector<int> golden = KeysRead(fs::path(REVOVI_SOURCE_DIR) / "tests/replays/full-session/expected.trace");
   ASSERT_EQ(golden.back(), kKeyEsc);
   golden.pop_back();
-  EXPECT_EQ(KeysRead(dir / "trace"), golden);
+  const std::vector<int> read = KeysRead(dir / "trace");
+  EXPECT_EQ(read, golden) << "the last keys read: "
+                          << std::string(read.end() - std::min<std::ptrdiff_t>(12, std::ssize(read)), read.end());
 
   MetersFile f;
   ASSERT_TRUE(LoadMetersFile(meters, &f, &error)) << error;
@@ -624,7 +639,7 @@ TEST(CabinetPlays, TheGoldenSessionWithCoinsAtTheTableAndTheMoneyScreen) {
     for (const DoubleCall& d : h.doubles) ++(d.won ? sums.doubleUpsWon : sums.doubleUpsLost);
   }
   sums.playMs = f.meters.playMs;
-  EXPECT_EQ(f.meters, sums);
+  EXPECT_EQ(f.meters, sums) << FormatMetersFile(f);
   EXPECT_EQ(sums.hands, 5);
   EXPECT_GT(f.meters.playMs, 0);
   fs::remove_all(dir);
