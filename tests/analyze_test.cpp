@@ -1,6 +1,7 @@
 // revovi-analyze as a user runs it: input on stdin, classes or errors on
 // stdout line for line, a summary on stderr, and the exit code.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cabinet/meters.h"
+#include "coach/review.h"
 #include "test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -116,6 +118,16 @@ TEST(AnalyzeClassify, AnswersEveryLineInPlaceAndFailsAtTheEndOnABadOne) {
   const Result r = RunTool("classify", input);
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.err, "revovi-analyze classify: 11 of 17 lines are not valid hands\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+// A line far longer than any hand (standard input from /dev/zero, say) ends
+// the reading there, so the memory stays bounded.
+TEST(AnalyzeClassify, ALineLongerThanAnyHandEndsTheReading) {
+  const Result r =
+      RunTool("classify", "1 1 2 1 3 1 4 1 5 1\n" + std::string(70 * 1024, '\0') + "\n1 1 2 1 3 1 4 1 5 1\n");
+  EXPECT_EQ(r.out, "6\nerror: line 2: longer than 65536 bytes, so this is no list of hands; the rest is not read\n");
+  EXPECT_EQ(r.err, "revovi-analyze classify: 1 of 2 lines are not valid hands\n");
   EXPECT_EQ(r.exitCode, 1);
 }
 
@@ -415,6 +427,52 @@ TEST(Analyze, AStandardOutputThatCannotBeWrittenIsAFailure) {
 
 // The page written over the record it is made from would lose the record:
 // however the two are spelt, refused before anything is written, exit 2.
+// A record's bad lines are said as they are read, not at the end, and only
+// the first kMaxErrorLines of them: a stream of them takes no more memory.
+TEST(AnalyzeReview, BadLinesAreSaidAsTheyComeAndOnlyTheFirstOnes) {
+  int in[2], err[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(err), 0);
+  const std::string tool = std::string(REVOVI_BINARY_DIR) + "/revovi-analyze";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(err[1], 2);
+    for (const int fd : {in[0], in[1], err[0], err[1]}) close(fd);
+    execl(tool.c_str(), "revovi-analyze", "review", "/dev/stdin", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(err[1]);
+  std::string said;
+  // Standard error until `text` is in it (empty: until its end); false when it never came.
+  auto readUntil = [&](const std::string& text) {
+    char chunk[4096];
+    while (text.empty() || said.find(text) == std::string::npos) {
+      pollfd p{err[0], POLLIN, 0};
+      if (poll(&p, 1, 30000) <= 0) return false;
+      const ssize_t n = read(err[0], chunk, sizeof chunk);
+      if (n <= 0) return false;
+      said.append(chunk, static_cast<std::size_t>(n));
+    }
+    return true;
+  };
+  ASSERT_EQ(write(in[1], "{}\n", 3), 3);
+  EXPECT_TRUE(readUntil("error: line 1: ")) << "the first bad line was not said while the record was read";
+  for (int line = 2; line <= kMaxErrorLines + 50; ++line) ASSERT_EQ(write(in[1], "{}\n", 3), 3);
+  close(in[1]);
+  readUntil("");
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), kMaxErrorLines + 1) << said;
+  EXPECT_NE(said.find("error: line " + std::to_string(kMaxErrorLines) + ": "), std::string::npos);
+  EXPECT_NE(said.find("150 line(s) of /dev/stdin could not be read (the first 100 said)\n"), std::string::npos)
+      << said.substr(said.size() - std::min<std::size_t>(said.size(), 200));
+}
+
 TEST(AnalyzeReview, ThePageIsNeverWrittenOverItsRecord) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(::testing::TempDir()) / ("revovi-analyze-page-" + std::to_string(getpid()));

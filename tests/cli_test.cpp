@@ -88,8 +88,8 @@ TEST_F(Cli, OutputsThatCannotBeWrittenAreReported) {
   for (const std::string limited : {"trap '' XFSZ; ulimit -f 0; ", "ulimit -f 0; "}) {
     cases.push_back({limited + Headless("--keys x --trace " + trace), "cannot write the trace " + trace});
     cases.push_back({limited + Headless("--keys x --screenshot " + shot), "cannot write the screenshot " + shot});
-    cases.push_back({limited + Headless("--keys afj1jv\\e --record " + record), "cannot write the record " + record,
-                     "this session is not added to the statistics"});
+    cases.push_back({limited + Headless("--keys afj1jv\\e --history --record " + record),
+                     "cannot write the record " + record, "this session is not added to the statistics"});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

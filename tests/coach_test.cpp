@@ -688,6 +688,30 @@ TEST(Review, MissesByRuleAndTheDoubleUpAtTheirExactCost) {
   EXPECT_EQ(j["double"], "best");
 }
 
+// Every deal is an opportunity of the rule its best hold follows, held
+// best or not: the review counts them beside the misses, in its table (the
+// dearest per deal first) and in JSON.
+TEST(Review, EachRulesOpportunitiesBesideItsMisses) {
+  const std::string missed = R"({"time":"t","bet":1,"dealt":["7s","7h","7c","2d","Kd"],"held":[1,2,3],)"
+                             R"("final":["7s","7h","7c","4c","9d"],"class":1,"pay":3,"doubles":[],)"
+                             R"("credits":10,"winnings":3})";
+  std::string best = missed;
+  best.replace(best.find("[1,2,3]"), 7, "[1,2,3,4,5]");
+  best.replace(best.find(R"(["7s","7h","7c","4c","9d"])"), 26, R"(["7s","7h","7c","2d","Kd"])");
+  std::istringstream in(missed + "\n" + best + "\n" + best + "\n");
+  FakeRanker ranker;
+  const ReviewResult r = ReviewRecord(in, ranker);
+  ASSERT_EQ(r.hands, 3) << r.errors;
+  ASSERT_EQ(r.byRule.size(), 1u);
+  EXPECT_EQ(r.byRule[0].opportunities, 3);
+  EXPECT_EQ(r.byRule[0].times, 1);
+  EXPECT_DOUBLE_EQ(r.byRule[0].CostPerOpportunity(), 7.5 / 3);
+  EXPECT_NE(r.report.find("  kolmoset tai kaksi paria                    3      1   7,500000   2,500000\n"),
+            std::string::npos)
+      << r.report;
+  EXPECT_EQ(ReviewJson(r)["by_rule"][0]["opportunities"], 3);
+}
+
 // The review's page: the band of the return is the spread of the same play
 // as its centre line (a session that doubled up is measured with the
 // double-up's best play, which spreads the pay wider), and it never goes
@@ -1410,7 +1434,7 @@ TEST(HoldText, ForPeopleAndForPrograms) {
 }
 
 // Why the best hold is best: the classes that add most to the best hold or
-// the selection, each one's chance and what it adds, in the panel's 40
+// the selection, each one's chance and what it adds, in the panel's 39
 // columns in every language; the panel with the session and the statistics
 // stays within its 23 lines; none while the double-up is on.
 TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
@@ -1446,12 +1470,12 @@ TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
             (std::vector<std::string>{"Miksi:        paras", "kolmoset/2 p. 35,7 %  2,86", "neloset        1,4 %  0,83",
                                       "täyskäsi       1,7 %  0,68"}));
   view.held = 0b00111;  // the three hearts: a flush the best hold cannot make
-  EXPECT_EQ(from(lines(), "Miksi:        paras         valintasi"),
-            (std::vector<std::string>{
-                "Miksi:        paras         valintasi", "kolmoset/2 p. 35,7 %  2,86   3,5 %  0,28",
-                "neloset        1,4 %  0,83   0,0 %  0,00", "väri           0,0 %  0,00   3,5 %  0,70"}));
+  EXPECT_EQ(
+      from(lines(), "Miksi:        paras        valintasi"),
+      (std::vector<std::string>{"Miksi:        paras        valintasi", "kolmoset/2 p. 35,7 %  2,86  3,5 %  0,28",
+                                "neloset        1,4 %  0,83  0,0 %  0,00", "väri           0,0 %  0,00  3,5 %  0,70"}));
   view.drawn = true;
-  EXPECT_FALSE(from(lines(), "Miksi:        paras         pitosi").empty());
+  EXPECT_FALSE(from(lines(), "Miksi:        paras        pitosi").empty());
   for (const std::string& code : Language::Codes()) {
     const std::vector<std::string> all = lines(Language::Of(code));
     EXPECT_LE(all.size(), 23u) << code;
@@ -1459,11 +1483,11 @@ TEST(CoachPanel, SaysWhyTheBestHoldIsBest) {
       EXPECT_NE(std::find(all.begin(), all.end(), "Kaikki istunnot (3): 1 käsi"), all.end()) << "statistics left out";
     }
     for (const std::string& line : all)
-      EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 40)
+      EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }), 39)
           << code << ": " << line;
   }
   view.stake = 20;
-  EXPECT_TRUE(from(lines(), "Miksi:        paras         pitosi").empty()) << "beside the double-up";
+  EXPECT_TRUE(from(lines(), "Miksi:        paras        pitosi").empty()) << "beside the double-up";
 }
 }  // namespace
 }  // namespace revovi

@@ -324,6 +324,34 @@ TEST_F(VirtualPad, AMappingFromTheFileOrSdlGameControllerConfigMakesAController)
   std::filesystem::remove_all(bad);
 }
 
+// A gamecontrollerdb.txt past the bound (SDL would take seconds over it):
+// the mappings of its first whole lines are read, and the start says so.
+TEST_F(VirtualPad, AHugeMappingsFileIsReadOnlyToItsBound) {
+  const std::string first = "03000000aaaa0000bbbb000000000000,First pad,a:b0,platform:Linux,\n";
+  const std::string last = "03000000cccc0000dddd000000000000,Last pad,a:b0,platform:Linux,\n";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("revovi-pads-huge-" + std::to_string(getpid()) + ".txt");
+  {
+    std::ofstream out(file);
+    out << first;
+    for (std::size_t n = first.size(); n <= Gamepads::kMaxMappingBytes; n += 64)
+      out << '#' << std::string(62, '-') << '\n';
+    out << last;
+  }
+  pads_ = std::make_unique<Gamepads>(DefaultPadLayout());
+  std::string why;
+  ASSERT_TRUE(pads_->Start(file.string(), &why));
+  std::filesystem::remove(file);
+  EXPECT_NE(why.find("larger than 1024 KiB; only its first 16384 lines are read"), std::string::npos) << why;
+  auto mapped = [](const char* guid) {
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+    SDL_free(mapping);
+    return mapping != nullptr;
+  };
+  EXPECT_TRUE(mapped("03000000aaaa0000bbbb000000000000"));
+  EXPECT_FALSE(mapped("03000000cccc0000dddd000000000000"));
+}
+
 TEST_F(VirtualPad, APadPulledOutMidPressLeavesTheRestPlaying) {
   // Held two seconds: the pad is gone long before.
   Start(Held(DefaultPadLayout(), 2000));

@@ -497,6 +497,16 @@ TEST(CabinetLines, CoinsOperatorAndPulsesTakenAndEscRefused) {
   EXPECT_TRUE(BindingsWith(half.layout, PadInput{PadInput::Kind::Key, 109}).empty());
   EXPECT_EQ(BindingsWith(half.layout, PadInput{PadInput::Kind::Key, 103})[0]->does, PadBinding::Does::Key);
   EXPECT_FALSE(half.HasQuit());
+  // An acceptor's input line that names none is said, and the acceptor is not made.
+  const CabinetInputs none =
+      ApplyCabinetLines(DefaultPadLayout(), {{"coin pulse", ""}, {"coin pulses", "1:mk1"}}, keys, true);
+  EXPECT_EQ(none.warnings.front(), "coin pulse: no input given");
+  EXPECT_FALSE(none.pulses.has_value());
+  // Nor when a later line gives its input to a coin door.
+  const CabinetInputs taken = ApplyCabinetLines(
+      DefaultPadLayout(), {{"coin pulse", "key:F9"}, {"mk1", "key:F9"}, {"coin pulses", "1:mk1"}}, keys, true);
+  EXPECT_FALSE(taken.pulses.has_value());
+  EXPECT_EQ(taken.warnings.size(), 1u);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
                 LIBS revovi_coach nlohmann_json::nlohmann_json
                 SEEDS strategy_card_seeds SECONDS 40 MAX_LEN 16384)
   revovi_fuzzer(pad_bindings_fuzz
-                SOURCES ${PROJECT_SOURCE_DIR}/src/platform/desktop/pad_layout.cpp ${PROJECT_SOURCE_DIR}/src/app/settings.cpp
+                SOURCES ${PROJECT_SOURCE_DIR}/src/platform/desktop/pad_layout.cpp
+                        ${PROJECT_SOURCE_DIR}/src/platform/desktop/coin_pulses.cpp ${PROJECT_SOURCE_DIR}/src/app/settings.cpp
                 LIBS revovi_platform
                 SEEDS pad_bindings_seeds SECONDS 20 MAX_LEN 2048)
   # The game's picture files are what the run shows.

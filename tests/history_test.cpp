@@ -1,13 +1,20 @@
 // The statistics kept between sessions: the history file read, added to and
 // refused, and the revovi program keeping it across runs (the closing lines,
 // the panel, the settings line, revovi-analyze history).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,6 +23,7 @@
 #include "coach/coach.h"
 #include "coach/exact_ranker.h"
 #include "coach/history.h"
+#include "platform/whole_file.h"
 #include "test_support.h"
 
 namespace revovi {
@@ -29,6 +37,57 @@ std::string SessionLine(int hands, int staked, int paid, int best, const std::st
   return "{\"ended\":\"2026-12-25T10:00:00Z\",\"hands\":" + std::to_string(hands) +
          ",\"hold_cost\":1.5,\"best_holds\":" + std::to_string(best) + ",\"by_rule\":[" + rules +
          "],\"staked\":" + std::to_string(staked) + ",\"paid\":" + std::to_string(paid) + "}";
+}
+
+// Each rule's opportunities (deals whose best hold follows it) add up over
+// the sessions that counted them; the rule that costs the most per
+// opportunity is not the one that cost the most in all, and the panel
+// names it with its cost a deal. Sessions kept before the count count none.
+TEST(History, TheRuleThatCostsMostPerOpportunity) {
+  std::vector<Json> sessions;
+  std::string error;
+  ASSERT_TRUE(ParseHistory(
+      SessionLine(10, 30, 27, 8,
+                  R"({"rule":"pair","fi":"pari","times":2,"cost":1.0,"opportunities":40},)"
+                  R"({"rule":"4 to a flush","fi":"4 väriin","times":1,"cost":0.5,"opportunities":2})") +
+          "\n" + SessionLine(5, 5, 0, 5, R"({"rule":"pair","fi":"pari","times":0,"cost":0,"opportunities":10})") +
+          "\n" + SessionLine(3, 3, 0, 2, R"({"rule":"pair","fi":"pari","times":1,"cost":0.2})") + "\n",
+      sessions, &error))
+      << error;
+  const StatisticsSummary all = Summarize(sessions);
+  ASSERT_EQ(all.byRule.size(), 2u);
+  EXPECT_EQ(all.byRule[0].rule, "pair");  // 1.2 mk in all
+  EXPECT_EQ(all.byRule[0].opportunities, 50);
+  const RuleCost* top = CostliestPerOpportunity(all.byRule);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->rule, "4 to a flush");  // 0.25 mk a deal against the pair's 0.024
+  EXPECT_DOUBLE_EQ(top->CostPerOpportunity(), 0.25);
+  EXPECT_EQ(CostliestPerOpportunity({{"pair", "pari", 0, 0, 12}}), nullptr) << "no miss, nothing costly";
+
+  SessionTally tally;
+  HandLog hand;
+  hand.bet = 1;
+  tally.AddHand(hand);
+  CoachView view;
+  view.tally = &tally;
+  view.earlier = &all;
+  std::string lines;
+  for (const PanelLine& line : PanelText(view).lines) lines += line.text + "\n";
+  EXPECT_NE(lines.find("Kallein: 4 väriin 0,25 mk\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("Kallein nyt"), std::string::npos) << "no miss in this session yet";
+
+  // This session's own: the pair missed once in four deals (0,5 mk a
+  // deal), the flush once in ten; the panel stays within its 23 lines.
+  tally.AddCoached(1, 1, true);
+  for (int i = 0; i < 3; ++i) tally.AddRule("pair", "pari", 0, true);
+  tally.AddRule("pair", "pari", 2.0, false);
+  for (int i = 0; i < 9; ++i) tally.AddRule("4 to a flush", "4 väriin", 0, true);
+  tally.AddRule("4 to a flush", "4 väriin", 3.0, false);
+  const Panel panel = PanelText(view);
+  lines.clear();
+  for (const PanelLine& line : panel.lines) lines += line.text + "\n";
+  EXPECT_NE(lines.find("Kallein nyt: pari 0,50 mk\n"), std::string::npos) << lines;
+  EXPECT_LE(panel.lines.size(), 23u) << lines;
 }
 
 TEST(History, SessionsAddUpAndWhatIsNoHistoryIsSaid) {
@@ -65,6 +124,12 @@ TEST(History, SessionsAddUpAndWhatIsNoHistoryIsSaid) {
       {SessionLine(1, 1, 0, 0, R"({"rule":"pair","times":1})"), "a rule of \"by_rule\""},
       {SessionLine(1, 1, 0, 0, R"({"rule":"pair","times":1.5,"cost":1})"), "a rule of \"by_rule\""},
       {std::string(70 * 1024, ' ') + "x", "line 1: too long"},
+      // Figures no session reaches, whose sums would leave the numbers.
+      {SessionLine(1, 1, 0, 0, R"({"rule":"pair","times":1,"cost":1e300})"), "a rule of \"by_rule\""},
+      {R"({"hands":1,"staked":1,"paid":0,"best_holds":0,"hold_cost":1e300,"by_rule":[]})", "no amount \"hold_cost\""},
+      {SessionLine(1, 1, 0, 0, "") + "\n" +
+           R"({"hands":1,"staked":1,"paid":1e13,"best_holds":0,"hold_cost":0,"by_rule":[]})",
+       "line 2: no count \"paid\""},
       {SessionLine(1, 1, 0, 0, "").insert(1, "\"later\":" + std::string(20000, '[') + std::string(20000, ']') + ","),
        "line 1: nested deeper than 8"},
   };
@@ -76,6 +141,24 @@ TEST(History, SessionsAddUpAndWhatIsNoHistoryIsSaid) {
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(sessions.size(), 1u) << "a refused history changed what the caller had";
   }
+}
+
+// The sums over the most sessions a file holds, each at its figures' bound,
+// stay whole numbers and finite amounts: a count that would pass its type's
+// end stops there.
+TEST(History, TheSumsOfManySessionsAtTheirBoundsDoNotOverflow) {
+  const std::string line =
+      R"({"hands":1000000000000,"staked":1000000000000,"paid":1000000000000,"best_holds":1000000000000,)"
+      R"("hold_cost":1e12,"by_rule":[{"rule":"pair","times":1000000,"cost":1e12}]})";
+  std::vector<Json> one;
+  std::string error;
+  ASSERT_TRUE(ParseHistory(line, one, &error)) << error;
+  const std::vector<Json> sessions(3000, one.front());
+  const StatisticsSummary all = Summarize(sessions);
+  EXPECT_EQ(all.hands, 3000L * 1000000000000L);
+  EXPECT_EQ(all.byRule.at(0).times, std::numeric_limits<int>::max()) << "3e9 times, more than an int holds";
+  EXPECT_TRUE(std::isfinite(all.holdCost) && std::isfinite(all.byRule.at(0).cost));
+  EXPECT_DOUBLE_EQ(all.byRule.at(0).cost, 3e15);
 }
 
 // What a later version or a hand edit adds to a session is not kept, so it
@@ -196,6 +279,12 @@ class Kept : public testing::Test {
     return "XDG_DATA_HOME='" + (dir_ / "data").string() + "' XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' ";
   }
   fs::path History() const { return dir_ / "data/revovi/history.jsonl"; }
+  // What a session ending writes, with the lock held: the sessions it read
+  // and its own.
+  void WriteFileAsTheSessionDoes(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(WriteWholeFile(History().string(), text, &error)) << error;
+  }
 
   // A headless session of five hands (the full-session replay).
   Ran Play(const std::string& flags) {
@@ -243,13 +332,13 @@ class Kept : public testing::Test {
 // record); the history is read and cleared by revovi-analyze history; the
 // machine plays the same with the statistics kept or not.
 TEST_F(Kept, TheHistorySurvivesARestartAndIsCleared) {
-  const Ran first = Play("--coach --record '" + (dir_ / "one.jsonl").string() + "'");
+  const Ran first = Play("--history --coach --record '" + (dir_ / "one.jsonl").string() + "'");
   ASSERT_EQ(first.code, 0) << first.err;
   EXPECT_EQ(first.err, "");
   EXPECT_NE(first.trace.find("text \"Tämä istunto: 5 kättä, palautus 120,0 %, parhaat pidot 0,0 %"), std::string::npos)
       << first.trace;
   EXPECT_NE(first.trace.find("text \"Kaikki istunnot (1): 5 kättä"), std::string::npos);
-  const Ran second = Play("--record '" + (dir_ / "two.jsonl").string() + "'");
+  const Ran second = Play("--history --record '" + (dir_ / "two.jsonl").string() + "'");
   ASSERT_EQ(second.code, 0) << second.err;
   EXPECT_NE(second.trace.find("text \"Kaikki istunnot (2): 10 kättä, palautus 120,0 %, parhaat pidot 0,0 %"),
             std::string::npos)
@@ -291,14 +380,14 @@ TEST_F(Kept, TheHistorySurvivesARestartAndIsCleared) {
   EXPECT_EQ(Analyze("history --clear").code, 0);
   EXPECT_FALSE(fs::exists(History()));
   EXPECT_NE(Analyze("history --lang en").trace.find("No sessions kept"), std::string::npos);
-  const Ran third = Play("--coach");
+  const Ran third = Play("--history --coach");
   EXPECT_NE(third.trace.find("text \"Kaikki istunnot (1): 5 kättä"), std::string::npos);
 
   // With the statistics off the machine plays as with them on, and nothing
   // is written.
   fs::remove_all(dir_ / "data");
   Settings("[statistics]\nkeep = off\n");
-  const Ran off = Play("--coach");
+  const Ran off = Play("--history --coach");
   EXPECT_EQ(off.code, 0);
   EXPECT_FALSE(fs::exists(dir_ / "data")) << "statistics kept with keep = off";
   EXPECT_EQ(off.trace.find("Tämä istunto"), std::string::npos);
@@ -306,9 +395,131 @@ TEST_F(Kept, TheHistorySurvivesARestartAndIsCleared) {
   EXPECT_NE(off.trace.find("Parhaat pidot: 0 / 5"), std::string::npos) << "the session's own lines stay";
   // Without the coach or a record: nothing kept either.
   Settings("");
-  const Ran plain = Play("");
+  const Ran plain = Play("--history");
   EXPECT_FALSE(fs::exists(dir_ / "data"));
   EXPECT_EQ(plain.trace, test::ReadFile(kSession / "expected.trace"));
+}
+
+// A headless run is a script's: with the coach and a record it keeps no
+// session in the player's statistics and shows none, and the machine plays
+// as with --history.
+TEST_F(Kept, AHeadlessRunKeepsNoHistoryUnlessAsked) {
+  const std::string record = " --record '" + (dir_ / "r.jsonl").string() + "'";
+  const Ran unasked = Play("--coach" + record);
+  EXPECT_EQ(unasked.code, 0) << unasked.err;
+  EXPECT_FALSE(fs::exists(dir_ / "data")) << "a session kept without --history";
+  EXPECT_EQ(unasked.trace.find("Tämä istunto"), std::string::npos) << unasked.trace;
+  EXPECT_NE(unasked.trace.find("Parhaat pidot: 0 / 5"), std::string::npos) << "the session's own lines stay";
+  const Ran asked = Play("--history --coach" + record);
+  EXPECT_EQ(asked.code, 0) << asked.err;
+  EXPECT_TRUE(fs::exists(History()));
+  EXPECT_EQ(Machine(asked.trace), Machine(unasked.trace));
+}
+
+// A clear waits for a session being written, so the sessions it read
+// before the clear never come back; and it takes the copies killed writes
+// left. The clear runs here in a thread of its own, the lock held as a
+// session ending holds it.
+TEST_F(Kept, AClearWaitsForASessionBeingWritten) {
+  fs::create_directories(History().parent_path());
+  const std::string earlier = SessionLine(3, 3, 0, 1, "") + "\n";
+  std::ofstream(History()) << earlier;
+  const fs::path copy = History().string() + ".tmp-Ab12Cd";
+  std::ofstream(copy) << "a write killed midway\n";
+  const int lock = open((History().string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  std::string error;
+  auto clear = std::async(std::launch::async, [&] { return ClearHistory(History().string(), &error); });
+  // Given a moment, a clear that does not wait has removed the file by now.
+  EXPECT_EQ(clear.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout) << "the clear did not wait";
+  WriteFileAsTheSessionDoes(earlier + SessionLine(5, 5, 6, 0, "") + "\n");
+  close(lock);
+  EXPECT_TRUE(clear.get()) << error;
+  EXPECT_FALSE(fs::exists(History())) << test::ReadFile(History());
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_TRUE(fs::exists(History().string() + ".lock")) << "a run waiting on the lock file would hold nothing";
+}
+
+// A write killed with kill -9 leaves its temporary copy; the next write of
+// the history or of the settings removes those of its file that no write
+// still in progress could own, and nothing else.
+TEST_F(Kept, CopiesThatKilledWritesLeftAreRemoved) {
+  const fs::path folder = History().parent_path();
+  fs::create_directories(folder);
+  struct Copy {
+    std::string name;
+    bool stale;    // changed long ago
+    bool removed;  // by the next write
+  };
+  const Copy copies[] = {
+      {"history.jsonl.tmp-Ab12Cd", true, true}, {"history.jsonl.tmp-Xy34Zw", false, false},
+      {"settings.ini.tmp-Qq99Rr", true, true},  {"history.jsonl.tmp-Ab12C", true, false},
+      {"history.jsonl.backup", true, false},    {"other.jsonl.tmp-Ab12Cd", true, false},
+  };
+  for (const Copy& c : copies) {
+    std::ofstream(folder / c.name) << "x\n";
+    if (c.stale) fs::last_write_time(folder / c.name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  std::string error;
+  ASSERT_TRUE(AppendToHistory(History().string(), Json::parse(SessionLine(1, 1, 0, 1, "")), nullptr, &error)) << error;
+  ASSERT_TRUE(WriteWholeFile((folder / "settings.ini").string(), "[sound]\non = no\n", &error)) << error;
+  for (const Copy& c : copies) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
+}
+
+// A run waiting for another's write of the history stops when asked: exit
+// 128 + the signal, its trace, screenshot and record written, the history
+// untouched.
+TEST_F(Kept, AStopEndsTheWaitForTheHistoryLock) {
+  fs::create_directories(History().parent_path());
+  const int lock = open((History().string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  const fs::path record = dir_ / "r.jsonl", trace = dir_ / "t", shot = dir_ / "s.png", err = dir_ / "err";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    const int to = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(to, 2);
+    const std::string seed = std::to_string(std::stoi(test::ReadFile(kSession / "seed")));
+    const std::string data = std::string(REVOVI_BINARY_DIR) + "/data", keysFile = (kSession / "keys").string();
+    execl(kRevovi.c_str(), "revovi", "--headless", "--history", "--coach", "--data", data.c_str(), "--seed",
+          seed.c_str(), "--keys-file", keysFile.c_str(), "--record", record.c_str(), "--trace", trace.c_str(),
+          "--screenshot", shot.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The run at its end, waiting for the lock: the kernel lists the wait.
+  auto waiting = [&] {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+      if (line.find("-> FLOCK") != std::string::npos && line.find(" " + std::to_string(pid) + " ") != std::string::npos)
+        return true;
+    return false;
+  };
+  for (int i = 0; i < 6000 && !waiting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!waiting()) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    FAIL() << "the run never waited for the lock: " << test::ReadFile(err);
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "the stop did not end the wait for the lock";
+  }
+  close(lock);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+  EXPECT_NE(test::ReadFile(err).find("this session is not added to the statistics"), std::string::npos)
+      << test::ReadFile(err);
+  EXPECT_FALSE(fs::exists(History()));
+  EXPECT_NE(test::ReadFile(trace).find("Parhaat pidot"), std::string::npos) << "no trace";
+  EXPECT_TRUE(fs::file_size(shot) > 0);
 }
 
 // Sessions ending at the same time (runs in other processes, here threads
@@ -337,7 +548,7 @@ TEST_F(Kept, ABrokenHistoryIsSaidAndKept) {
   fs::create_directories(History().parent_path());
   const std::string broken = SessionLine(3, 3, 0, 1, "") + "\n{\"hands\": \n";
   std::ofstream(History()) << broken;
-  const Ran ran = Play("--coach");
+  const Ran ran = Play("--history --coach");
   EXPECT_EQ(ran.code, 0);
   EXPECT_NE(ran.err.find(History().string() + ": line 2: not JSON"), std::string::npos) << ran.err;
   EXPECT_NE(ran.err.find("the file is left as it is"), std::string::npos) << ran.err;
@@ -352,7 +563,7 @@ TEST_F(Kept, ABrokenHistoryIsSaidAndKept) {
   // The data folder's place is a file: said, and the game ends as ever.
   fs::remove_all(dir_ / "data");
   std::ofstream(dir_ / "data") << "a file\n";
-  const Ran blocked = Play("--coach");
+  const Ran blocked = Play("--history --coach");
   EXPECT_EQ(blocked.code, 0);
   EXPECT_NE(blocked.err.find("this session is not added to the statistics"), std::string::npos) << blocked.err;
   EXPECT_EQ(test::ReadFile(dir_ / "data"), "a file\n");
@@ -361,8 +572,8 @@ TEST_F(Kept, ABrokenHistoryIsSaidAndKept) {
 // In English the statistics' lines are English, and each fits the text
 // screen's 80 columns.
 TEST_F(Kept, InEnglish) {
-  Play("--coach");
-  const Ran ran = Play("--coach --lang en");
+  Play("--history --coach");
+  const Ran ran = Play("--history --coach --lang en");
   EXPECT_NE(ran.trace.find("text \"This session: 5 hands, return 120.0%, best holds 0.0%"), std::string::npos)
       << ran.trace;
   EXPECT_NE(ran.trace.find("text \"All sessions (2): 10 hands"), std::string::npos);

@@ -44,7 +44,7 @@ class SettingsFiles : public ::testing::Test {
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(dir_))
-      if (e.is_regular_file()) names.push_back(fs::relative(e.path(), dir_).string());
+      if (e.is_regular_file()) names.push_back(e.path().lexically_relative(dir_).string());
     return names;
   }
   fs::path dir_;
@@ -143,17 +143,6 @@ TEST(SettingsText, BrokenFilesSayWhereAndWhat) {
       {"[window\n", "line 1: a section is written [name]"},
       {"[window]\nfullscreen\n", "line 2: expected key = value"},
       {"[window]\n= 3\n", "line 2: expected key = value"},
-      {"[window]\nscale = 0\n", "line 2: '0' is not a scale setting"},
-      {"[statistics]\nkeep = maybe\n", "line 2: 'maybe' is not a keep setting"},
-      {"[window]\nscale = 17\n", "line 2: '17' is not a scale setting"},
-      {"[window]\nscale = 2x\n", "line 2: '2x' is not a scale setting"},
-      {"[window]\nwidth = 100\nheight = 100\n", "line 2: '100' is not a width setting"},
-      {"[window]\nfullscreen = maybe\n", "line 2: 'maybe' is not a fullscreen setting"},
-      {"[window]\ncoach = shown\n", "line 2: 'shown' is not a coach setting"},
-      {"[window]\nlanguage = klingon\n", "line 2: 'klingon' is not a language setting"},
-      {"[window]\nlanguage = EN\n", "line 2: 'EN' is not a language setting"},
-      {"[sound]\non =\n", "line 2: '' is not a on setting"},
-      {"[window]\nwidth = 800\n", "a width needs a height, and a height a width"},
       {"\x7f"
        "ELF\x01\x01",
        "line 1: expected key = value"},
@@ -163,6 +152,60 @@ TEST(SettingsText, BrokenFilesSayWhereAndWhat) {
     EXPECT_FALSE(ParseSettings(c.text, &error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+// A value this build does not take (a later version's, a language whose
+// catalogue it lacks) is noted, and that setting alone keeps its default:
+// the rest of the file, the cabinet's lines among them, holds. A byte-order
+// mark before the first line is passed over.
+TEST(SettingsText, AValueNotTakenLeavesOnlyThatSettingAtItsDefault) {
+  const std::string rest = "[sound]\non = no\n[cabinet]\nquit = key:F1+key:F2\n";
+  Settings kept{false, 640, 480, false};
+  kept.cabinetLines = {{"quit", "key:F1+key:F2"}};
+  struct Case {
+    std::string first;  // the [window] lines before the rest
+    const char* note;   // empty: none
+    Settings want;
+  };
+  const auto with = [&](auto edit) {
+    Settings s = kept;
+    edit(s);
+    return s;
+  };
+  const Case cases[] = {
+      {"language = de", "line 2: 'de' is not a language setting", kept},
+      {"language = EN", "line 2: 'EN' is not a language setting", kept},
+      {"scale = 0", "line 2: '0' is not a scale setting", kept},
+      {"scale = 17", "line 2: '17' is not a scale setting", kept},
+      {"scale = 3\nscale = 2x", "line 3: '2x' is not a scale setting",
+       with([](Settings& s) { s.width = 960, s.height = 720; })},
+      {"height = 10", "line 2: '10' is not a height setting", kept},
+      {"width = 800", "a width needs a height, and a height a width", kept},
+      {"fullscreen = maybe\ncoach = on", "line 2: 'maybe' is not a fullscreen setting",
+       with([](Settings& s) { s.coachOn = true; })},
+      {"coach = shown", "line 2: 'shown' is not a coach setting", kept},
+      {"cabinet = maybe", "line 2: 'maybe' is not a cabinet setting", kept},
+      {"language = en", "", with([](Settings& s) { s.language = "en"; })},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "[window]\nscale = 2\n" + rest;
+    for (const std::string& file :
+         {"[window]\n" + c.first + "\n" + rest, "\xEF\xBB\xBF[window]\n" + c.first + "\n" + rest}) {
+      SCOPED_TRACE(file);
+      std::string error;
+      std::vector<std::string> notes;
+      std::optional<Settings> s = ParseSettings(file, &error, &notes);
+      ASSERT_TRUE(s) << error;
+      Settings want = c.want;
+      if (want.width == 640 && c.first.find("scale = 3") == std::string::npos) want.width = 0, want.height = 0;
+      EXPECT_EQ(*s, want);
+      EXPECT_EQ(notes, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+    }
+  }
+  std::string error;
+  const std::optional<Settings> empty = ParseSettings("[statistics]\nkeep = maybe\n[sound]\non =\n", &error, nullptr);
+  ASSERT_TRUE(empty) << error;
+  EXPECT_EQ(*empty, Settings{});
 }
 
 TEST(SettingsText, ThePathFollowsTheXdgRules) {
@@ -267,20 +310,24 @@ TEST_F(SettingsFiles, ASaveThatRunsOutOfRoomLeavesTheOldFileWhole) {
 TEST_F(SettingsFiles, TheTemporaryFilesOfKilledSavesAreTakenAway) {
   Write(Path(), "[sound]\non = no\n");
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const char* name : {"settings.ini.a1B2c3", "settings.ini.zzzzzz"}) {
+  for (const char* name : {"settings.ini.tmp-a1B2c3", "settings.ini.tmp-zzzzzz"}) {
     Write(Path(std::string("revovi/") + name), "[window]\n");
     fs::last_write_time(Path(std::string("revovi/") + name), old);
   }
-  Write(Path("revovi/settings.ini.fresh1"), "[window]\n");  // a save of another run, in flight
-  Write(Path("revovi/settings.ini.bak"), "mine");
-  Write(Path("revovi/other.ini.abcdef"), "mine");
-  for (const char* name : {"revovi/settings.ini.bak", "revovi/other.ini.abcdef"}) fs::last_write_time(Path(name), old);
+  Write(Path("revovi/settings.ini.tmp-fresh1"), "[window]\n");  // a save of another run, in flight
+  // The player's own files, however old and however named.
+  const char* const mine[] = {"revovi/settings.ini.bak", "revovi/settings.ini.backup", "revovi/other.ini.tmp-abcdef"};
+  for (const char* name : mine) {
+    Write(Path(name), "mine");
+    fs::last_write_time(Path(name), old);
+  }
   SettingsKeeper keeper(Path(), [](const std::string& w) { ADD_FAILURE() << w; });
   EXPECT_FALSE(keeper.settings().soundOn);
   std::vector<std::string> files = Files();
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"revovi/other.ini.abcdef", "revovi/settings.ini",
-                                             "revovi/settings.ini.bak", "revovi/settings.ini.fresh1"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"revovi/other.ini.tmp-abcdef", "revovi/settings.ini",
+                                             "revovi/settings.ini.backup", "revovi/settings.ini.bak",
+                                             "revovi/settings.ini.tmp-fresh1"}));
 }
 
 // With neither XDG_CONFIG_HOME nor HOME there is no place: the warning says
@@ -313,7 +360,7 @@ TEST_F(SettingsFiles, ARunWritesOnlyWhatChangedAndWarnsOnce) {
 
   // A broken file: one warning, the defaults, and the file stays as the
   // player wrote it, other lines and all, whatever changes in the run.
-  const std::string broken = "[window]\nscale = huge\n# mine\n[later]\nkept = yes\n";
+  const std::string broken = "[window]\nscale = 2\n# mine\n[later\nkept = yes\n";
   Write(Path(), broken);
   {
     SettingsKeeper keeper(Path(), warn);
@@ -360,6 +407,55 @@ TEST_F(SettingsFiles, ThePlayersPadAndCabinetLinesSurviveTheGamesWrites) {
   // Nothing of theirs in a file without them.
   EXPECT_EQ(FormatSettings({}).find("pad"), std::string::npos);
   EXPECT_EQ(FormatSettings({}).find("cabinet"), std::string::npos);
+}
+
+// A save writes what changed into the player's own file: comments, blank
+// lines, sections and keys of a later version, a value this build does not
+// take (said once, at the start) and the order all stay; a setting the file
+// lacks joins its section, or a section of its own at the end.
+TEST_F(SettingsFiles, ASaveKeepsWhatThePlayerWrote) {
+  const std::string mine =
+      "\xEF\xBB\xBF# my settings\n[window]\nlanguage = de\nscale = 2\n\n"
+      "[later]\nglow = 3\n\n[sound]\n; quiet nights\non = yes\nvolume = 4\n[cabinet]\nquit = key:F1+key:F2\n";
+  Write(Path(), mine);
+  std::vector<std::string> warnings;
+  {
+    SettingsKeeper keeper(Path(), [&](const std::string& w) { warnings.push_back(w); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], Path() + ": line 3: 'de' is not a language setting; that setting keeps its default");
+    EXPECT_EQ(keeper.settings().cabinetLines, (DesktopOptions::Lines{{"quit", "key:F1+key:F2"}}));
+    EXPECT_EQ(keeper.settings().width, 640);
+    keeper.Change([](Settings& s) { s.soundOn = false; });
+    EXPECT_EQ(Read(Path()), std::string(mine).replace(mine.find("on = yes"), 8, "on = no"));
+    keeper.Change([](Settings& s) { s.width = 1000, s.height = 750, s.coachOn = true, s.keepStatistics = false; });
+    keeper.Change([](Settings& s) { s.language = "en"; });
+  }
+  EXPECT_EQ(warnings.size(), 1u) << "said once";
+  EXPECT_EQ(Read(Path()),
+            "\xEF\xBB\xBF# my settings\n[window]\nlanguage = en\nwidth = 1000\nheight = 750\ncoach = on\n\n"
+            "[later]\nglow = 3\n\n[sound]\n; quiet nights\non = no\nvolume = 4\n[cabinet]\nquit = key:F1+key:F2\n\n"
+            "[statistics]\nkeep = off\n");
+  SettingsKeeper again(Path(), [&](const std::string& w) { ADD_FAILURE() << w; });
+  Settings want{false, 1000, 750, false, true, "en", false, false};
+  want.cabinetLines = {{"quit", "key:F1+key:F2"}};
+  EXPECT_EQ(again.settings(), want);
+}
+
+// A settings.ini that is a symbolic link (to a file kept with others) stays
+// one: the save writes the file it names, whole.
+TEST_F(SettingsFiles, ALinkedFileStaysALink) {
+  Write(Path("dotfiles/revovi.ini"), "[sound]\non = yes\n");
+  fs::create_directories(fs::path(Path()).parent_path());
+  fs::create_symlink("../dotfiles/revovi.ini", Path());
+  {
+    SettingsKeeper keeper(Path(), [](const std::string& w) { ADD_FAILURE() << w; });
+    keeper.Change([](Settings& s) { s.soundOn = false; });
+  }
+  EXPECT_TRUE(fs::is_symlink(Path()));
+  EXPECT_EQ(Read(Path("dotfiles/revovi.ini")), "[sound]\non = no\n");
+  std::vector<std::string> files = Files();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"dotfiles/revovi.ini", "revovi/settings.ini"}));
 }
 
 TEST(SettingsForTheWindow, TheCommandLineWinsForItsRunAndIsNotRemembered) {

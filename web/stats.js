@@ -26,6 +26,7 @@ Module.revoviStats = function (worker) {
       best: t('page.stats.best', 'Parhaat pidot'),
       rule: t('page.stats.rule', 'Kallein sääntö'),
       noMisses: t('page.stats.no-misses', 'ei hukkia'),
+      perDeal: t('page.stats.per-deal', '{}/jako'),
       holdCost: t('page.stats.costs', 'Pitojen hinta {}, tuplauksen {}.'),
       keepOn: t('page.stats.keep-on', 'Pidä tilastoa: päällä'),
       keepOff: t('page.stats.keep-off', 'Pidä tilastoa: pois'),
@@ -144,12 +145,25 @@ Module.revoviStats = function (worker) {
   function decimal(x, places) { return x.toFixed(places).replace('.', t('number.decimal-sign', ',')); }
   function percent(x) { return t('number.percent', '{} %').replace('{}', decimal(100 * x, 1)); }
   function money(x) { return t('number.money', '{} mk').replace('{}', decimal(x, 3)); }
+  // The rule that cost the most each time its deals came (where they were
+  // counted, else the most in all); none when nothing cost anything.
+  function costliest(rules) {
+    var top = null, counted = (rules || []).some(function (rc) { return rc.opportunities > 0; });
+    (rules || []).forEach(function (rc) {
+      if (!(rc.cost > 0) || (counted && !(rc.opportunities > 0))) return;
+      var worth = counted ? rc.cost / rc.opportunities : rc.cost;
+      if (!top || worth > top.worth) top = {rc: rc, worth: worth};
+    });
+    return top && top.rc;
+  }
   function row(table, name, r) {
     var tr = el('tr', undefined, table);
     el('th', name, tr);
-    var top = r.by_rule && r.by_rule[0];
+    var top = costliest(r.by_rule);
     [String(r.hands), percent(r['return']), percent(r.hands ? r.best_holds / r.hands : 0),
-     top ? (document.documentElement.lang === 'fi' && top.fi || top.rule) + ' (' + money(top.cost) + ')' : SAY.noMisses]
+     top ? (document.documentElement.lang === 'fi' && top.fi || top.rule) + ' (' +
+       (top.opportunities ? SAY.perDeal.replace('{}', money(top.cost / top.opportunities)) : money(top.cost)) + ')'
+       : SAY.noMisses]
       .forEach(function (t) { el('td', t, tr); });
   }
 

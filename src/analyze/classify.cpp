@@ -16,6 +16,8 @@ namespace revovi::analyze {
 namespace {
 
 constexpr int kNumbers = 10;
+// A hand is some thirty bytes; a longer line than a record's is no list of hands.
+constexpr std::size_t kMaxHandLineBytes = 64 * 1024;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -124,21 +126,25 @@ bool ParseHand(std::string_view line, uint8_t rank[5], uint8_t suit[5]) {
 }
 
 int Classify() {
-  const std::optional<std::string> input = ReadStandardInput();
-  if (!input) return kExitFailed;
-  const std::string_view data = *input;
-
   Output out;
   std::string& buffer = out.Buffer();
   long lineNumber = 0, invalid = 0;
-  for (std::size_t pos = 0; pos < data.size();) {
-    const char* const start = data.data() + pos;
-    const void* const newline = std::memchr(start, '\n', data.size() - pos);
-    // A last line may lack its newline.
-    const std::size_t length =
-        newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : data.size() - pos;
-    const std::string_view line(start, length);
+  StandardInputLines input(kMaxHandLineBytes);
+  bool failed = false;
+  for (std::string_view line;;) {
+    const StandardInputLines::Got got = input.Next(line);
+    if (got == StandardInputLines::Got::kEnd) break;
+    if (got == StandardInputLines::Got::kFailed) {
+      failed = true;
+      break;
+    }
     ++lineNumber;
+    if (got == StandardInputLines::Got::kTooLong) {
+      ++invalid;
+      buffer += "error: line " + std::to_string(lineNumber) + ": longer than " + std::to_string(kMaxHandLineBytes) +
+                " bytes, so this is no list of hands; the rest is not read\n";
+      break;
+    }
     uint8_t rank[5], suit[5];
     if (ParseHand(line, rank, suit)) {
       buffer += static_cast<char>('0' + ClassifyHand(rank, suit));
@@ -150,13 +156,12 @@ int Classify() {
           "error: line " + std::to_string(lineNumber) + ": " + (wrong.empty() ? "not a valid hand" : wrong) + "\n";
     }
     out.MaybeFlush();
-    pos += length + 1;
   }
   const bool written = out.Finish();
   if (invalid != 0) {
     std::fprintf(stderr, "revovi-analyze classify: %ld of %ld lines are not valid hands\n", invalid, lineNumber);
   }
-  return written && invalid == 0 ? kExitDone : kExitFailed;
+  return written && !failed && invalid == 0 ? kExitDone : kExitFailed;
 }
 
 }  // namespace
@@ -173,7 +178,8 @@ For each line it writes one line with the class:
   4 full house, 5 four of a kind, 6 straight flush, 7 five of a kind.
 A line that is not a valid hand, a blank line too, gets "error: line N: WHAT"
 in place of its class, so that output line N always answers input line N; the
-number of such lines is written to standard error at the end.
+number of such lines is written to standard error at the end. A line over
+64 KiB ends the reading there.
 
 )") + kExitCodesText);
   return {sub, Classify};

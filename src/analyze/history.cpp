@@ -1,4 +1,5 @@
 // history: the statistics revovi keeps between sessions, read or cleared.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,13 +20,18 @@ struct HistoryOptions {
 nlohmann::ordered_json SummaryJson(const StatisticsSummary& s) {
   nlohmann::ordered_json rules = nlohmann::ordered_json::array();
   for (const RuleCost& rc : s.byRule)
-    rules.push_back({{"rule", rc.rule}, {"fi", rc.finnish}, {"times", rc.times}, {"cost", rc.cost}});
+    rules.push_back({{"rule", rc.rule},
+                     {"fi", rc.finnish},
+                     {"times", rc.times},
+                     {"cost", rc.cost},
+                     {"opportunities", rc.opportunities}});
   return {{"sessions", s.sessions}, {"hands", s.hands},          {"staked", s.staked},      {"paid", s.paid},
           {"return", s.Return()},   {"best_holds", s.bestHolds}, {"hold_cost", s.holdCost}, {"by_rule", rules}};
 }
 
 std::string Costliest(const StatisticsSummary& s, const Language& language) {
-  if (s.byRule.empty()) return std::string(language.Get(PlainText("history.none", "ei yhtään")));
+  if (s.byRule.empty() || s.byRule.front().cost <= 0)
+    return std::string(language.Get(PlainText("history.none", "ei yhtään")));
   return RuleCostName(s.byRule.front(), language) + " (" + language.Money(s.byRule.front().cost, 3) + ")";
 }
 
@@ -35,6 +41,30 @@ std::string Padded(std::string text, std::size_t width, bool right = false) {
   for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
   if (chars < width) text.insert(right ? 0 : text.size(), width - chars, ' ');
   return text;
+}
+
+// Every rule: the deals whose best hold followed it, the misses and their
+// cost, the dearest a deal first.
+std::string RulesText(const StatisticsSummary& s, const Language& language) {
+  auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
+  std::vector<const RuleCost*> rules;
+  for (const RuleCost& rc : s.byRule) rules.push_back(&rc);
+  std::stable_sort(rules.begin(), rules.end(), [](const RuleCost* a, const RuleCost* b) {
+    return a->CostPerOpportunity() > b->CostPerOpportunity();
+  });
+  std::string out = L(PlainText("history.by-rule",
+                                "Säännöt, kallein jakoa kohden ensin (jakoja: paras pito "
+                                "noudatti sääntöä; ennen laskentaa pidetyissä 0):")) +
+                    "\n  " + Padded(L(PlainText("review.column.rule", "sääntö")), 38) + ' ' +
+                    Padded(L(PlainText("review.column.deals", "jakoja")), 6, true) + ' ' +
+                    Padded(L(PlainText("review.column.times", "kertaa")), 6, true) + ' ' +
+                    Padded(L(PlainText("review.column.cost", "hinta mk")), 10, true) + ' ' +
+                    Padded(L(PlainText("review.column.per-deal", "mk/jako")), 10, true) + '\n';
+  for (const RuleCost* rc : rules)
+    out += "  " + Padded(RuleCostName(*rc, language), 38) + ' ' + Padded(std::to_string(rc->opportunities), 6, true) +
+           ' ' + Padded(std::to_string(rc->times), 6, true) + ' ' + Padded(language.Decimal(rc->cost, 6), 10, true) +
+           ' ' + Padded(language.Decimal(rc->CostPerOpportunity(), 6), 10, true) + '\n';
+  return out;
 }
 
 int History(const HistoryOptions& options) {
@@ -94,6 +124,7 @@ int History(const HistoryOptions& options) {
            {std::to_string(all.hands), std::to_string(all.staked), std::to_string(all.paid),
             language.Percent(all.Return(), 1), language.Percent(all.BestShare(), 1), language.Money(all.holdCost, 3)}) +
       '\n' + Fill(L(PlainText("history.costliest", "kallein sääntö: {}.")), {Costliest(all, language)}) + '\n';
+  if (!all.byRule.empty()) out += '\n' + RulesText(all, language);
   return WriteOut(out);
 }
 
@@ -115,7 +146,8 @@ figures of review --json for the session's hands with "ended" first. It
 writes each session (hands, return, best holds, the costliest rule) and all of
 them added up. --json: {"file","sessions":[...],"all":{"sessions","hands",
 "staked","paid","return","best_holds","hold_cost","by_rule":[{"rule","fi",
-"times","cost"}]}}. --clear removes the file, also one that is no history. A
+"times","cost","opportunities"}]}} (opportunities: the deals whose best hold
+follows the rule; the text lists every rule by its cost a deal). --clear removes the file, also one that is no history. A
 file that is no history is said on standard error and left as it is (exit 1).
 
 )") + kExitCodesText);

@@ -24,12 +24,12 @@ int Review(const ReviewOptions& options) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return UsageError("review", "cannot read " + path);
   auto ranker = MakeExactRankerOf(std::string(BuiltReturns()));
-  const ReviewResult r = ReviewRecord(in, *ranker, Language::Of(options.language));
+  const ReviewResult r = ReviewRecord(in, *ranker, Language::Of(options.language),
+                                      [](const std::string& line) { std::fputs(line.c_str(), stderr); });
   if (in.bad()) {
     std::fprintf(stderr, "revovi-analyze review: reading %s failed\n", path.c_str());
     return kExitFailed;
   }
-  std::fputs(r.errors.c_str(), stderr);
   if (!options.html.empty()) {
     // The page is English: its report too.
     std::ifstream again(path, std::ios::binary);
@@ -43,7 +43,9 @@ int Review(const ReviewOptions& options) {
     }
   }
   if (WriteOut(options.json ? ReviewJson(r).dump(2) + "\n" : r.report) != kExitDone) return kExitFailed;
-  if (r.badLines) std::fprintf(stderr, "%d line(s) of %s could not be read\n", r.badLines, path.c_str());
+  if (r.badLines)
+    std::fprintf(stderr, "%d line(s) of %s could not be read%s\n", r.badLines, path.c_str(),
+                 r.badLines > kMaxErrorLines ? Format(" (the first %d said)", kMaxErrorLines).c_str() : "");
   return r.badLines ? kExitFailed : kExitDone;
 }
 
@@ -64,7 +66,7 @@ double-up, else none), the misses by the rule of the strategy card the best
 hold follows, every double-up decision (collect, call high, call low) that was
 not the best play with its cost, the session's return beside the machine's
 exact return for the bets played, and the hands by final class. --json:
-{"hands","hold_cost","best_holds","by_rule":[{"rule","times","cost"}],
+{"hands","hold_cost","best_holds","by_rule":[{"rule","times","cost","opportunities"}],
 "double_up":{"decisions","misses","cost"},"staked","paid","return",
 "exact_return","double","classes","bad_lines"}; --html FILE: a page of its
 own with charts (money and return hand by hand against the exact expectation
@@ -72,7 +74,8 @@ and its 95 % band, the cost by rule, the final hands against their shares). A li
 is not a hand of the record, or a hand the machine could not have played (a
 card twice, a joker below bet 3, a final hand, class, pay or double-up that
 does not follow from the deal), gets "error: line N: WHAT" on standard error
-and the rest is still read; a line over 64 KiB ends the reading.
+as it is read (the first 100 such lines; the rest are counted) and the rest
+is still read; a line over 64 KiB ends the reading.
 
 )") + kExitCodesText);
   return {sub, [options] { return Review(*options); }};

@@ -8,23 +8,39 @@
 
 namespace revovi::analyze {
 
-std::optional<std::string> ReadStandardInput() {
-  std::string data;
-  std::size_t used = 0;
-  data.resize(1 << 20);
+StandardInputLines::Got StandardInputLines::Next(std::string_view& line) {
   for (;;) {
-    if (used == data.size()) data.resize(data.size() * 2);
-    const ssize_t n = read(STDIN_FILENO, data.data() + used, data.size() - used);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::fprintf(stderr, "revovi-analyze: cannot read standard input: %s\n", std::strerror(errno));
-      return std::nullopt;
+    const char* const at = buffer_.data();
+    if (const void* nl = std::memchr(at + scanned_, '\n', end_ - scanned_)) {
+      const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(nl) - at) - begin_;
+      if (length > max_) return Got::kTooLong;
+      line = std::string_view(at + begin_, length);
+      begin_ = scanned_ = begin_ + length + 1;
+      return Got::kLine;
     }
-    used += static_cast<std::size_t>(n);
+    scanned_ = end_;
+    if (end_ - begin_ > max_) return Got::kTooLong;
+    if (atEnd_) {
+      if (begin_ == end_) return Got::kEnd;
+      line = std::string_view(at + begin_, end_ - begin_);
+      begin_ = scanned_ = end_;
+      return Got::kLine;
+    }
+    // The line begun so far to the front, and room for a block after it.
+    buffer_.erase(0, begin_);
+    end_ -= begin_;
+    scanned_ -= begin_;
+    begin_ = 0;
+    buffer_.resize(end_ + kBlock);
+    const ssize_t n = read(STDIN_FILENO, buffer_.data() + end_, kBlock);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::fprintf(stderr, "revovi-analyze: cannot read standard input: %s\n", std::strerror(errno));
+      return Got::kFailed;
+    }
+    if (n == 0) atEnd_ = true;
+    end_ += static_cast<std::size_t>(n);
   }
-  data.resize(used);
-  return data;
 }
 
 Output::Output() { buffer_.reserve(kBlock + 4096); }

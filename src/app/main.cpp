@@ -107,13 +107,16 @@ int main(int argc, char** argv) {
     return code == 0 && watch.RecordFailed() ? 1 : code;
   };
   // The statistics between sessions, unless the settings say no ([statistics]
-  // keep = off; headless reads that line and writes nothing there).
+  // keep = off; headless reads that line and writes nothing there). A
+  // headless run is a script's: it keeps them only when --history asks.
   const std::string settingsPath = revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   auto keepStatistics = [&](const revovi::Settings& s) {
-    if (s.keepStatistics) watch.KeepStatistics(revovi::HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    if (s.keepStatistics)
+      watch.KeepStatistics(revovi::HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                           [&signals] { return signals.Caught() != 0; });
   };
   if (options.headless) {
-    keepStatistics(revovi::LoadSettings(settingsPath, nullptr));
+    if (options.history) keepStatistics(revovi::LoadSettings(settingsPath, nullptr));
     revovi::HeadlessPlatform platform(options.seed, options.keys);
     platform.SetDataFolders(revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv[0])));
     platform.SetStopSignal(&signals.Caught());

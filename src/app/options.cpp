@@ -27,7 +27,8 @@ const char* const kUsage =
     "              [--record FILE] [--lang fi|sv|en]\n"
     "       revovi --headless [--keys TEXT | --keys-file FILE] [--seed N]\n"
     "              [--trace FILE] [--screenshot FILE.png] [--data DIR]\n"
-    "              [--coach] [--lesson] [--record FILE] [--lang fi|sv|en]\n"
+    "              [--coach] [--lesson] [--record FILE] [--history]\n"
+    "              [--lang fi|sv|en]\n"
     "\n"
     "  --scale N          start the window at N times 320x240 (1..16)\n"
     "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
@@ -53,6 +54,8 @@ const char* const kUsage =
     "                     rule, then the best hold; the third draws\n"
     "  --record FILE      append one JSON line per hand to FILE (and the\n"
     "                     session in the closing text)\n"
+    "  --history          headless: add the session to the statistics, as the\n"
+    "                     window does (unless settings.ini says keep = off)\n"
     "  --lang fi|sv|en    the language of the texts: fi, the machine's own\n"
     "                     Finnish (default), sv, Swedish, or en, English\n"
     "                     (the window remembers it)\n";
@@ -118,6 +121,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
   app.add_flag("--coach", o.coach);
   app.add_flag("--lesson", o.lesson);
   app.add_flag("--cabinet", o.cabinet);
+  app.add_flag("--history", o.history);
   // An option with a value, the next word whatever it is: `take` reads it
   // and returns what is wrong with it ("" when nothing); without a value
   // the option says what it takes.
@@ -201,8 +205,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
     return fail(e.what());
   }
   if (!app.remaining().empty()) return fail("unknown option " + app.remaining().front());
-  if (headlessOnly && !o.headless)
-    return fail("--keys, --keys-file, --seed, --trace and --screenshot go with --headless");
+  if ((headlessOnly || o.history) && !o.headless)
+    return fail("--keys, --keys-file, --seed, --trace, --screenshot and --history go with --headless");
   if (const std::string same = SameFile({{"--keys-file", keysFile},
                                          {"--record", o.recordPath},
                                          {"--trace", o.tracePath},

@@ -22,6 +22,7 @@ struct Options {
   bool coach = false;      // the coach's panel, and its lines in the trace
   bool lesson = false;     // the coach holds back a costly draw (implies coach)
   std::string recordPath;  // the session record, one JSON line per hand
+  bool history = false;    // headless: the session into the statistics (the window always)
   std::string language;    // --lang: a code of Language::Codes(); empty: not given
 };
 

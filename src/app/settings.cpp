@@ -49,58 +49,150 @@ bool KnownLanguage(std::string_view v, std::string& out) {
   return true;
 }
 
+// A line of the file as the reader and the merge both see it.
+struct Line {
+  enum Kind { kBlank, kSection, kKey, kBroken } kind = kBlank;
+  std::string_view key, value;
+  std::string why;  // kBroken
+};
+
+// `raw` without its line end; `section` is updated at a section's line. A
+// byte-order mark before the first line is passed over.
+Line ReadLine(std::string_view raw, bool first, std::string& section) {
+  if (first && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+  Line line;
+  const std::string_view l = Trim(raw);
+  if (l.empty() || l.front() == '#' || l.front() == ';') return line;
+  if (l.front() == '[') {
+    if (l.back() != ']' || l.size() < 3) return {Line::kBroken, {}, {}, "a section is written [name]"};
+    section = Trim(l.substr(1, l.size() - 2));
+    line.kind = Line::kSection;
+    return line;
+  }
+  const std::size_t eq = l.find('=');
+  if (eq == std::string_view::npos || Trim(l.substr(0, eq)).empty())
+    return {Line::kBroken, {}, {}, "expected key = value"};
+  return {Line::kKey, Trim(l.substr(0, eq)), Trim(l.substr(eq + 1)), {}};
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// What the game writes, one setting at a time: its section, the keys of its
+// lines, and its lines for given settings (none for a default it leaves out).
+struct Written {
+  const char* section;
+  std::vector<std::string_view> keys;
+  std::vector<std::string> (*lines)(const Settings&);
+};
+
+std::vector<std::string> SizeLines(const Settings& s) {
+  if (s.width <= 0 || s.height <= 0) return {};
+  // Only what the reader takes: a scale up to 16, sides within its bounds.
+  const int width = std::clamp(s.width, kBaseW, kMaxSide), height = std::clamp(s.height, kBaseH, kMaxSide);
+  if (width % kBaseW == 0 && width / kBaseW <= kMaxScale && width / kBaseW * kBaseH == height)
+    return {"scale = " + std::to_string(width / kBaseW)};
+  return {"width = " + std::to_string(width), "height = " + std::to_string(height)};
+}
+
+std::vector<std::string> When(bool on, const char* line) {
+  return on ? std::vector<std::string>{line} : std::vector<std::string>{};
+}
+
+const Written kWritten[] = {
+    {"window",
+     {"fullscreen"},
+     [](const Settings& s) { return When(true, s.fullscreen ? "fullscreen = yes" : "fullscreen = no"); }},
+    {"window", {"coach"}, [](const Settings& s) { return When(true, s.coachOn ? "coach = on" : "coach = off"); }},
+    {"window", {"language"}, [](const Settings& s) { return std::vector<std::string>{"language = " + s.language}; }},
+    {"window", {"cabinet"}, [](const Settings& s) { return When(s.cabinet, "cabinet = on"); }},
+    {"window", {"scale", "width", "height"}, SizeLines},
+    {"sound", {"on"}, [](const Settings& s) { return When(true, s.soundOn ? "on = yes" : "on = no"); }},
+    {"statistics", {"keep"}, [](const Settings& s) { return When(!s.keepStatistics, "keep = off"); }},
+    {"coach", {"lesson"}, [](const Settings& s) { return When(s.lesson, "lesson = on"); }},
+};
+
 }  // namespace
 
 std::string FormatSettings(const Settings& s) {
-  std::ostringstream out;
-  out << "# REVOVI's remembered settings, written by the game when they change.\n"
-         "[window]\n"
-      << "fullscreen = " << (s.fullscreen ? "yes" : "no") << '\n'
-      << "coach = " << (s.coachOn ? "on" : "off") << '\n'
-      << "language = " << s.language << '\n';
-  if (s.cabinet) out << "cabinet = on\n";
-  if (s.width > 0 && s.height > 0) {
-    // Only what the reader takes: a scale up to 16, sides within its bounds.
-    const int width = std::clamp(s.width, kBaseW, kMaxSide), height = std::clamp(s.height, kBaseH, kMaxSide);
-    if (width % kBaseW == 0 && width / kBaseW <= kMaxScale && width / kBaseW * kBaseH == height)
-      out << "scale = " << width / kBaseW << '\n';
-    else
-      out << "width = " << width << "\nheight = " << height << '\n';
+  std::string out = "# REVOVI's remembered settings, written by the game when they change.\n";
+  std::string section;
+  for (const Written& w : kWritten) {
+    const std::vector<std::string> lines = w.lines(s);
+    if (lines.empty()) continue;
+    if (section != w.section) out += (section.empty() ? "[" : "\n[") + std::string(w.section) + "]\n";
+    section = w.section;
+    for (const std::string& line : lines) out += line + '\n';
   }
-  out << "\n[sound]\non = " << (s.soundOn ? "yes" : "no") << '\n';
-  if (!s.keepStatistics) out << "\n[statistics]\nkeep = off\n";
-  if (s.lesson) out << "\n[coach]\nlesson = on\n";
   for (const auto& [name, lines] : {std::pair{"pad", &s.pad}, std::pair{"cabinet", &s.cabinetLines}}) {
     if (lines->empty()) continue;
-    out << "\n[" << name << "]\n";
-    for (const auto& [key, value] : *lines) out << key << " = " << value << '\n';
+    out += "\n[" + std::string(name) + "]\n";
+    for (const auto& [key, value] : *lines) out += key + " = " + value + '\n';
   }
-  return out.str();
+  return out;
 }
 
-std::optional<Settings> ParseSettings(const std::string& text, std::string* error) {
+std::string MergeSettings(const std::string& text, const Settings& was, const Settings& now) {
+  if (text.empty()) return FormatSettings(now);
+  std::vector<std::string> lines;
+  for (const std::string_view l : SplitLines(text)) lines.emplace_back(l);
+  for (const Written& w : kWritten) {
+    const std::vector<std::string> before = w.lines(was), after = w.lines(now);
+    if (before == after) continue;
+    // The setting's lines go where its first line was, else after the last
+    // line of its section, else into a section of its own at the end.
+    std::optional<std::size_t> first, sectionEnd;
+    std::string section;
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const Line line = ReadLine(lines[i], i == 0, section);
+      const bool ours = section == w.section;
+      if (ours && line.kind == Line::kKey && std::find(w.keys.begin(), w.keys.end(), line.key) != w.keys.end()) {
+        if (!first) first = kept.size();
+        continue;
+      }
+      kept.push_back(lines[i]);
+      if (ours && line.kind != Line::kBlank) sectionEnd = kept.size();
+    }
+    lines = std::move(kept);
+    if (!first && !sectionEnd && !after.empty()) {
+      if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+      lines.push_back("[" + std::string(w.section) + "]");
+      sectionEnd = lines.size();
+    }
+    const std::size_t at = first ? *first : sectionEnd.value_or(lines.size());
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), after.begin(), after.end());
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + '\n';
+  return out;
+}
+
+std::optional<Settings> ParseSettings(const std::string& text, std::string* error, std::vector<std::string>* notes) {
   Settings s;
   std::string section;
   int scale = 0, width = 0, height = 0;
-  std::istringstream in(text);
-  std::string raw;
-  for (int line = 1; std::getline(in, raw); ++line) {
-    auto fail = [&](const std::string& why) {
-      if (error) *error = "line " + std::to_string(line) + ": " + why;
+  int lineNumber = 0;
+  for (const std::string_view raw : SplitLines(text)) {
+    ++lineNumber;
+    const std::string at = "line " + std::to_string(lineNumber) + ": ";
+    const Line l = ReadLine(raw, lineNumber == 1, section);
+    if (l.kind == Line::kBroken) {
+      if (error) *error = at + l.why;
       return std::nullopt;
-    };
-    const std::string_view l = Trim(raw);
-    if (l.empty() || l.front() == '#' || l.front() == ';') continue;
-    if (l.front() == '[') {
-      if (l.back() != ']' || l.size() < 3) return fail("a section is written [name]");
-      section = Trim(l.substr(1, l.size() - 2));
-      continue;
     }
-    const std::size_t eq = l.find('=');
-    if (eq == std::string_view::npos) return fail("expected key = value");
-    const std::string_view key = Trim(l.substr(0, eq)), value = Trim(l.substr(eq + 1));
-    if (key.empty()) return fail("expected key = value");
+    if (l.kind != Line::kKey) continue;
+    const std::string_view key = l.key, value = l.value;
     bool ok = true;
+    int number = 0;
     if (section == "window" && key == "fullscreen")
       ok = YesNo(value, s.fullscreen);
     else if (section == "window" && key == "coach")
@@ -113,11 +205,11 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
     else if (section == "cabinet")
       s.cabinetLines.emplace_back(key, value);
     else if (section == "window" && key == "scale")
-      ok = Number(value, 1, kMaxScale, scale);
+      ok = Number(value, 1, kMaxScale, number) && (scale = number, true);
     else if (section == "window" && key == "width")
-      ok = Number(value, kBaseW, kMaxSide, width);
+      ok = Number(value, kBaseW, kMaxSide, number) && (width = number, true);
     else if (section == "window" && key == "height")
-      ok = Number(value, kBaseH, kMaxSide, height);
+      ok = Number(value, kBaseH, kMaxSide, number) && (height = number, true);
     else if (section == "window" && key == "language")
       ok = KnownLanguage(value, s.language);
     else if (section == "sound" && key == "on")
@@ -126,16 +218,17 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string* erro
       ok = YesNo(value, s.keepStatistics);
     else if (section == "coach" && key == "lesson")
       ok = YesNo(value, s.lesson);
-    if (!ok) return fail("'" + std::string(value) + "' is not a " + std::string(key) + " setting");
+    // A value this build does not take (a later version's, a language whose
+    // catalogue it lacks): that setting alone keeps its default.
+    if (!ok && notes) notes->push_back(at + "'" + std::string(value) + "' is not a " + std::string(key) + " setting");
   }
   if ((width > 0) != (height > 0)) {
-    if (error) *error = "a width needs a height, and a height a width";
-    return std::nullopt;
-  }
-  if (width > 0) {
+    if (notes) notes->push_back("a width needs a height, and a height a width");
+  } else if (width > 0) {
     s.width = width;
     s.height = height;
-  } else if (scale > 0) {
+  }
+  if (s.width == 0 && scale > 0) {
     s.width = scale * kBaseW;
     s.height = scale * kBaseH;
   }
@@ -146,7 +239,8 @@ std::string SettingsPath(const char* xdgConfigHome, const char* home) {
   return PlayerFilePath(xdgConfigHome, home, ".config", "settings.ini");
 }
 
-Settings LoadSettings(const std::string& path, std::string* warning) {
+Settings LoadSettings(const std::string& path, std::string* warning, std::vector<std::string>* notes,
+                      std::string* fileText) {
   auto warn = [&](const std::string& why) {
     if (warning) *warning = path + ": " + why + "; using the default settings";
     return Settings{};
@@ -159,8 +253,13 @@ Settings LoadSettings(const std::string& path, std::string* warning) {
     case FileRead::kFailed: return warn(why);
     case FileRead::kRead: break;
   }
-  const std::optional<Settings> s = ParseSettings(text, &why);
-  return s ? *s : warn(why);
+  std::vector<std::string> own;
+  const std::optional<Settings> s = ParseSettings(text, &why, &own);
+  if (!s) return warn(why);
+  if (notes)
+    for (const std::string& note : own) notes->push_back(path + ": " + note + "; that setting keeps its default");
+  if (fileText) *fileText = std::move(text);
+  return *s;
 }
 
 bool SaveSettings(const std::string& path, const Settings& s, std::string* error) {
@@ -171,26 +270,13 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string* error
   return WriteWholeFile(path, FormatSettings(s), error);
 }
 
-void RemoveStaleSaves(const std::string& path, fs::file_time_type now) {
-  if (path.empty()) return;
-  const fs::path target(path);
-  const std::string prefix = target.filename().string() + ".";
-  std::error_code ec;
-  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    std::error_code e;
-    if (!it->is_regular_file(e) || e) continue;
-    const fs::file_time_type written = it->last_write_time(e);
-    if (!e && now - written > kStaleSave) fs::remove(it->path(), e);
-  }
-}
-
 SettingsKeeper::SettingsKeeper(std::string path, std::function<void(const std::string&)> warn)
     : path_(std::move(path)), warn_(std::move(warn)) {
-  RemoveStaleSaves(path_, fs::file_time_type::clock::now());
+  if (!path_.empty()) RemoveStaleCopies(path_, kStaleCopy);
   std::string warning;
-  settings_ = LoadSettings(path_, &warning);
+  std::vector<std::string> notes;
+  settings_ = LoadSettings(path_, &warning, &notes, &text_);
+  for (const std::string& note : notes) warn_(note);
   if (warning.empty()) {
     written_ = settings_;
   } else {
@@ -202,10 +288,13 @@ SettingsKeeper::SettingsKeeper(std::string path, std::function<void(const std::s
 
 void SettingsKeeper::Change(const std::function<void(Settings&)>& edit) {
   edit(settings_);
-  if (keepFile_ || (written_ && *written_ == settings_)) return;
-  std::string error;
-  if (SaveSettings(path_, settings_, &error)) {
+  if (keepFile_ || !written_ || *written_ == settings_) return;
+  // The file as the player wrote it, with only what changed written anew.
+  const std::string text = MergeSettings(text_, *written_, settings_);
+  std::string error = "no place for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
+  if (!path_.empty() && WriteWholeFile(path_, text, &error)) {
     written_ = settings_;
+    text_ = text;
   } else if (!warnedWrite_) {
     warn_(error + "; the settings are not remembered");
     warnedWrite_ = true;

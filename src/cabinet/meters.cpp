@@ -174,21 +174,7 @@ bool LoadMetersFile(const std::string& path, MetersFile* f, std::string* error) 
   return true;
 }
 
-void RemoveStaleMetersCopies(const std::string& path) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const std::string prefix = target.filename().string() + ".";
-  std::error_code ec;
-  const auto now = fs::file_time_type::clock::now();
-  for (const fs::directory_entry& e : fs::directory_iterator(target.parent_path(), ec)) {
-    const std::string name = e.path().filename().string();
-    // WriteWholeFile's temporary copies: NAME.XXXXXX.
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    std::error_code timeEc;
-    const auto written = e.last_write_time(timeEc);
-    if (!timeEc && now - written > std::chrono::seconds(60)) fs::remove(e.path(), timeEc);
-  }
-}
+void RemoveStaleMetersCopies(const std::string& path) { RemoveStaleCopies(path, std::chrono::seconds(60)); }
 
 bool SaveMetersFile(const std::string& path, const MetersFile& f, std::string* error) {
   MetersFile kept = f;

@@ -66,14 +66,14 @@ std::vector<std::string> WhyLines(const std::array<odds::HoldClasses, 31>& why, 
   if (classes.size() > 3) classes.resize(3);
   std::vector<std::string> lines;
   if (classes.empty()) return lines;
-  // Columns of 14, 12 and 2 + 12: the panel's 40.
+  // Columns of 14, 12 and 1 + 12: the panel's 39.
   std::string heading =
-      Padded(L(PlainText("coach.why", "Miksi:")), 14) + Padded(L(PlainText("coach.why-best", "paras")), m ? 14 : 0);
+      Padded(L(PlainText("coach.why", "Miksi:")), 14) + Padded(L(PlainText("coach.why-best", "paras")), m ? 13 : 0);
   if (m) heading += drawn ? L(PlainText("coach.why-held", "pitosi")) : L(PlainText("coach.why-selection", "valintasi"));
   lines.push_back(heading);
   for (int c : classes)
     lines.push_back(Padded(ClassShortName(c, language), 14) + ChanceAndAdds(b, c, language) +
-                    (m ? "  " + ChanceAndAdds(*m, c, language) : std::string()));
+                    (m ? " " + ChanceAndAdds(*m, c, language) : std::string()));
   return lines;
 }
 
@@ -170,7 +170,10 @@ Panel PanelText(const CoachView& v, const Language& language) {
     // The panel's 23 lines: the session from line 17 on; with the
     // statistics, from line 14 on when the lines above leave room for them.
     const bool statistics = v.earlier && panel.lines.size() <= 14;
-    while (panel.lines.size() < (statistics ? 14u : 17u)) add("");
+    // The session's dearest rule a deal, where the lines above leave room.
+    const RuleTally* dearest = t.CostliestRule();
+    const bool ruleLine = dearest && panel.lines.size() <= (statistics ? 13u : 16u);
+    while (panel.lines.size() < (statistics ? 14u : 17u) - (ruleLine ? 1u : 0u)) add("");
     add(L(PlainText("coach.session", "ISTUNTO")), PanelStyle::kHeading);
     add(Fill(L(PlainText("coach.session-hands", "Käsiä {}, syötetty {} mk")),
              {std::to_string(t.hands), std::to_string(t.inserted)}));
@@ -185,6 +188,9 @@ Panel PanelText(const CoachView& v, const Language& language) {
       add(Fill(L(PlainText("coach.session-best", "Parhaat pidot {}/{}, {} parhaasta")),
                {std::to_string(t.bestHolds), std::to_string(t.coachedHands),
                 language.Percent(t.bestValue > 0 ? t.chosenValue / t.bestValue : 1.0, 1)}));
+    if (ruleLine)
+      add(Fill(L(PlainText("coach.session-dearest", "Kallein nyt: {} {}")),
+               {RuleName(dearest->finnish, language), language.Money(dearest->cost / dearest->opportunities, 2)}));
     if (statistics) {
       // All sessions: the earlier ones' reviews and this one's tally.
       const StatisticsSummary& e = *v.earlier;
@@ -197,8 +203,10 @@ Panel PanelText(const CoachView& v, const Language& language) {
       add(Fill(L(PlainText("coach.all-return", "Palautus {}, parhaat pidot {}")),
                {language.Percent(staked ? static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),
                 language.Percent(judged ? static_cast<double>(best) / static_cast<double>(judged) : 0.0, 1)}));
-      if (!e.byRule.empty())
-        add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(e.byRule.front(), language)}));
+      // The rule whose deals cost the most each time they came.
+      if (const RuleCost* top = CostliestPerOpportunity(e.byRule))
+        add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(*top, language)}) +
+            (top->opportunities ? " " + language.Money(top->CostPerOpportunity(), 2) : std::string()));
     }
   }
   return panel;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "coach/exact_ranker.h"
+#include "odds/strategy.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 
@@ -87,9 +88,10 @@ HoldRanker& Companion::Ranker() {
   return *ranker_;
 }
 
-void Companion::KeepStatistics(std::string path) {
+void Companion::KeepStatistics(std::string path, std::function<bool()> stopAsked) {
   historyPath_ = std::move(path);
   keepStatistics_ = true;
+  stopAsked_ = std::move(stopAsked);
 }
 
 void Companion::FinishSession() {
@@ -103,7 +105,7 @@ void Companion::FinishSession() {
   if (!earlier_) return;  // the file that could not be read is left as it was
   std::vector<nlohmann::ordered_json> sessions;
   std::string error;
-  if (AppendToHistory(historyPath_, entry, &sessions, &error))
+  if (AppendToHistory(historyPath_, entry, &sessions, &error, stopAsked_))
     all_ = Summarize(sessions);
   else
     Warn(error + "; this session is not added to the statistics");
@@ -128,6 +130,10 @@ void Companion::CardsDrawn(const GameState& s) {
   if (coach_ && !coach_->View().ranking.empty()) {
     const double chosen = coach_->ChosenValue(), best = coach_->BestValue();
     tally_.AddCoached(chosen, best, IsBest(chosen, best));
+    const odds::PackedDeal deal = odds::DealOf(DealtCards(s));
+    const uint8_t bestHeld = coach_->View().ranking.front().held;
+    tally_.AddRule(odds::RuleOfHold(deal, bestHeld), odds::RuleOfHold(deal, bestHeld, true), best - chosen,
+                   IsBest(chosen, best));
   }
   if (coach_) coach_->CardsDrawn(s);
 }

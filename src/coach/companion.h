@@ -54,8 +54,9 @@ class Companion : public HandObserver {
   // played while the coach shows or the record is kept are reviewed as they
   // end, and the session is added to it at its end; the panel and the closing lines show
   // this session beside all. A file that cannot be read or written is said
-  // on stderr and left as it is; play goes on.
-  void KeepStatistics(std::string path);
+  // on stderr and left as it is; play goes on. A wait for another run's
+  // write of it ends once `stopAsked` says so.
+  void KeepStatistics(std::string path, std::function<bool()> stopAsked = {});
   // Adds the session to the history, once: at the closing text, or (a
   // window closed before it) when the program ends. Nothing without hands.
   void FinishSession();
@@ -115,6 +116,7 @@ class Companion : public HandObserver {
 
   std::string historyPath_;
   bool keepStatistics_ = false;
+  std::function<bool()> stopAsked_;           // ends a wait for another run's write
   std::optional<StatisticsSummary> earlier_;  // the history's sessions, when it could be read
   std::optional<ReviewSums> review_;          // of this session's hands, hand by hand
   int reviewed_ = 0;                          // the hands given to it

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <map>
 
 #include "coach/json_read.h"
@@ -27,6 +29,8 @@ using Json = nlohmann::ordered_json;
 
 // A session a line: thousands of years of play before a file is this long.
 constexpr std::uintmax_t kMaxHistoryBytes = 64 * 1024 * 1024;
+// A line's counts and amounts: far above any session, and low enough that
+// the sums over the most lines a file holds stay exact and finite.
 constexpr double kMaxCount = 1e12;
 
 bool Count(const Json& j, const char* key, double most = kMaxCount) {
@@ -34,7 +38,14 @@ bool Count(const Json& j, const char* key, double most = kMaxCount) {
 }
 
 bool Amount(const Json& j, const char* key) {
-  return j.contains(key) && j[key].is_number() && std::isfinite(j[key].get<double>()) && j[key].get<double>() >= 0;
+  return j.contains(key) && j[key].is_number() && j[key].get<double>() >= 0 && j[key].get<double>() <= kMaxCount;
+}
+
+// Sums that stop at the type's end rather than wrap.
+template <typename T>
+void AddUpTo(T& sum, long add) {
+  T result;
+  sum = __builtin_add_overflow(sum, add, &result) ? std::numeric_limits<T>::max() : result;
 }
 
 // What a session's line must hold for the sums: the rest is the review's
@@ -48,7 +59,8 @@ std::string WhatIsWrong(const Json& s) {
   if (!s.contains("by_rule") || !s["by_rule"].is_array()) return "no list \"by_rule\"";
   for (const Json& r : s["by_rule"]) {
     if (!r.is_object() || !r.contains("rule") || !r["rule"].is_string() || !Count(r, "times", 1e6) ||
-        !Amount(r, "cost") || (r.contains("fi") && !r["fi"].is_string()))
+        !Amount(r, "cost") || (r.contains("fi") && !r["fi"].is_string()) ||
+        (r.contains("opportunities") && !Count(r, "opportunities", 1e9)))
       return "a rule of \"by_rule\" without its \"rule\", \"times\" and \"cost\"";
   }
   return {};
@@ -66,17 +78,19 @@ Json KnownKeys(const Json& s) {
     if (kShape.contains(key)) out[key] = value;
   for (Json& r : out["by_rule"]) {
     Json kept = Json::object();
-    for (const char* key : {"rule", "fi", "times", "cost"})
+    for (const char* key : {"rule", "fi", "times", "cost", "opportunities"})
       if (r.contains(key)) kept[key] = r[key];
     r = std::move(kept);
   }
   return out;
 }
 
-// The other runs' writes wait on a lock file beside the history.
+// The other runs' writes and clears wait on a lock file beside the history
+// (never removed: a run waiting on it would hold a lock on nothing). A
+// signal ends the wait when it asks this run to stop.
 class HistoryLock {
  public:
-  explicit HistoryLock(const std::string& path) {
+  HistoryLock(const std::string& path, const std::function<bool()>& stopAsked) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -85,8 +99,8 @@ class HistoryLock {
       return;
     }
     while (flock(fd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      error_ = std::strerror(errno);
+      if (errno == EINTR && !(stopAsked && stopAsked())) continue;
+      error_ = errno == EINTR ? "stopped while another run wrote the statistics" : std::strerror(errno);
       break;
     }
   }
@@ -105,11 +119,11 @@ class HistoryLock {
 }  // namespace
 
 void StatisticsSummary::Add(const Json& s) {
-  ++sessions;
-  hands += s["hands"].get<long>();
-  staked += s["staked"].get<long>();
-  paid += s["paid"].get<long>();
-  bestHolds += s["best_holds"].get<long>();
+  AddUpTo(sessions, 1);
+  AddUpTo(hands, s["hands"].get<long>());
+  AddUpTo(staked, s["staked"].get<long>());
+  AddUpTo(paid, s["paid"].get<long>());
+  AddUpTo(bestHolds, s["best_holds"].get<long>());
   holdCost += s["hold_cost"].get<double>();
   for (const Json& r : s["by_rule"]) {
     const std::string name = r["rule"].get<std::string>();
@@ -118,8 +132,9 @@ void StatisticsSummary::Add(const Json& s) {
       byRule.push_back({name, r.contains("fi") ? r["fi"].get<std::string>() : name, 0, 0});
       it = byRule.end() - 1;
     }
-    it->times += r["times"].get<int>();
+    AddUpTo(it->times, r["times"].get<long>());
     it->cost += r["cost"].get<double>();
+    if (r.contains("opportunities")) it->opportunities += r["opportunities"].get<int>();
   }
   std::stable_sort(byRule.begin(), byRule.end(), [](const RuleCost& a, const RuleCost& b) { return a.cost > b.cost; });
 }
@@ -185,12 +200,13 @@ bool LoadHistory(const std::string& path, std::vector<Json>& sessions, std::stri
   return true;
 }
 
-bool AppendToHistory(const std::string& path, const Json& session, std::vector<Json>* all, std::string* error) {
+bool AppendToHistory(const std::string& path, const Json& session, std::vector<Json>* all, std::string* error,
+                     const std::function<bool()>& stopAsked) {
   if (path.empty()) {
     if (error) *error = "no place for the statistics (neither XDG_DATA_HOME nor HOME is set)";
     return false;
   }
-  const HistoryLock lock(path);
+  const HistoryLock lock(path, stopAsked);
   if (!lock.error().empty()) {
     if (error) *error = path + ".lock: " + lock.error();
     return false;
@@ -209,8 +225,16 @@ bool AppendToHistory(const std::string& path, const Json& session, std::vector<J
 }
 
 bool ClearHistory(const std::string& path, std::string* error) {
-  if (path.empty()) return true;
   std::error_code ec;
+  if (path.empty() || !fs::is_directory(fs::path(path).parent_path(), ec)) return true;
+  // A session ending meanwhile writes before the clear or after it, never
+  // the sessions it read before the clear back over it.
+  const HistoryLock lock(path, {});
+  if (!lock.error().empty()) {
+    if (error) *error = path + ".lock: " + lock.error();
+    return false;
+  }
+  RemoveStaleCopies(path, std::chrono::seconds(0));
   fs::remove(path, ec);
   if (!ec) return true;
   if (error) *error = path + ": cannot remove it (" + ec.message() + ")";
@@ -226,7 +250,8 @@ std::vector<std::string> StatisticsClosingLines(const StatisticsSummary& session
   auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
   auto percent = [&](double share) { return language.Percent(share, 1); };
   auto costliest = [&](const StatisticsSummary& s) {
-    if (s.byRule.empty()) return L(PlainText("session.no-misses", "ei hukkia"));
+    // Rules the best holds followed without a miss cost nothing.
+    if (s.byRule.empty() || s.byRule.front().cost <= 0) return L(PlainText("session.no-misses", "ei hukkia"));
     return RuleCostName(s.byRule.front(), language) + " (" + language.Money(s.byRule.front().cost, 3) + ")";
   };
   static constexpr PlainTextId kRule = PlainText("session.statistics-rule", "  kallein sääntö: {}");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,10 +48,13 @@ bool LoadHistory(const std::string& path, std::vector<nlohmann::ordered_json>& s
 // Adds a session to the file, with another run's writes held off: read,
 // checked, written whole; *all (may be null) gets every session, this one
 // last. A file that is no history is left as it is: false and *error, as for
-// a failure to write.
+// a failure to write. The wait for another run's write ends, with false,
+// once `stopAsked` says so (asked when a signal interrupts the wait).
 bool AppendToHistory(const std::string& path, const nlohmann::ordered_json& session,
-                     std::vector<nlohmann::ordered_json>* all, std::string* error);
-// Removes the file (a missing one is no failure).
+                     std::vector<nlohmann::ordered_json>* all, std::string* error,
+                     const std::function<bool()>& stopAsked = {});
+// Removes the file (a missing one is no failure) and the copies killed
+// writes left, once no other run writes it.
 bool ClearHistory(const std::string& path, std::string* error);
 
 // The lines (UTF-8) after the session's own at its end: this session beside

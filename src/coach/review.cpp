@@ -67,9 +67,15 @@ double DoubledPaySquare(int amount, int bet) {
 
 }  // namespace
 
-ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language) {
+ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language,
+                          const std::function<void(const std::string&)>& report) {
   std::string errors;
   int badLines = 0;
+  auto bad = [&](const std::string& line) {
+    if (++badLines > kMaxErrorLines) return;
+    errors += line;
+    if (report) report(line);
+  };
   bool doublesUp = false;
   std::vector<std::pair<int, HandLog>> read;  // line number, hand
   std::string line;
@@ -77,16 +83,14 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& 
     const LineRead got = ReadRecordLine(in, line);
     if (got == LineRead::kEnd) break;
     if (got == LineRead::kTooLong) {
-      errors += Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n", number,
-                       kMaxRecordLineBytes);
-      ++badLines;
+      bad(Format("error: line %d: longer than %zu bytes, so this is no record; the rest is not read\n", number,
+                 kMaxRecordLineBytes));
       break;
     }
     HandLog hand;
     std::string why;
     if (!ParseRecordLine(line, hand, &why)) {
-      errors += Format("error: line %d: %s\n", number, why.c_str());
-      ++badLines;
+      bad(Format("error: line %d: %s\n", number, why.c_str()));
       continue;
     }
     doublesUp |= !hand.doubles.empty();
@@ -97,9 +101,7 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& 
   ReviewSums sums(ranker, doublesUp, language);
   for (const auto& [number, hand] : read) {
     std::string why;
-    if (sums.Add(hand, number, &why)) continue;
-    errors += Format("error: line %d: %s\n", number, why.c_str());
-    ++badLines;
+    if (!sums.Add(hand, number, &why)) bad(Format("error: line %d: %s\n", number, why.c_str()));
   }
   ReviewResult r = sums.Finish();
   r.errors = errors + r.errors;
@@ -109,8 +111,8 @@ ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& 
 
 ReviewSums::ReviewSums(HoldRanker& ranker, std::optional<bool> doublesUp, const Language& language)
     : ranker_(ranker), language_(language), known_(doublesUp.has_value()), doublesUp_(doublesUp.value_or(false)) {
-  if (!known_ || !doublesUp_) holds_[0].emplace();
-  if (!known_ || doublesUp_) holds_[1].emplace();
+  if (!known_ || !doublesUp_) holds_[0] = Holds{};
+  if (!known_ || doublesUp_) holds_[1] = Holds{};
 }
 
 bool ReviewSums::Value(const HandLog& hand, bool doublesUp, Valued& out, std::string* why) {
@@ -136,15 +138,17 @@ void ReviewSums::Count(const HandLog& hand, int line, const Valued& v, Holds& su
   const HoldValue &best = v.best, &mine = v.mine;
   sums.bestValue += best.value;
   sums.chosenValue += mine.value;
+  // Every deal is an opportunity of the rule its best hold follows.
+  const std::string rule = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held);
+  RuleCost& rc = sums.byRule[rule];
+  if (rc.rule.empty()) rc.finnish = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held, true);
+  rc.rule = rule;
+  ++rc.opportunities;
   if (IsBest(mine.value, best.value)) {
     ++sums.bestHolds;
     return;
   }
   const double cost = best.value - mine.value;
-  const std::string rule = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held);
-  RuleCost& rc = sums.byRule[rule];
-  if (rc.rule.empty()) rc.finnish = odds::RuleOfHold(odds::DealOf(hand.dealt), best.held, true);
-  rc.rule = rule;
   ++rc.times;
   rc.cost += cost;
   sums.holdCost += cost;
@@ -303,15 +307,26 @@ ReviewResult ReviewSums::Finish() {
     out += Fill(L(PlainText("review.others-cost", "; muut maksoivat yhteensä {}:")), {language.Money(r.holdCost, 6)}) +
            '\n';
     out += holds.misses;
-    out += '\n' +
-           L(PlainText("review.by-rule", "Hukat sen strategiakortin säännön mukaan, jota paras pito noudattaa:")) +
-           "\n  " + Padded(L(PlainText("review.column.rule", "sääntö")), 45) + ' ' +
-           Padded(L(PlainText("review.column.times", "kertaa")), 6, true) + ' ' +
-           Padded(L(PlainText("review.column.cost", "hinta mk")), 10, true) + '\n';
-    for (const RuleCost& rc : r.byRule)
-      out += "  " + Padded(RuleName(rc.finnish, language), 45) + ' ' + Padded(std::to_string(rc.times), 6, true) + ' ' +
-             Padded(language.Decimal(rc.cost, 6), 10, true) + '\n';
   }
+  // Every rule the best holds followed, the dearest a deal first.
+  std::vector<const RuleCost*> perDeal;
+  for (const RuleCost& rc : r.byRule) perDeal.push_back(&rc);
+  std::stable_sort(perDeal.begin(), perDeal.end(), [](const RuleCost* a, const RuleCost* b) {
+    return a->CostPerOpportunity() > b->CostPerOpportunity();
+  });
+  out += '\n' +
+         L(PlainText("review.by-rule-deals",
+                     "Strategiakortin säännöt, kallein jakoa kohden ensin (jakoja: paras pito noudatti sääntöä):")) +
+         "\n  " + Padded(L(PlainText("review.column.rule", "sääntö")), 38) + ' ' +
+         Padded(L(PlainText("review.column.deals", "jakoja")), 6, true) + ' ' +
+         Padded(L(PlainText("review.column.times", "kertaa")), 6, true) + ' ' +
+         Padded(L(PlainText("review.column.cost", "hinta mk")), 10, true) + ' ' +
+         Padded(L(PlainText("review.column.per-deal", "mk/jako")), 10, true) + '\n';
+  for (const RuleCost* rc : perDeal)
+    out += "  " + Padded(RuleName(rc->finnish, language), 38) + ' ' +
+           Padded(std::to_string(rc->opportunities), 6, true) + ' ' + Padded(std::to_string(rc->times), 6, true) + ' ' +
+           Padded(language.Decimal(rc->cost, 6), 10, true) + ' ' +
+           Padded(language.Decimal(rc->CostPerOpportunity(), 6), 10, true) + '\n';
   out += '\n' + Fill(language.Get(PluralText("review.double-up", "Tuplaus: {} päätös, ", "Tuplaus: {} päätöstä, "),
                                   r.doubleDecisions),
                      {std::to_string(r.doubleDecisions)});
@@ -338,10 +353,24 @@ ReviewResult ReviewSums::Finish() {
   return r;
 }
 
+const RuleCost* CostliestPerOpportunity(const std::vector<RuleCost>& rules) {
+  const RuleCost* top = nullptr;
+  const bool counted = std::any_of(rules.begin(), rules.end(), [](const RuleCost& r) { return r.opportunities > 0; });
+  for (const RuleCost& r : rules) {
+    if (r.cost <= 0 || (counted && r.opportunities == 0)) continue;
+    if (!top || (counted ? r.CostPerOpportunity() > top->CostPerOpportunity() : r.cost > top->cost)) top = &r;
+  }
+  return top;
+}
+
 nlohmann::ordered_json ReviewJson(const ReviewResult& r) {
   nlohmann::ordered_json rules = nlohmann::ordered_json::array();
   for (const RuleCost& rc : r.byRule)
-    rules.push_back({{"rule", rc.rule}, {"fi", rc.finnish}, {"times", rc.times}, {"cost", rc.cost}});
+    rules.push_back({{"rule", rc.rule},
+                     {"fi", rc.finnish},
+                     {"times", rc.times},
+                     {"cost", rc.cost},
+                     {"opportunities", rc.opportunities}});
   nlohmann::ordered_json classes = nlohmann::ordered_json::object();
   for (std::size_t c = 0; c < 8; ++c)
     classes[kClassNames[c]] = {{"hands", r.classHands[c]}, {"exact", r.exactClasses[c]}};

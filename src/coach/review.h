@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <functional>
 #include <istream>
 #include <map>
 #include <optional>
@@ -26,9 +27,15 @@ namespace revovi {
 struct RuleCost {
   std::string rule;     // the family of the best hold, as a short card names it
   std::string finnish;  // the same in Finnish
-  int times = 0;
+  int times = 0;        // misses: hands held otherwise
   double cost = 0;
+  int opportunities = 0;  // hands whose best hold follows the rule (0: not counted, an older history)
+  double CostPerOpportunity() const { return opportunities > 0 ? cost / opportunities : 0.0; }
 };
+
+// The rule that cost the most per opportunity (where the opportunities are
+// counted, else the most in all); null when nothing cost anything.
+const RuleCost* CostliestPerOpportunity(const std::vector<RuleCost>& rules);
 
 // One hand, for the charts.
 struct ReviewedHand {
@@ -44,9 +51,11 @@ struct ReviewResult {
   int hands = 0;
   int badLines = 0;
   int bestHolds = 0;
-  double holdCost = 0;           // markka, the holds against the best
-  std::vector<RuleCost> byRule;  // costliest first; the costs add up to holdCost
-  int doubleDecisions = 0;       // offers of the double-up met, and calls made
+  double holdCost = 0;  // markka, the holds against the best
+  // Every rule some best hold followed, costliest first; the costs add up
+  // to holdCost.
+  std::vector<RuleCost> byRule;
+  int doubleDecisions = 0;  // offers of the double-up met, and calls made
   int doubleMisses = 0;
   double doubleCost = 0;   // markka, the choices against the best play
   bool doublesUp = false;  // a win went on to the double-up: valued with its best play
@@ -57,8 +66,15 @@ struct ReviewResult {
   std::vector<ReviewedHand> handsPlayed;
 };
 
-// The report for people in `language`; the figures are the same in every one.
-ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language = Language::Finnish());
+// The errors of at most this many lines are kept (in `errors`) and said;
+// the rest are counted in `badLines` only, so a stream of them takes no
+// more memory.
+inline constexpr int kMaxErrorLines = 100;
+
+// The report for people in `language`; the figures are the same in every
+// one. `report`, when given, gets each kept error line as it is found.
+ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language = Language::Finnish(),
+                          const std::function<void(const std::string&)>& report = {});
 
 // The review made hand by hand, as running sums: the memory stays the same
 // however many hands. With `doublesUp` known (a record read whole), the

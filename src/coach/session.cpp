@@ -24,6 +24,22 @@ void SessionTally::AddCoached(double chosen, double best, bool wasBest) {
   bestValue += best;
 }
 
+void SessionTally::AddRule(const std::string& rule, const std::string& finnish, double cost, bool wasBest) {
+  auto it = std::find_if(rules.begin(), rules.end(), [&](const RuleTally& r) { return r.rule == rule; });
+  if (it == rules.end()) it = rules.insert(rules.end(), {rule, finnish});
+  ++it->opportunities;
+  if (wasBest) return;
+  ++it->misses;
+  it->cost += cost;
+}
+
+const RuleTally* SessionTally::CostliestRule() const {
+  const RuleTally* top = nullptr;
+  for (const RuleTally& r : rules)
+    if (r.cost > 0 && (!top || r.cost / r.opportunities > top->cost / top->opportunities)) top = &r;
+  return top;
+}
+
 double SessionTally::Return() const { return staked ? static_cast<double>(paid) / static_cast<double>(staked) : 0.0; }
 
 double SessionTally::ExactReturn(HoldRanker& ranker, bool doubleUp) const {

@@ -15,6 +15,14 @@ namespace revovi {
 
 class HoldRanker;
 
+// A rule of the strategy card in this session: its deals (those whose best
+// hold follows it), the misses and their cost.
+struct RuleTally {
+  std::string rule, finnish;
+  int opportunities = 0, misses = 0;
+  double cost = 0;
+};
+
 struct SessionTally {
   int hands = 0;  // played to the draw
   long inserted = 0;
@@ -32,6 +40,12 @@ struct SessionTally {
   void Inserted(int amount) { inserted += amount; }
   void AddHand(const HandLog& hand);
   void AddCoached(double chosen, double best, bool wasBest);
+  // The rule the best hold of a coached hand followed (English, Finnish).
+  void AddRule(const std::string& rule, const std::string& finnish, double cost, bool wasBest);
+  std::vector<RuleTally> rules;
+  // The rule whose deals cost the most each time they came; null when no
+  // miss cost anything.
+  const RuleTally* CostliestRule() const;
 
   // Paid per markka staked; 0 before the first hand.
   double Return() const;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +14,63 @@
 
 namespace revovi {
 
-bool WriteWholeFile(const std::string& path, std::string_view text, std::string* error) {
-  namespace fs = std::filesystem;
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary copy is NAME.tmp-XXXXXX, mkstemp's six letters at the end: a
+// name no player gives a file of theirs.
+constexpr std::string_view kCopyMark = ".tmp-";
+bool CopyName(std::string_view name, std::string_view base) {
+  if (name.size() != base.size() + kCopyMark.size() + 6 || name.substr(0, base.size()) != base ||
+      name.substr(base.size(), kCopyMark.size()) != kCopyMark)
+    return false;
+  for (const char c : name.substr(base.size() + kCopyMark.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string WrittenPath(const std::string& path) {
+  fs::path at(path);
+  std::error_code ec;
+  // As many links as the system follows in a path.
+  for (int links = 0; links < 40 && fs::is_symlink(fs::symlink_status(at, ec)); ++links) {
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) break;
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  return at.string();
+}
+
+void RemoveStaleCopies(const std::string& path, std::chrono::seconds age) {
+  const fs::path file(WrittenPath(path));
+  const std::string base = file.filename().string();
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(file.parent_path().empty() ? "." : file.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const fs::path& copy = it->path();
+    std::error_code one;
+    if (!CopyName(copy.filename().string(), base) || !fs::is_regular_file(fs::symlink_status(copy, one))) continue;
+    const auto changed = fs::last_write_time(copy, one);
+    if (!one && now - changed >= age) fs::remove(copy, one);
+  }
+}
+
+bool WriteWholeFile(const std::string& asked, std::string_view text, std::string* error) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = path + ": " + why;
+    if (error) *error = asked + ": " + why;
     return false;
   };
+  const std::string path = WrittenPath(asked);
   const fs::path target(path);
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (ec) return fail("cannot make the folder (" + ec.message() + ")");
-  std::string temp = path + ".XXXXXX";
+  RemoveStaleCopies(path, kStaleCopy);
+  std::string temp = path + std::string(kCopyMark) + "XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return fail(std::string("cannot write (") + std::strerror(errno) + ")");
   int failed = 0;  // the errno of the first step that failed
@@ -92,7 +139,6 @@ FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxBytes, std::st
 }
 
 std::string PlayerFilePath(const char* base, const char* home, const char* fallback, const char* name) {
-  namespace fs = std::filesystem;
   if (base && fs::path(base).is_absolute()) return (fs::path(base) / "revovi" / name).string();
   if (home && *home) return (fs::path(home) / fallback / "revovi" / name).string();
   return {};

@@ -3,6 +3,7 @@
 // disk, renamed over it; and read back whole, never more than a bound.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,9 +12,21 @@
 
 namespace revovi {
 
-// Makes the folder when missing. False and *error ("PATH: why") on a
-// failure; the old file, if any, is then as it was.
+// Makes the folder when missing. A symbolic link stays one: its target is
+// written. False and *error ("PATH: why") on a failure; the old file, if
+// any, is then as it was. Copies that earlier writes left behind (killed
+// midway) and older than kStaleCopy are removed first.
 bool WriteWholeFile(const std::string& path, std::string_view text, std::string* error);
+
+// Far longer than any write of these files takes.
+inline constexpr std::chrono::seconds kStaleCopy{600};
+// Removes the temporary copies beside `path` that WriteWholeFile names
+// (PATH.tmp-XXXXXX, regular files) not changed for `age`; links are followed to
+// the file they name, as WriteWholeFile does.
+void RemoveStaleCopies(const std::string& path, std::chrono::seconds age);
+// The file a write of `path` goes to: the path, or the end of its chain of
+// symbolic links.
+std::string WrittenPath(const std::string& path);
 
 enum class FileRead { kRead, kMissing, kTooLarge, kFailed };
 // Reads the regular file at `path` into *text, at most maxBytes of it (a

@@ -798,16 +798,17 @@ def check_settings(display, revovi, top):
     close_window(game)
     check(settings_file(config) == text, "--coach was remembered: %r" % settings_file(config))
 
-    # A broken file: one warning line, the defaults, the game plays.
+    # A size it does not take: one warning line, that setting's default, the
+    # rest of the file kept, the game plays.
     with open(os.path.join(config, "revovi", "settings.ini"), "w") as f:
-        f.write("[window]\nscale = 800x600\n")
+        f.write("[window]\nscale = 800x600\n[sound]\non = no\n")
     game = start(display, revovi, os.path.join(top, "4"), config)
     check(size(game) != (800, 600), "a broken file's size was used")
     game.key("a")
     close_window(game)
     lines = own_lines(game)
-    check(len(lines) == 1 and "settings.ini: line 2" in lines[0] and "default settings" in lines[0],
-          "a broken file should give one warning line, not %r" % lines)
+    check(len(lines) == 1 and "settings.ini: line 2" in lines[0] and "keeps its default" in lines[0],
+          "a size not taken should give one warning line, not %r" % lines)
 
 
 def check_language(display, revovi, top):

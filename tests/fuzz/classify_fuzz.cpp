@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@ int ClassOf(const std::string& line) {
   std::vector<unsigned long> n;
   std::string word;
   while (in >> word) {
+    // Leading zeros are allowed: "0004" is 4.
+    word.erase(0, std::min(word.find_first_not_of('0'), word.size() - 1));
     if (word.size() > 6) return -1;
     n.push_back(std::stoul(word));
   }

@@ -1,9 +1,9 @@
 // libFuzzer target for the [pad] and [cabinet] lines of settings.ini as the
-// window reads them into a layout: whatever the bytes, every line is taken
-// or said with a reason and leaves the layout as it was; the layout sends
-// only the machine's keys (the quit combination aside), each input named
-// as it is read, a combination always held, an input pressed alone sending
-// one key only.
+// window reads them into a layout: whatever the bytes, every [pad] line is
+// taken or said with a reason and leaves the layout as it was; the layout
+// sends only the machine's keys (the quit combination and a cabinet's own
+// inputs aside), each input named as it is read, a combination always held,
+// an input pressed alone sending one key only; a cabinet has no Esc.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -35,10 +35,13 @@ void Apply(revovi::PadLayout& layout, bool ok, const revovi::PadLayout& before, 
   if (!ok && (error.empty() || !Same(layout, before))) std::abort();
 }
 
-void Check(const revovi::PadLayout& layout) {
+// `cabinet`: a cabinet's layout, where Esc is no binding and the cabinet's
+// own inputs (coins, pulses, the operator) send no key of their own.
+void Check(const revovi::PadLayout& layout, bool cabinet) {
+  using revovi::PadBinding;
   using revovi::PadInput;
   for (std::size_t i = 0; i < layout.bindings.size(); ++i) {
-    const revovi::PadBinding& b = layout.bindings[i];
+    const PadBinding& b = layout.bindings[i];
     if (b.inputs.empty()) std::abort();
     for (std::size_t k = 0; k < b.inputs.size(); ++k) {
       const PadInput in = b.inputs[k];
@@ -46,17 +49,22 @@ void Check(const revovi::PadLayout& layout) {
         if (b.inputs[m] == in) std::abort();
       if (in.kind != PadInput::Kind::Key && revovi::ParsePadInput(revovi::PadInputName(in)) != in) std::abort();
     }
-    if (b.action == "quit") {
-      if (b.key != 0 || b.holdMs != revovi::kQuitHoldMs) std::abort();
+    if (cabinet && b.key == revovi::kKeyEsc && b.does == PadBinding::Does::Key) std::abort();
+    if (b.Quits()) {
+      if (b.action != "quit" || b.holdMs != revovi::kQuitHoldMs) std::abort();
+      continue;
+    }
+    if (b.does == PadBinding::Does::Pulse || b.does == PadBinding::Does::Operator) {
+      if (!cabinet) std::abort();
       continue;
     }
     const revovi::PadAction* a = revovi::FindPadAction(b.action);
     if (!a || a->key != b.key || b.key == 0) std::abort();
     const bool held = b.inputs.size() > 1 || b.key == revovi::kKeyEsc;
     if (held != (b.holdMs > 0)) std::abort();
-    if (b.inputs.size() == 1)
+    if (b.inputs.size() == 1 && b.does == PadBinding::Does::Key)
       for (std::size_t j = 0; j < i; ++j)
-        if (layout.bindings[j].inputs == b.inputs) std::abort();
+        if (layout.bindings[j].inputs == b.inputs && layout.bindings[j].does == PadBinding::Does::Key) std::abort();
   }
 }
 
@@ -72,14 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const revovi::PadLayout before = layout;
     error.clear();
     Apply(layout, revovi::ApplyPadSetting(layout, key, value, &error, KeyName), before, error);
-    Check(layout);
+    Check(layout, false);
   }
-  for (const auto& [key, value] : s->cabinetLines) {
-    const revovi::PadLayout before = layout;
-    error.clear();
-    const bool ok = key == "quit" ? revovi::AddQuitBinding(layout, value, &error, KeyName)
-                                  : revovi::ApplyPadSetting(layout, key, value, &error, KeyName, false);
-    Apply(layout, ok, before, error);
+  for (const bool coins : {false, true}) {
+    const revovi::CabinetInputs c = revovi::ApplyCabinetLines(layout, s->cabinetLines, KeyName, coins);
+    for (const std::string& w : c.warnings)
+      if (w.find(": ") == std::string::npos) std::abort();
+    Check(c.layout, true);
+    if (c.pulses && std::none_of(c.layout.bindings.begin(), c.layout.bindings.end(),
+                                 [](const revovi::PadBinding& b) { return b.does == revovi::PadBinding::Does::Pulse; }))
+      std::abort();
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace revovi {
 
@@ -55,9 +57,22 @@ bool Gamepads::Start(const std::string& mappings, std::string* why) {
   }
   started_ = true;
   std::error_code ec;
-  if (!mappings.empty() && std::filesystem::is_regular_file(mappings, ec) &&
-      SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0 && why)
-    *why = mappings + ": " + SDL_GetError();
+  if (mappings.empty() || !std::filesystem::is_regular_file(mappings, ec)) return true;
+  // SDL takes a file's mappings in a time that grows with the square of
+  // their number: only the whole lines of its first kMaxMappingBytes.
+  std::ifstream in(mappings, std::ios::binary);
+  std::string text(kMaxMappingBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxMappingBytes) {
+    text.resize(text.rfind('\n', kMaxMappingBytes - 1) + 1);  // npos + 1: nothing
+    if (why)
+      *why = mappings + ": larger than " + std::to_string(kMaxMappingBytes >> 10) + " KiB; only its first " +
+             std::to_string(std::count(text.begin(), text.end(), '\n')) + " lines are read";
+  }
+  if (text.empty()) return true;
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  if ((!rw || SDL_GameControllerAddMappingsFromRW(rw, 1) < 0) && why) *why = mappings + ": " + SDL_GetError();
   // Pads already plugged in come as device events too.
   return true;
 }

@@ -36,9 +36,12 @@ class Gamepads {
   Gamepads& operator=(const Gamepads&) = delete;
 
   // Starts SDL's game controller subsystem and reads `mappings` (a
-  // gamecontrollerdb.txt) when it exists. False and *why when there are no
-  // pads to be had; the game plays on with the keyboard.
+  // gamecontrollerdb.txt) when it exists, at most its first
+  // kMaxMappingBytes (*why says so). False and *why when there are no pads
+  // to be had; the game plays on with the keyboard.
   bool Start(const std::string& mappings, std::string* why);
+  // Some times the mappings any pad has; SDL reads this many in a moment.
+  static constexpr std::size_t kMaxMappingBytes = std::size_t{1} << 20;
 
   // A device, button, trigger or timer event: what it sends. Other events
   // give nothing.

@@ -210,6 +210,8 @@ CabinetInputs ApplyCabinetLines(PadLayout layout, const std::vector<std::pair<st
   const auto add = [&](const std::string& key, const std::string& value, PadBinding::Does does, int holdMs) {
     std::vector<PadBinding> added;
     if (!ParseBindings(key, 0, holdMs, value, added, &why, keyName)) return false;
+    // "coin pulse =" with no input would leave an acceptor that never pulses.
+    if (added.empty()) return why = "no input given", false;
     for (PadBinding& b : added) b.does = does;
     bs.insert(bs.end(), added.begin(), added.end());
     return true;
@@ -254,6 +256,9 @@ CabinetInputs ApplyCabinetLines(PadLayout layout, const std::vector<std::pair<st
     }
     if (!ok) c.warnings.push_back(key + ": " + why);
   }
+  // A later line may have given the pulse input to something else.
+  pulseInput = pulseInput &&
+               std::any_of(bs.begin(), bs.end(), [](const PadBinding& b) { return b.does == PadBinding::Does::Pulse; });
   if (pulseInput && pulseCoins) {
     c.pulses = pulses;
   } else if (pulseInput || pulseCoins) {
