@@ -8,6 +8,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/coin_pulses.h"
@@ -349,6 +351,34 @@ TEST(SharpScaler, FitsFourByThreeCentred) {
     EXPECT_EQ(r.x, c.r.x) << c.w << "x" << c.h;
     EXPECT_EQ(r.y, c.r.y) << c.w << "x" << c.h;
   }
+}
+
+// The screen and the coach's panel side by side: as wide a window as the
+// screen twice keeps both at one scale; a narrower one keeps the screen
+// larger and the panel as tall with its 320 columns, cells up to 1:2.
+TEST(SharpScaler, FitsTheScreenWithThePanelBeside) {
+  struct Case {
+    int w, h;
+    Rect screen, panel;
+  };
+  for (const Case c :
+       {Case{640, 240, {0, 0, 320, 240}, {320, 0, 320, 240}}, Case{1280, 480, {0, 0, 640, 480}, {640, 0, 640, 480}},
+        Case{960, 480, {0, 0, 640, 480}, {640, 0, 320, 480}}, Case{1280, 720, {0, 40, 853, 640}, {853, 40, 427, 640}},
+        Case{800, 600, {0, 120, 480, 360}, {480, 120, 320, 360}},
+        Case{2560, 480, {640, 0, 640, 480}, {1280, 0, 640, 480}}}) {
+    const PanelFit f = FitWithPanel(c.w, c.h, 320);
+    for (const auto& [got, want] : {std::pair{f.screen, c.screen}, std::pair{f.panel, c.panel}}) {
+      EXPECT_EQ(got.x, want.x) << c.w << "x" << c.h;
+      EXPECT_EQ(got.y, want.y) << c.w << "x" << c.h;
+      EXPECT_EQ(got.w, want.w) << c.w << "x" << c.h;
+      EXPECT_EQ(got.h, want.h) << c.w << "x" << c.h;
+    }
+  }
+  // The window's first scale: the screen at 2 on a 960x720 desktop, the
+  // panel beside it; 1 where even that does not fit.
+  for (const auto& [w, h, scale] : {std::tuple{960, 720, 2}, std::tuple{1280, 1024, 2}, std::tuple{1920, 1080, 4},
+                                    std::tuple{800, 600, 1}, std::tuple{3840, 2160, 8}})
+    EXPECT_EQ(WholeScaleWithPanel(w, h, 320), scale) << w << "x" << h;
 }
 
 // The coach's panel: a long line goes on in the next instead of running off

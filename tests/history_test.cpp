@@ -442,28 +442,22 @@ TEST_F(Kept, AClearWaitsForASessionBeingWritten) {
 }
 
 // A write killed with kill -9 leaves its temporary copy; the next write of
-// the history or of the settings removes those of its file that no write
-// still in progress could own, and nothing else.
+// the history, under the lock that every write holds, removes them all, and
+// nothing else.
 TEST_F(Kept, CopiesThatKilledWritesLeftAreRemoved) {
   const fs::path folder = History().parent_path();
   fs::create_directories(folder);
   struct Copy {
     std::string name;
-    bool stale;    // changed long ago
     bool removed;  // by the next write
   };
   const Copy copies[] = {
-      {"history.jsonl.tmp-Ab12Cd", true, true}, {"history.jsonl.tmp-Xy34Zw", false, false},
-      {"settings.ini.tmp-Qq99Rr", true, true},  {"history.jsonl.tmp-Ab12C", true, false},
-      {"history.jsonl.backup", true, false},    {"other.jsonl.tmp-Ab12Cd", true, false},
+      {"history.jsonl.tmp-Ab12Cd", true}, {"history.jsonl.tmp-Xy34Zw", true}, {"history.jsonl.tmp-Ab12C", false},
+      {"history.jsonl.backup", false},    {"other.jsonl.tmp-Ab12Cd", false},  {"settings.ini.tmp-Qq99Rr", false},
   };
-  for (const Copy& c : copies) {
-    std::ofstream(folder / c.name) << "x\n";
-    if (c.stale) fs::last_write_time(folder / c.name, fs::file_time_type::clock::now() - std::chrono::hours(1));
-  }
+  for (const Copy& c : copies) std::ofstream(folder / c.name) << "x\n";
   std::string error;
   ASSERT_TRUE(AppendToHistory(History().string(), Json::parse(SessionLine(1, 1, 0, 1, "")), nullptr, &error)) << error;
-  ASSERT_TRUE(WriteWholeFile((folder / "settings.ini").string(), "[sound]\non = no\n", &error)) << error;
   for (const Copy& c : copies) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
 }
 

@@ -39,7 +39,7 @@
   var SUITS = [t('page.say.hearts', 'hertta'), t('page.say.diamonds', 'ruutu'),
                t('page.say.spades', 'pata'), t('page.say.clubs', 'risti')];
   var RANKS = [t('page.say.ace', 'ässä'), '2', '3', '4', '5', '6', '7', '8', '9', '10',
-               t('page.say.jack', 'jätkä'), t('page.say.queen', 'rouva'), t('page.say.king', 'kunkku')];
+               t('page.say.jack', 'jätkä'), t('page.say.queen', 'akka'), t('page.say.king', 'kunkku')];
   // Pictures and phases by the screen they are.
   var SCREENS = {
     'pok3.dat': 'title', 'menu.dat': 'menu', 'raha.dat': 'coins', 'ohje.dat': 'help', 'ohje2.dat': 'help',

@@ -211,6 +211,8 @@ bool AppendToHistory(const std::string& path, const Json& session, std::vector<J
     if (error) *error = path + ".lock: " + lock.error();
     return false;
   }
+  // Under the lock no other run is writing: every copy is a killed write's.
+  RemoveStaleCopies(path, std::chrono::seconds(0));
   std::vector<Json> sessions;
   if (!LoadHistory(path, sessions, error)) return false;
   std::string text;

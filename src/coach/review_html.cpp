@@ -47,7 +47,8 @@ std::string LineChart(const std::string& id, const std::string& title, const std
   const auto X = [&](std::size_t i) { return kLeft + w * (n > 1 ? static_cast<double>(i) / (n - 1) : 0.5); };
   const auto Y = [&](double v) { return kTop + h * (hi - v) / (hi - lo); };
   std::string svg = "<h2>" + Escape(title) + "</h2>\n<svg id=\"" + id + "\" class=\"chart\" width=\"" +
-                    std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) +
+                    std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) + "\" viewBox=\"0 0 " +
+                    std::to_string(kWidth) + " " + std::to_string(kHeight) +
                     "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"" + Escape(title) + "\">\n";
   svg += "<rect x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(kTop) + "\" width=\"" + Number(w, 0) +
          "\" height=\"" + Number(h, 0) + "\" fill=\"#fafafa\" stroke=\"#999\"/>\n";
@@ -90,7 +91,8 @@ std::string BarChart(const std::string& id, const std::string& title, const std:
   const int left = 260;
   const double w = kWidth - left - 80;
   std::string svg = "<h2>" + Escape(title) + "</h2>\n<svg id=\"" + id + "\" class=\"chart\" width=\"" +
-                    std::to_string(kWidth) + "\" height=\"" + std::to_string(height) +
+                    std::to_string(kWidth) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+                    std::to_string(kWidth) + " " + std::to_string(height) +
                     "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"" + Escape(title) + "\">\n";
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const int y0 = kTop + row * static_cast<int>(i);
@@ -137,7 +139,8 @@ std::string ReviewHtml(const ReviewResult& r) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>REVOVI session review</title>\n"
       "<style>body{font:11pt sans-serif;margin:16px;max-width:680px}h1{font-size:15pt}h2{font-size:12pt;"
-      "margin:18px 0 4px}.legend{font-size:9pt;margin:2px 0}pre{font-size:9pt;white-space:pre-wrap}</style>"
+      "margin:18px 0 4px}.legend{font-size:9pt;margin:2px 0}pre{font-size:9pt;white-space:pre-wrap}"
+      ".chart{max-width:100%;height:auto}</style>"
       "</head><body>\n<h1>Session review</h1>\n";
   html += "<p>" + std::to_string(r.hands) + " hands, " + std::to_string(r.staked) + " mk bet, " +
           std::to_string(r.paid) + " mk paid: return " + Percent(r.staked ? double(r.paid) / double(r.staked) : 0) +

@@ -559,8 +559,10 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
     d.count = cards;
     Sum chance, best;
     std::array<Sum, 32> sums;
-    TieSets sets;
-    const int tied = ties ? ties(job, sc.cards.data(), cards, sets) : 0;
+    ClassAsk ask;
+    if (ties) ties(job, sc.cards.data(), cards, ask);
+    const std::array<uint32_t, 16>& sets = ask.ties;
+    const int tied = ask.tied;
     std::array<Sum, 16> setSums;
     const std::array<double, 120> layoutChance = LayoutChances(j, deal_, deckAces_, deckOthers_);
     for (int l = 0; l < 120; ++l) {
@@ -570,7 +572,7 @@ std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ti
       double top = 0;
       for (unsigned k = 1; k < 32; ++k) {
         const double v = value[k][at[k]];
-        sums[k].Add(lc * v);
+        if (ask.wanted >> k & 1) sums[k].Add(lc * v);
         top = std::max(top, v);
       }
       best.Add(lc * top);

@@ -108,14 +108,18 @@ class Odds {
                               const std::function<void(double)>& progress = {}) const;
 
   // Every deal class of a way of playing; the pays, added up, make the
-  // return of Returns. `ties` (optional) names, for the class at `index` of
-  // the result and its cards, sets of
-  // holds (as in DealClass::held; bit k of a set for hold k) among which the
+  // return of Returns. `ties` (optional) says, for the class at `index` of
+  // the result and its cards, which holds' held[] it reads (bit k for hold
+  // k; the others are left 0), and names sets of holds among which the
   // player takes the one at the earliest positions (the smallest position
-  // mask), and returns how many: held[] of each set's first member then adds
-  // up that choice, order by order.
-  using TieSets = std::array<uint32_t, 16>;
-  using Ties = std::function<int(std::size_t index, const uint8_t* cards, int count, TieSets& sets)>;
+  // mask): held[] of each set's first member then adds up that choice,
+  // order by order.
+  struct ClassAsk {
+    uint32_t wanted = ~0u;
+    std::array<uint32_t, 16> ties{};
+    int tied = 0;
+  };
+  using Ties = std::function<void(std::size_t index, const uint8_t* cards, int count, ClassAsk& ask)>;
   std::vector<DealClass> DealClasses(const Play& play, int threads, const Ties& ties = {}) const;
   // How many DealClasses gives.
   std::size_t DealClassCount(const Play& play) const;

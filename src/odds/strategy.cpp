@@ -627,18 +627,20 @@ StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, 
   // the gathering.
   std::vector<ClassChoices> choices(odds.DealClassCount(play));
   const std::vector<DealClass> classes =
-      odds.DealClasses(play, threads, [&](std::size_t index, const uint8_t* cards, int count, Odds::TieSets& sets) {
+      odds.DealClasses(play, threads, [&](std::size_t index, const uint8_t* cards, int count, Odds::ClassAsk& ask) {
         Choices c;
         ChoicesOf(cards, count, c);
         ClassChoices& kept = choices.at(index);
         kept.size = static_cast<uint8_t>(c.size);
-        int n = 0;
+        ask.wanted = 0;
         for (std::size_t i = 0; i < static_cast<std::size_t>(c.size); ++i) {
           kept.pattern[i] = c.pattern[i];
           kept.first[i] = Choices::First(c.holds[i]);
-          if (std::popcount(c.holds[i]) > 1) sets[static_cast<std::size_t>(n++)] = c.holds[i];
+          if (std::popcount(c.holds[i]) > 1)
+            ask.ties[static_cast<std::size_t>(ask.tied++)] = c.holds[i];
+          else
+            ask.wanted |= c.holds[i];
         }
-        return n;
       });
   const Problem full = Gather(classes, choices);
   Order o = Greedy(full, AllIds(full));

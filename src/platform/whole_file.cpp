@@ -69,7 +69,6 @@ bool WriteWholeFile(const std::string& asked, std::string_view text, std::string
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (ec) return fail("cannot make the folder (" + ec.message() + ")");
-  RemoveStaleCopies(path, kStaleCopy);
   std::string temp = path + std::string(kCopyMark) + "XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return fail(std::string("cannot write (") + std::strerror(errno) + ")");

@@ -14,8 +14,8 @@ namespace revovi {
 
 // Makes the folder when missing. A symbolic link stays one: its target is
 // written. False and *error ("PATH: why") on a failure; the old file, if
-// any, is then as it was. Copies that earlier writes left behind (killed
-// midway) and older than kStaleCopy are removed first.
+// any, is then as it was. A write killed midway leaves its temporary copy:
+// RemoveStaleCopies takes them, at a start or under a lock.
 bool WriteWholeFile(const std::string& path, std::string_view text, std::string* error);
 
 // Far longer than any write of these files takes.

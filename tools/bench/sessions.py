@@ -43,10 +43,10 @@ class Runner:
         self.repeat = repeat
         self.runs = 0
 
-    def run(self, cmd, cpus=None):
+    def run(self, cmd, cpus=None, repeat=None):
         """(CPU seconds, peak KiB, wall seconds) of the command, each the lowest of the repeats."""
         best = None
-        for _ in range(self.repeat):
+        for _ in range(repeat or self.repeat):
             self.runs += 1
             home = os.path.join(self.work, f"home{self.runs}")
             os.makedirs(home)
@@ -85,16 +85,18 @@ def main():
     try:
         runner = Runner(work, args.repeat)
         files = {}
-        for name, hands in (("short", 1), ("long", args.hands), ("reviewed", args.reviewed)):
+        # A hand now and then goes by without a line (a key the machine does
+        # not take there): the reviewed record is cut to its length.
+        for name, hands in (("short", 1), ("long", args.hands), ("reviewed", args.reviewed * 21 // 20)):
             files[name] = os.path.join(work, name + ".keys")
             with open(files[name], "w") as f:
                 f.write(session_keys(hands))
         record = os.path.join(work, "record.jsonl")
 
-        def game(keys, extra):
+        def game(keys, extra, repeat=None):
             if os.path.exists(record):
                 os.remove(record)
-            return runner.run([revovi, "--headless", "--data", data, "--keys-file", files[keys]] + extra)
+            return runner.run([revovi, "--headless", "--data", data, "--keys-file", files[keys]] + extra, repeat=repeat)
 
         print(f"{'session':<30} {'CPU s':>8} {'x plain':>8} {'peak MiB':>9} {'x plain':>8}")
         for keys, label in (("short", "one hand"), ("long", f"{args.hands} hands")):
@@ -104,9 +106,12 @@ def main():
                 print(f"{label + ', ' + what:<30} {cpu:8.3f} {cpu / plain[0]:8.2f} {rss / 1024:9.1f} "
                       f"{rss / plain[1]:8.2f}")
 
-        game("reviewed", ["--record", record])
+        game("reviewed", ["--record", record], repeat=1)
         with open(record) as f:
-            hands = sum(1 for _ in f)
+            lines = f.readlines()[: args.reviewed]
+        with open(record, "w") as f:
+            f.writelines(lines)
+        hands = len(lines)
         review = runner.run([analyze, "review", "--json", record])
         best = runner.run([analyze, "best", "--json", "--bet", "3", "Ah", "Kh", "Qh", "Jh", "9c"])
         print(f"\nreview of {hands} hands: {review[0]:.3f} CPU s, {review[0] / best[0]:.2f} x one best "

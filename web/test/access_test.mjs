@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
-import { check, compare, finish, keyActs, keyNames, launchBrowser, settle, startServer, status,
+import { check, compare, doubleUpSeed, finish, keyNames, launchBrowser, settle, startServer, status,
          watchErrors } from './harness.mjs';
 
 const native = path.resolve(process.env.REVOVI_NATIVE || 'build/revovi');
@@ -24,13 +24,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'revovi-access-'));
 // 1 3 5 (holds), j (draw), t and the winning call, v (collect), - - (the
 // boss screen and back), Backspace (the menu), q (the end).
 const handKeys = '\\nacppj135j';
-let seed = 0;
-let call = '';
-for (let s = 1; s <= 600 && !seed; s++) {
-  if (!keyActs(handKeys, 'v', s)) continue;
-  call = ['s', 'p'].find((c) => keyActs(handKeys + 't' + c, 'v', s)) || '';
-  if (call) seed = s;
-}
+let { seed, call } = doubleUpSeed(handKeys);
 check('access: a seed with a winning hand and a double-up won is found', seed > 0);
 if (!seed) seed = 1;
 const sessionKeys = `${handKeys}t${call}v--\\bq`;
@@ -106,6 +100,17 @@ async function axeSession(name, size, lang, coach) {
     await page.click('#stats-button');
     await page.waitForSelector('#stats table', { timeout: 30000 }).catch(() => {});
     await look('statistics');
+    // The review's charts within the window's width.
+    await page.frameLocator('#stats iframe').locator('svg.chart').first().waitFor({ timeout: 30000 })
+      .catch(() => {});
+    const cut = await page.evaluate(() => {
+      const frame = document.querySelector('#stats iframe');
+      const charts = [...frame.contentDocument.querySelectorAll('svg.chart')];
+      return { n: charts.length, cut: charts.filter((c) => c.getBoundingClientRect().right > frame.clientWidth + 0.5)
+        .map((c) => c.id), page: document.getElementById('stats').scrollWidth, width: innerWidth };
+    });
+    check(`statistics, ${name}: the review's charts and the view within the window's width`,
+          cut.n > 0 && cut.cut.length === 0 && cut.page <= cut.width, JSON.stringify(cut));
     await page.click('#stats .close');
   }
   await page.keyboard.press('Backspace');
@@ -192,7 +197,7 @@ async function keyboardSession() {
 
 // ---- a whole session by ear ----
 const SUITS = { h: 'hertta', d: 'ruutu', s: 'pata', c: 'risti' };
-const RANKS = { A: 'ässä', J: 'jätkä', Q: 'rouva', K: 'kunkku' };
+const RANKS = { A: 'ässä', J: 'jätkä', Q: 'akka', K: 'kunkku' };
 const cardSaid = (n, card) => (card === '*' ? `kortti ${n}: jokeri`
   : `kortti ${n}: ${SUITS[card.slice(-1)]} ${RANKS[card.slice(0, -1)] || card.slice(0, -1)}`);
 

@@ -58,6 +58,18 @@ export function headlessShot(keys, seed, extra = []) {
 export const keyActs = (keys, more, seed) =>
   !fs.readFileSync(headlessShot(keys, seed)).equals(fs.readFileSync(headlessShot(keys + more, seed)));
 
+// A seed whose hand, after `handKeys` (ending in the draw), wins and whose
+// double-up is won: the seed and the winning call ('s' or 'p'); 0 when
+// none is found.
+export function doubleUpSeed(handKeys) {
+  for (let s = 1; s <= 600; s++) {
+    if (!keyActs(handKeys, 'v', s)) continue;
+    const call = ['s', 'p'].find((c) => keyActs(handKeys + 't' + c, 'v', s));
+    if (call) return { seed: s, call };
+  }
+  return { seed: 0, call: '' };
+}
+
 export function keyNames(keys) {
   const names = [];
   for (let i = 0; i < keys.length; i++) {

@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { check, compare, finish, keyActs, launchBrowser, settle, startServer, status,
+import { check, compare, doubleUpSeed, finish, launchBrowser, settle, startServer, status,
          watchErrors, webDir } from './harness.mjs';
 
 const PHONE = { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
@@ -22,13 +22,7 @@ const shotsTo = process.env.REVOVI_PAGE_SHOTS ? path.resolve(process.env.REVOVI_
 // Keys: Enter (the title's tap), a (Pelaa), c (10 mk), p p (bet 3), j (deal),
 // 1 3 5 (holds), j (draw).
 const handKeys = '\\nacppj135j';
-let seed = 0;
-let call = '';
-for (let s = 1; s <= 600 && !seed; s++) {
-  if (!keyActs(handKeys, 'v', s)) continue;
-  call = ['s', 'p'].find((c) => keyActs(handKeys + 't' + c, 'v', s)) || '';
-  if (call) seed = s;
-}
+let { seed, call } = doubleUpSeed(handKeys);
 check('a seed with a winning hand and a double-up won is found', seed > 0);
 if (!seed) seed = 1;
 

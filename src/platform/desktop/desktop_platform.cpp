@@ -108,11 +108,13 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   int scale = options.scale;
-  // The coach's panel stands beside the screen: the window grows by its width.
+  // The coach's panel stands beside the screen: the window grows by its
+  // width, which may be less than the screen's where the desktop is narrow.
   const int logicalW = options.panel ? 320 + kPanelWidth : 320;
   const int fits = std::clamp(std::min(usable.w / logicalW, usable.h / 240), 1, 16);
   if (scale <= 0) {
-    scale = std::clamp(std::min(usable.w * 9 / 10 / logicalW, usable.h * 9 / 10 / 240), 1, 16);
+    scale = options.panel ? WholeScaleWithPanel(usable.w, usable.h, kPanelWidth)
+                          : std::clamp(std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240), 1, 16);
   } else if (scale > fits) {
     std::cerr << "revovi: --scale " << scale << " does not fit the desktop (" << usable.w << "x" << usable.h
               << "); starting at --scale " << fits << '\n';

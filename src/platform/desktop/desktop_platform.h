@@ -83,6 +83,7 @@ class DesktopPlatform : public Platform {
   // The window's width with the coach's panel beside a screen of w x h, at
   // the screen's scale, within the desktop's width.
   static int WidthWithPanel(int w, int h, int usableW);
+
   void DrawPanel(SDL_Surface* surface, const Rect& to, bool graphics);
   // F9: the coach's panel shown or hidden, the window grown or shrunk for it.
   void ToggleCoach();

@@ -123,13 +123,13 @@ void DesktopPlatform::Draw() {
     }
   }
 
-  // With the panel, screen and panel share one rectangle of 8:3, the panel
-  // on the right at the same scale.
-  const Rect all = panelOn_   ? FitAspect(areaW, areaH, 320 + kPanelWidth, 240)
+  // With the panel, the panel on the right of the screen, as tall.
+  const PanelFit layout = FitWithPanel(areaW, areaH, kPanelWidth);
+  const Rect all = panelOn_   ? layout.all
                    : cabinet_ ? FitWholeScale(areaW, areaH, 320, 240)
                               : FitFourByThree(areaW, areaH);
-  const Rect r = panelOn_ ? Rect{all.x, all.y, all.w * 320 / (320 + kPanelWidth), all.h} : all;
-  const Rect p{r.x + r.w, all.y, all.w - r.w, all.h};
+  const Rect r = panelOn_ ? layout.screen : all;
+  const Rect p = layout.panel;
   scaler_.Configure(sourceW_, sourceH_, r.w, r.h);
   // A blink redraws only the rows of the cursor's cell.
   int rowBegin = 0, rowEnd = r.h;

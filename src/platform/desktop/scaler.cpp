@@ -20,6 +20,22 @@ Rect FitAspect(int windowW, int windowH, int aspectW, int aspectH) {
   return r;
 }
 
+PanelFit FitWithPanel(int windowW, int windowH, int panelW) {
+  const int h = std::max(1, std::min({windowH, windowW / 2, (windowW - panelW) * 3 / 4}));
+  const int w = std::max(1, h * 4 / 3);
+  const int p = std::max(0, std::min(windowW - w, w));
+  const int x = (windowW - w - p) / 2, y = (windowH - h) / 2;
+  return {{x, y, w + p, h}, {x, y, w, h}, {x + w, y, p, h}};
+}
+
+int WholeScaleWithPanel(int usableW, int usableH, int panelW) {
+  int scale = 16;
+  while (scale > 1 &&
+         (FitWithPanel(usableW, 240 * scale, panelW).screen.h < 240 * scale || 240 * scale > usableH * 9 / 10))
+    --scale;
+  return scale;
+}
+
 Rect FitWholeScale(int windowW, int windowH, int w, int h) {
   const int k = std::max(1, std::min(windowW / w, windowH / h));
   return Rect{(windowW - w * k) / 2, (windowH - h * k) / 2, w * k, h * k};

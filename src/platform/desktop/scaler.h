@@ -18,6 +18,18 @@ struct Rect {
 // The largest rectangle of shape aspectW:aspectH centred in a window of w x h.
 Rect FitAspect(int windowW, int windowH, int aspectW, int aspectH);
 inline Rect FitFourByThree(int windowW, int windowH) { return FitAspect(windowW, windowH, 4, 3); }
+
+// The 4:3 screen with a panel of panelW x panelW * 3 / 4 pixels on its
+// right, as tall: the screen as large as it can be while the panel keeps a
+// pixel for each of its own at least, its cells at most twice as tall as
+// wide; the panel at most as wide as the screen. Both centred together.
+struct PanelFit {
+  Rect all, screen, panel;
+};
+PanelFit FitWithPanel(int windowW, int windowH, int panelW);
+// The largest whole scale of the 320x240 screen whose FitWithPanel fits a
+// desktop's usable area, the window at most 9/10 of its height.
+int WholeScaleWithPanel(int usableW, int usableH, int panelW);
 // The largest whole multiple of w x h in the window (at least 1), centred:
 // a cabinet's screen, no pixel wider than another.
 Rect FitWholeScale(int windowW, int windowH, int w, int h);
