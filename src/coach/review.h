@@ -76,6 +76,15 @@ inline constexpr int kMaxErrorLines = 100;
 ReviewResult ReviewRecord(std::istream& in, HoldRanker& ranker, const Language& language = Language::Finnish(),
                           const std::function<void(const std::string&)>& report = {});
 
+// What of a review depends on how the holds are valued (by the double-up
+// played); a table by rule for the misses.
+struct ReviewHoldSums {
+  int bestHolds = 0;
+  double holdCost = 0, bestValue = 0, chosenValue = 0;
+  std::map<std::string, RuleCost> byRule;  // by the rule's English name
+  std::string misses;
+};
+
 // The review made hand by hand, as running sums: the memory stays the same
 // however many hands. With `doublesUp` known (a record read whole), the
 // holds are valued that way, and the misses' lines and the charts' hands are
@@ -91,13 +100,7 @@ class ReviewSums {
   ReviewResult Finish();
 
  private:
-  // What depends on how the holds are valued; by the double-up played.
-  struct Holds {
-    int bestHolds = 0;
-    double holdCost = 0, bestValue = 0, chosenValue = 0;
-    std::map<std::string, RuleCost> byRule;  // by the rule's English name
-    std::string misses;
-  };
+  using Holds = ReviewHoldSums;
   struct Valued {
     HoldValue best, mine;
   };
