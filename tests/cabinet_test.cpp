@@ -191,7 +191,7 @@ TEST(CabinetMeters, ABrokenFileIsRefusedAndSetAsideNeverWrittenOver) {
         edited([](Json& j) { j["meters"].erase("hands"); }), edited([](Json& j) { j["meters"]["coins_held"][0] = 7; }),
         edited([](Json& j) { j["meters"]["paid"]["flush"] = "many"; }),
         edited([](Json& j) { j["log"][0].erase("cleared"); }), edited([](Json& j) { j["revovi_meters"] = 2; }),
-        std::string(100000, '[') + std::string(100000, ']')}) {
+        edited([](Json& j) { j["revovi_meters"] = "one"; }), std::string(100000, '[') + std::string(100000, ']')}) {
     EXPECT_FALSE(ParseMetersFile(bad, &back, &error)) << bad.substr(0, 80);
   }
   // At a power-up: said, kept aside, and the meters start again.

@@ -148,6 +148,10 @@ TEST_F(CatalogueTest, EveryImageUsesOnlyTheColoursOfItsRoles) {
       {"English jack word", DefineEnglishJackLabel, Union({{247}, Range(107, 118)}), {247}},
       {"English queen word", DefineEnglishQueenLabel, Union({{247}, Range(107, 118)}), {247}},
       {"English king word", DefineEnglishKingLabel, Union({{247}, Range(107, 118)}), {247}},
+      {"Swedish hold marker", DefineSwedishHoldMarker, {109, 110, 113}, {109, 110, 113}},
+      {"Swedish jack word", DefineSwedishJackLabel, Union({{247}, Range(107, 118)}), {247}},
+      {"Swedish queen word", DefineSwedishQueenLabel, Union({{247}, Range(107, 118)}), {247}},
+      {"Swedish king word", DefineSwedishKingLabel, Union({{247}, Range(107, 118)}), {247}},
       {"English joker",
        DefineEnglishJokerPicture,
        Union({{247, 40, 19, 20, 38, 42, 51, 70, 221, 230}, Range(106, 123)}),
@@ -250,7 +254,7 @@ TEST_F(CatalogueTest, HoldMarkerWordKeepsAMarginOfGround) {
   }
 }
 
-TEST_F(CatalogueTest, EnglishHasItsOwnWordsAndEveryOtherLanguageTheMachines) {
+TEST_F(CatalogueTest, EnglishAndSwedishHaveTheirOwnWordsAndEveryOtherLanguageTheMachines) {
   const auto ofs = [](const WordSprites& w) {
     return std::vector<SpriteDefinition>{w.holdMarker, w.jackWord, w.queenWord, w.kingWord, w.jokerPicture};
   };
@@ -262,22 +266,33 @@ TEST_F(CatalogueTest, EnglishHasItsOwnWordsAndEveryOtherLanguageTheMachines) {
   EXPECT_EQ(ofs(WordSpritesOf(Language::Of("fi"))), machines);
   EXPECT_EQ(ofs(WordSpritesOf(Language::Of("xx"))), machines);
   EXPECT_EQ(ofs(WordSpritesOf(Language::Of("en"))), english);
-  // Each English image is its Finnish one's size with another word, and
-  // lies in the English block.
-  const auto* block = reinterpret_cast<const uint8_t*>(&kEnglishImages);
-  for (std::size_t i = 0; i < machines.size(); ++i) {
-    SCOPED_TRACE(i);
-    machines[i](e, 7);
-    english[i](e, 8);
-    const Sprite &fi = e.SpriteRecord(7), &en = e.SpriteRecord(8);
-    EXPECT_EQ(en.Width, fi.Width);
-    EXPECT_EQ(en.Height, fi.Height);
-    EXPECT_EQ(en.X, fi.X);
-    EXPECT_EQ(en.Y, fi.Y);
-    EXPECT_GE(en.Pixels, block);
-    EXPECT_LE(en.Pixels + en.Width * en.Height, block + sizeof kEnglishImages);
-    EXPECT_NE(Image(machines[i]), Image(english[i]));
-  }
+  // Swedish has its own words; its joker is English's, the word the same.
+  const std::vector<SpriteDefinition> swedish{DefineSwedishHoldMarker, DefineSwedishJackLabel, DefineSwedishQueenLabel,
+                                              DefineSwedishKingLabel, DefineEnglishJokerPicture};
+  EXPECT_EQ(ofs(WordSpritesOf(Language::Of("sv"))), swedish);
+  // Each image is its Finnish one's size with another word, and lies in its
+  // language's block.
+  const struct {
+    const std::vector<SpriteDefinition>& definitions;
+    const uint8_t* block;
+    std::size_t size;
+    std::size_t own;  // how many of the images are the language's own
+  } kLanguages[] = {{english, reinterpret_cast<const uint8_t*>(&kEnglishImages), sizeof kEnglishImages, 5},
+                    {swedish, reinterpret_cast<const uint8_t*>(&kSwedishImages), sizeof kSwedishImages, 4}};
+  for (const auto& l : kLanguages)
+    for (std::size_t i = 0; i < l.own; ++i) {
+      SCOPED_TRACE(i);
+      machines[i](e, 7);
+      l.definitions[i](e, 8);
+      const Sprite &fi = e.SpriteRecord(7), &other = e.SpriteRecord(8);
+      EXPECT_EQ(other.Width, fi.Width);
+      EXPECT_EQ(other.Height, fi.Height);
+      EXPECT_EQ(other.X, fi.X);
+      EXPECT_EQ(other.Y, fi.Y);
+      EXPECT_GE(other.Pixels, l.block);
+      EXPECT_LE(other.Pixels + other.Width * other.Height, l.block + l.size);
+      EXPECT_NE(Image(machines[i]), Image(l.definitions[i]));
+    }
 }
 
 TEST_F(CatalogueTest, LogoBaseIsOneCurveUnderBothPillars) {

@@ -59,15 +59,17 @@ std::pair<int, int> FindImage(const TableFixture& f, const Sprite& image) {
   return {-1, -1};
 }
 
-TEST(FacesGolden, InEnglishACourtCardOrTheJokerDiffersOnlyInItsWord) {
-  // The same face but for the word, the English one where the Finnish one is.
+TEST(FacesGolden, InEnglishOrSwedishACourtCardOrTheJokerDiffersOnlyInItsWord) {
+  // The same face but for the word, the language's where the Finnish one is.
   const struct {
+    const char* code;
     uint8_t rank;  // the joker's 100 too
     SpriteDefinition finnish, english;
-  } kCourts[] = {{11, DefineJackLabel, DefineEnglishJackLabel},
-                 {12, DefineQueenLabel, DefineEnglishQueenLabel},
-                 {13, DefineKingLabel, DefineEnglishKingLabel},
-                 {100, DefineJokerPicture, DefineEnglishJokerPicture}};
+  } kCourts[] = {
+      {"en", 11, DefineJackLabel, DefineEnglishJackLabel}, {"en", 12, DefineQueenLabel, DefineEnglishQueenLabel},
+      {"en", 13, DefineKingLabel, DefineEnglishKingLabel}, {"en", 100, DefineJokerPicture, DefineEnglishJokerPicture},
+      {"sv", 11, DefineJackLabel, DefineSwedishJackLabel}, {"sv", 12, DefineQueenLabel, DefineSwedishQueenLabel},
+      {"sv", 13, DefineKingLabel, DefineSwedishKingLabel}, {"sv", 100, DefineJokerPicture, DefineEnglishJokerPicture}};
   const auto draw = [](Machine& m, int p, uint8_t rank) {
     if (rank == 100)
       DrawJokerFace(m, p);
@@ -76,8 +78,8 @@ TEST(FacesGolden, InEnglishACourtCardOrTheJokerDiffersOnlyInItsWord) {
   };
   for (const auto& c : kCourts)
     for (int p = 1; p <= 5; ++p) {
-      SCOPED_TRACE(testing::Message() << "rank " << int(c.rank) << " at " << p);
-      TableFixture fi, en(0, Language::Of("en")), images;
+      SCOPED_TRACE(testing::Message() << c.code << ": rank " << int(c.rank) << " at " << p);
+      TableFixture fi, en(0, Language::Of(c.code)), images;
       draw(fi.m, p, c.rank);
       draw(en.m, p, c.rank);
       c.finnish(images.m.engine, 1);

@@ -13,4 +13,4 @@ endif()
 # The screens of docs/pictures.md (docs/screens) are the ones the program shows now.
 add_test(NAME screens_docs
          COMMAND ${REVOVI_OWN_FOLDERS} /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/screens/gallery.py --check $<TARGET_FILE:revovi>
-                 ${CMAKE_BINARY_DIR}/data ${PROJECT_SOURCE_DIR}/docs/screens fi en)
+                 ${CMAKE_BINARY_DIR}/data ${PROJECT_SOURCE_DIR}/docs/screens fi sv en)

@@ -2,10 +2,12 @@
 // remembered (page.js): the catalogues (catalogues.js, made from po/*.po at
 // build time), the machine's pictures in that language (CODE/*.dat), and
 // the page's, the coach's and the machine's texts. The page and the coach
-// change at once; the machine at its next start (the first, or "Pelaa
-// uudelleen" after the end): a machine in the middle of a game is never
-// restarted, and its play (keys, random numbers, tones, pauses) is the same
-// in every language, only its texts and pictures differ.
+// change at once; the machine too where nothing is at stake (the title, the
+// menu and the help pages before money goes in, and after the end: it
+// starts again from the title), else at its next start: a machine in the
+// middle of a game is never restarted, and its play (keys, random numbers,
+// tones, pauses) is the same in every language, only its texts and
+// pictures differ.
 'use strict';
 
 (function () {
@@ -73,7 +75,6 @@
   ];
   // The coach's headings, which name the sections of its panel (coach.js).
   var HEADINGS = [t('coach.heading', 'VALMENTAJA'), t('coach.double', 'TUPLAUS'), t('coach.session', 'ISTUNTO')];
-  var NAME = t('language', 'Suomi');
   var STATS = t('page.stats', 'Tilastot');
   // For the tests.
   Module.revoviPlaces = { say: SAY, own: OWN, buttons: BUTTONS, labels: LABELS };
@@ -192,11 +193,8 @@
         }
       });
     });
-    // The switch offers the next language, in its own words.
-    var all = codes();
-    var next = all[(all.indexOf(code) + 1) % all.length];
-    switcher.lang = next;
-    switcher.textContent = tr(next, NAME);
+    // The list names each language in its own words; it shows this one.
+    switcher.value = code;
     // The coach: its sections by the headings it now writes, and its texts.
     var headings = Module.revoviHeadings;
     if (headings) {
@@ -215,7 +213,10 @@
     writePictures(code);
     Module.arguments = code === 'fi' ? [] : [code].concat((window.REVOVI_SCREEN_TEXTS || {})[code] || []);
     var st = Module.revoviStatus;
-    if (!first && code !== current && st && st.exitCode === null) status.textContent = say.later;
+    if (!first && code !== current && st) {
+      if (Module.revoviAtRest && Module.revoviAtRest()) Module.revoviRestart();  // nothing at stake: at once
+      else if (st.exitCode === null) status.textContent = say.later;
+    }
     current = code;
     try { localStorage.setItem('revovi-lang', code); } catch (e) { /* no storage */ }
     // The offline worker keeps what this language needs.
@@ -240,6 +241,7 @@
     }).catch(function (e) {
       console.warn('language: ' + e);
       loaded = null;
+      switcher.value = current;  // the list shows the language still spoken
       status.textContent = say.speechless;
     }).then(function () {
       if (first) {

@@ -133,7 +133,7 @@ var Module = (function () {
   function go() {
     if (--waits === 0) Module.callMain(Module.arguments);
   }
-  // language.js takes Module.revoviWant: a code, or 'next' from the switch.
+  // language.js takes Module.revoviWant: a code from the list.
   var script = null;
   function speak() {
     if (Module && Module.revoviSpeak) return Module.revoviSpeak();
@@ -149,12 +149,35 @@ var Module = (function () {
     document.head.appendChild(script);
   }
   if (waits) speak();
+  // The list of languages, each named in its own words (index.html).
   var switcher = document.getElementById('lang');
-  switcher.addEventListener('click', function (e) {
-    Module.revoviWant = 'next';
+  switcher.value = lang;
+  // Chosen with the mouse or a tap, the keys go back to the game; from the
+  // keyboard the focus stays on the list.
+  var pointed = false;
+  switcher.addEventListener('pointerdown', function () { pointed = true; });
+  switcher.addEventListener('change', function () {
+    Module.revoviWant = switcher.value;
     speak();
-    giveBack(e);
+    if (pointed) switcher.blur();
+    pointed = false;
   });
+  // Nothing is at stake on the title, the menu and the help pages before
+  // any money goes in, nor after the end: there a new language restarts the
+  // machine at once (language.js); in play it waits for the next start.
+  var staked = false;
+  var restarting = false;
+  function atRest() {
+    var st = Module.revoviStatus;
+    if (!st || !Module.callMain) return false;
+    if (st.exitCode !== null) return ended && st.exitCode === 0 && again && !again.hidden;
+    return !staked && st.waiting && ['pok3.dat', 'menu.dat', 'ohje.dat', 'ohje2.dat'].indexOf(st.picture) >= 0;
+  }
+  function restartNow() {
+    if (Module.revoviStatus.exitCode !== null) return playAgain();
+    restarting = true;
+    Module.revoviLeave();  // the machine leaves its key wait; onRevoviEnd starts it again
+  }
 
   // After a click of the mouse or a tap the keys go to the game, not to the
   // button; from the keyboard (no pointer: detail 0) the focus stays where
@@ -225,14 +248,16 @@ var Module = (function () {
   // the coach's session and the record go on.
   var again = document.getElementById('again');
   again.textContent = SAY.again;
-  again.addEventListener('click', function () {
+  function playAgain() {
     if (!Module.callMain || !ended) return;
     again.hidden = true;
     Module.canvas.focus();
     ended = false;
+    staked = false;
     statusText.textContent = '';
     Module.callMain(Module.arguments);
-  });
+  }
+  again.addEventListener('click', playAgain);
 
   return {
     revoviSay: SAY,
@@ -241,9 +266,12 @@ var Module = (function () {
     revoviWant: lang,
     noInitialRun: waits > 0,
     arguments: [],
+    revoviAtRest: atRest,
+    revoviRestart: restartNow,
     revoviListen: function (fn) { listeners.push(fn); },
     revoviGiveBack: giveBack,
     onRevoviEvent: function (kind, arg, numbers) {
+      staked = true;  // every event follows money put in
       listeners.forEach(function (fn) { fn(kind, arg, numbers); });
     },
     canvas: document.getElementById('screen'),
@@ -285,6 +313,12 @@ var Module = (function () {
     },
     onRevoviEnd: function (code) {
       bossScreen(false);
+      if (restarting) {  // left for a new language: straight back to the title
+        restarting = false;
+        ended = true;
+        setTimeout(playAgain, 0);
+        return;
+      }
       if (Module.revoviShowActs) Module.revoviShowActs();
       if (code === 0) {
         stop(SAY.ended);

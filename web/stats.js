@@ -145,6 +145,21 @@ Module.revoviStats = function (worker) {
   function decimal(x, places) { return x.toFixed(places).replace('.', t('number.decimal-sign', ',')); }
   function percent(x) { return t('number.percent', '{} %').replace('{}', decimal(100 * x, 1)); }
   function money(x) { return t('number.money', '{} mk').replace('{}', decimal(x, 3)); }
+  // A rule by the coach's name for it in the page's language ("{}" a count
+  // of cards), found by its Finnish form; English's own where none is.
+  function ruleName(rule) {
+    var lang = document.documentElement.lang;
+    if (lang === 'fi') return rule.fi || rule.rule;
+    var cat = (window.REVOVI_CATALOGUES || {})[lang] || {};
+    var m = /^(\d+)(.*)$/.exec(rule.fi || '');
+    for (var k in cat) {
+      if (k.lastIndexOf('coach.rule.', 0) !== 0) continue;
+      var finnish = k.slice(k.indexOf('\u0004') + 1);
+      if (finnish === rule.fi) return cat[k];
+      if (m && finnish === '{}' + m[2]) return cat[k].replace('{}', m[1]);
+    }
+    return rule.rule;
+  }
   // The rule that cost the most each time its deals came (where they were
   // counted, else the most in all); none when nothing cost anything.
   function costliest(rules) {
@@ -161,7 +176,7 @@ Module.revoviStats = function (worker) {
     el('th', name, tr);
     var top = costliest(r.by_rule);
     [String(r.hands), percent(r['return']), percent(r.hands ? r.best_holds / r.hands : 0),
-     top ? (document.documentElement.lang === 'fi' && top.fi || top.rule) + ' (' +
+     top ? ruleName(top) + ' (' +
        (top.opportunities ? SAY.perDeal.replace('{}', money(top.cost / top.opportunities)) : money(top.cost)) + ')'
        : SAY.noMisses]
       .forEach(function (t) { el('td', t, tr); });

@@ -93,7 +93,8 @@ void Cabinet::Rejected() {
 void Cabinet::Release() {
   if (!moneyWaits_ || inFlight_ || file_.meters.held.empty()) return;
   const uint8_t key = CoinKey(file_.meters.held.front());
-  if (!platform_.TypeKey(std::span(&key, 1))) return;  // a full key buffer: the next wait tries again
+  // A full key buffer: the coin stays held for the next coin or money screen.
+  if (!platform_.TypeKey(std::span(&key, 1))) return;
   inFlight_ = true;
   moneyWaits_ = false;
 }

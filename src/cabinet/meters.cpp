@@ -122,7 +122,8 @@ bool ParseMetersFile(const std::string& text, MetersFile* f, std::string* error)
   }
   const Json::parser_callback_t shallow = [](int depth, Json::parse_event_t, Json&) { return depth <= kMaxDepth; };
   Json j = Json::parse(text, shallow, false);
-  if (j.is_discarded() || !j.is_object() || j.value("revovi_meters", 0) != 1) {
+  const auto version = j.is_object() ? j.find("revovi_meters") : j.end();
+  if (j.is_discarded() || !j.is_object() || version == j.end() || *version != 1) {
     if (error) *error = "not a meters file";
     return false;
   }

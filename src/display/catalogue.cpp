@@ -43,6 +43,10 @@ void DefineEnglishJackLabel(Engine& e, uint8_t n) { Define<33, 13>(e, n, 0, 0, k
 void DefineEnglishQueenLabel(Engine& e, uint8_t n) { Define<31, 10>(e, n, 0, 0, kEnglishImages.QueenLabel); }
 void DefineEnglishKingLabel(Engine& e, uint8_t n) { Define<41, 7>(e, n, 0, 0, kEnglishImages.KingLabel); }
 void DefineEnglishJokerPicture(Engine& e, uint8_t n) { Define<31, 66>(e, n, 5, 13, kEnglishImages.JokerPicture); }
+void DefineSwedishHoldMarker(Engine& e, uint8_t n) { Define<43, 8>(e, n, 0, 0, kSwedishImages.HoldMarker); }
+void DefineSwedishJackLabel(Engine& e, uint8_t n) { Define<33, 13>(e, n, 0, 0, kSwedishImages.JackLabel); }
+void DefineSwedishQueenLabel(Engine& e, uint8_t n) { Define<31, 10>(e, n, 0, 0, kSwedishImages.QueenLabel); }
+void DefineSwedishKingLabel(Engine& e, uint8_t n) { Define<41, 7>(e, n, 0, 0, kSwedishImages.KingLabel); }
 void DefineLogo(Engine& e, uint8_t n) { Define<49, 37>(e, n, 90, 20, kImages.Logo); }
 
 const WordSprites& WordSpritesOf(const Language& language) {
@@ -50,7 +54,10 @@ const WordSprites& WordSpritesOf(const Language& language) {
                                          DefineJokerPicture};
   static constexpr WordSprites kEnglish{DefineEnglishHoldMarker, DefineEnglishJackLabel, DefineEnglishQueenLabel,
                                         DefineEnglishKingLabel, DefineEnglishJokerPicture};
-  return language.code() == "en" ? kEnglish : kMachines;
+  static constexpr WordSprites kSwedish{DefineSwedishHoldMarker, DefineSwedishJackLabel, DefineSwedishQueenLabel,
+                                        DefineSwedishKingLabel, DefineEnglishJokerPicture};
+  if (language.code() == "en") return kEnglish;
+  return language.code() == "sv" ? kSwedish : kMachines;
 }
 
 void DefineRange(Engine& e, SpriteDefinition define, uint8_t first) {

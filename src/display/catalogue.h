@@ -33,8 +33,14 @@ void DefineEnglishQueenLabel(Engine& e, uint8_t n);    // 31x10, "Queen"
 void DefineEnglishKingLabel(Engine& e, uint8_t n);     // 41x7, "King"
 void DefineEnglishJokerPicture(Engine& e, uint8_t n);  // 31x66 at (5,13), "Joker"
 
-// The images with a word of a language: English's own in English, the
-// machine's in Finnish and in any language that has none of its own.
+void DefineSwedishHoldMarker(Engine& e, uint8_t n);  // 43x8, "HÅLL"
+void DefineSwedishJackLabel(Engine& e, uint8_t n);   // 33x13, "Knekt"
+void DefineSwedishQueenLabel(Engine& e, uint8_t n);  // 31x10, "Dam"
+void DefineSwedishKingLabel(Engine& e, uint8_t n);   // 41x7, "Kung"
+
+// The images with a word of a language: English's and Swedish's own in
+// those, the machine's in Finnish and in any language that has none of its
+// own.
 struct WordSprites {
   SpriteDefinition holdMarker, jackWord, queenWord, kingWord, jokerPicture;
 };

@@ -249,6 +249,14 @@ constexpr Glyph<5> kHeldD = {"####.", "##.##", "##.##", "##.##", "####."};
 
 constexpr auto kHeldWord = Word<43, 8>(std::array<Glyph<5>, 4>{kHeldH, kHeldE, kHeldL, kHeldD}, 2, 2, 1);
 
+// The marker in Swedish, HÅLL: the ring of the Å takes the row above the
+// capitals, which stand on the same base line as HELD's.
+constexpr Glyph<6> kHallH = {"......", "##..##", "##..##", "######", "##..##", "##..##"};
+constexpr Glyph<6> kHallAring = {"..##..", ".####.", "##..##", "######", "##..##", "##..##"};
+constexpr Glyph<6> kHallL = {".....", "##...", "##...", "##...", "##...", "#####"};
+
+constexpr auto kSwedishHoldWord = Word<43, 8>(std::array<Glyph<6>, 4>{kHallH, kHallAring, kHallL, kHallL}, 2, 1, 1);
+
 constexpr std::array<uint8_t, 43 * 8> HoldMarker(const Canvas<43, 8>& word) {
   std::array<uint8_t, 43 * 8> out{};
   for (int y = 0; y < 8; ++y)
@@ -364,6 +372,29 @@ constexpr Glyph<7> kKingSmallG = {".....", ".....", ".####", "##.##", "##.##", "
 
 constexpr auto kEnglishKingWord =
     Word<41, 7>(std::array<Glyph<7>, 4>{kKingCapitalK, kKingSmallI, kKingSmallN, kKingSmallG}, 1, 0, 0, 3);
+
+// The court words in Swedish: Knekt, Dam and Kung, in the same hand.
+constexpr Glyph<11> kKnektK = {".......", "##...##", "##..##.", "##.##..", "####...", "###....",
+                               "####...", "##.##..", "##..##.", "##...##", "......."};
+constexpr Glyph<11> kKnektN = {".....", ".....", ".....", ".....", ".....", "####.",
+                               "##.##", "##.##", "##.##", "##.##", "....."};
+constexpr Glyph<11> kKnektE = {".....", ".....", ".....", ".....", ".....", ".###.",
+                               "##.##", "#####", "##...", ".####", "....."};
+
+constexpr auto kSwedishJackWord =
+    Word<33, 13>(std::array<Glyph<11>, 5>{kKnektK, kKnektN, kKnektE, kJackK, kJackT}, 1, 0);
+
+constexpr Glyph<9> kDamD = {"#####..", ".##.##.", ".##..##", ".##..##", ".##..##",
+                            ".##..##", ".##..##", ".##.##.", "#####.."};
+constexpr Glyph<9> kDamM = {".......", ".......", ".......", ".......", "##.##..",
+                            "#######", "##.#.##", "##.#.##", "##.#.##"};
+
+constexpr auto kSwedishQueenWord = Word<31, 10>(std::array<Glyph<9>, 3>{kDamD, kQueenSmallA, kDamM}, 1, 0);
+
+constexpr Glyph<7> kKungU = {".....", ".....", "##.##", "##.##", "##.##", ".####", "....."};
+
+constexpr auto kSwedishKingWord =
+    Word<41, 7>(std::array<Glyph<7>, 4>{kKingCapitalK, kKungU, kKingSmallN, kKingSmallG}, 1, 0, 0, 3);
 
 // ---------------------------------------------------------------- joker
 
@@ -601,6 +632,13 @@ constinit const EnglishImages kEnglishImages = {
     Shade(kEnglishQueenWord, CourtShading(0, 8), kNoHighlights),
     Shade(kEnglishKingWord, CourtShading(0, 5), kNoHighlights),
     JokerPicture(kEnglishJokerWord),
+};
+
+constinit const SwedishImages kSwedishImages = {
+    HoldMarker(kSwedishHoldWord),
+    Shade(kSwedishJackWord, CourtShading(1, 11), kNoHighlights),
+    Shade(kSwedishQueenWord, CourtShading(0, 8), kNoHighlights),
+    Shade(kSwedishKingWord, CourtShading(0, 5), kNoHighlights),
 };
 
 }  // namespace revovi

@@ -37,4 +37,14 @@ struct EnglishImages {
 
 extern const EnglishImages kEnglishImages;
 
+// The same in Swedish; its joker is English's, the word being the same.
+struct SwedishImages {
+  std::array<uint8_t, 43 * 8> HoldMarker;   // "HÅLL"
+  std::array<uint8_t, 33 * 13> JackLabel;   // "Knekt"
+  std::array<uint8_t, 31 * 10> QueenLabel;  // "Dam"
+  std::array<uint8_t, 41 * 7> KingLabel;    // "Kung"
+};
+
+extern const SwedishImages kSwedishImages;
+
 }  // namespace revovi

@@ -1089,6 +1089,21 @@ def check_cabinet_operator(revovi, top):
                   m["power_ups"] == 1 and m["games"] == 2, "the meters: %r" % m)
         finally:
             game.close()
+        # Without a quit combination the screen says so at the start.
+        bare = os.path.join(top, "bare")
+        os.makedirs(os.path.join(bare, "revovi"))
+        with open(os.path.join(bare, "revovi", "settings.ini"), "w") as f:
+            f.write("[window]\ncabinet = on\n")
+        game = Game(display, revovi, os.path.join(top, "bare-run"), {"XDG_CONFIG_HOME": bare, "XDG_DATA_HOME": data})
+        try:
+            said = until(lambda: (lambda c: c if count_colour(c, CABINET_INK, below) > 50 else None)(game.capture()))
+            check(said, "a cabinet without a quit combination does not say so on the screen")
+            if shots:
+                save_shot(said, os.path.join(shots, "no-quit.png"))
+            game.process.terminate()
+            check(game.wait(30) == 128 + signal.SIGTERM, "SIGTERM did not end the cabinet with 143")
+        finally:
+            game.close()
 
 
 def main():

@@ -1,9 +1,11 @@
-// The page's "Suomi / English" switch in a real browser: Finnish by default
-// and nothing of another language fetched then; every text of the page in
-// the catalogue; switched, the page's texts in English at once and the
-// machine's at its next start, its screens the native program's --lang en
-// ones; the choice remembered over a reload (the machine's first start in
-// English), kept for play offline, and a page without storage still playing.
+// The page's list of languages (Suomi, Svenska, English) in a real browser:
+// Finnish by default and nothing of another language fetched then; every
+// text of the page in the catalogue; switched, the page's texts at once,
+// and the machine's at once where nothing is at stake (the title, the menu,
+// after the end) but in play at its next start, its screens the native
+// program's --lang ones; the choice remembered over a reload (the machine's
+// first start in English), kept for play offline, and a page without
+// storage still playing.
 import { check, compare as compareOn, finish, keyActs, keyNames, launchBrowser, settle, startServer,
          watchErrors } from './harness.mjs';
 
@@ -22,7 +24,8 @@ if (!seed) seed = 1;
 const language = (page) => page.evaluate(() => ({
   lang: document.documentElement.lang,
   stored: (() => { try { return localStorage.getItem('revovi-lang'); } catch (e) { return 'no storage'; } })(),
-  switcher: document.getElementById('lang').textContent,
+  switcher: document.getElementById('lang').value,
+  names: [...document.querySelectorAll('#lang option')].map((o) => `${o.value}:${o.lang}:${o.textContent}`).join(),
   mute: document.getElementById('mute').textContent,
   coach: document.getElementById('coach-switch').textContent,
   again: document.getElementById('again').textContent,
@@ -37,6 +40,8 @@ const play = async (page, keys) => {
   for (const k of keyNames(keys)) await page.keyboard.press(k);
   await settle(page);
 };
+// The list of languages: one chosen as a player does.
+const choose = (page, code) => page.selectOption('#lang', code);
 const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null,
                                              { polling: 50, timeout: 30000 });
 
@@ -50,8 +55,9 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   await page.goto(`${served.base}/index.html?seed=${seed}`);
   await settle(page);
   const fi = await language(page);
-  check('Finnish by default: the page\'s texts, the switch offering English',
-        fi.lang === 'fi' && fi.stored === null && fi.switcher === 'English' && fi.mute === 'Ääni: päällä' &&
+  check('Finnish by default: the page\'s texts, the list of languages each in its own words',
+        fi.lang === 'fi' && fi.stored === null && fi.switcher === 'fi' &&
+        fi.names === 'fi:fi:Suomi,sv:sv:Svenska,en:en:English' && fi.mute === 'Ääni: päällä' &&
         fi.coach === 'Valmentaja: pois' && fi.buttons[0] === 'Pidä', JSON.stringify(fi));
   check('Finnish by default: the machine is started with no arguments',
         await page.evaluate(() => Array.isArray(Module.arguments) && Module.arguments.length === 0));
@@ -66,7 +72,7 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   let keys = 'xac';
   await play(page, keys);
   const from = served.sent.length;
-  await page.click('#lang');
+  await choose(page, 'en');
   await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 20000 });
   const en = await language(page);
   const places = await page.evaluate(() => ({ ...Module.revoviPlaces, cat: REVOVI_CATALOGUES.en }));
@@ -100,7 +106,7 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
     check('every text of the page is in the catalogue, in its place', missing.length === 0, missing.join('; '));
   }
   check('switched: the page\'s texts, buttons, labels and messages are English at once',
-        en.lang === 'en' && en.stored === 'en' && en.switcher === 'Suomi' && en.mute === 'Sound: on' &&
+        en.lang === 'en' && en.stored === 'en' && en.switcher === 'en' && en.mute === 'Sound: on' &&
         en.coach === 'Coach: off' && en.again === 'Play again' && en.buttons[0] === 'Hold' &&
         en.labels.join() === 'Coach,The machine\'s buttons' &&
         en.status === 'The machine\'s texts change when it starts again.' &&
@@ -122,7 +128,9 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
     // The tap and the switch together, so the question is surely still open.
     await page.evaluate((sel) => {
       document.querySelector(sel).dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0 }));
-      document.getElementById('lang').click();
+      const list = document.getElementById('lang');
+      list.value = 'fi';
+      list.dispatchEvent(new Event('change'));
     }, esc);
     await page.waitForFunction(() => document.documentElement.lang === 'fi', null, { timeout: 20000 });
     const during = [await asking(), await page.textContent(esc)];
@@ -131,7 +139,7 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
     check('switched while Esc asks: the question in the new words, then the button\'s own word in them',
           during[0] && during[1] === 'EscVarmasti?rahat menevät' && after === 'EscLopetus',
           JSON.stringify([during, after]));
-    await page.click('#lang');
+    await choose(page, 'en');
     await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 20000 });
   }
   await play(page, 'pp');
@@ -166,9 +174,22 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   await ended(page);
   await compare('play again in English: the closing text', keys, EN);
 
-  // The coach in English: its panel's headings and sections.
-  await page.click('#again');
+  // After the end nothing is at stake: Svenska starts the machine again at
+  // once, from the title; on the title, English does the same.
+  await choose(page, 'sv');
+  await page.waitForFunction(() => document.documentElement.lang === 'sv', null, { timeout: 20000 });
   await settle(page);
+  check('after the end, another language: the machine started again at once',
+        await page.evaluate(() => Module.revoviStatus.exitCode === null && document.getElementById('again').hidden));
+  await compare('after the end, Svenska at once: the title', '', ['--lang', 'sv']);
+  await play(page, 'x');
+  await compare('after the end, Svenska at once: the menu', 'x', ['--lang', 'sv']);
+  await choose(page, 'en');
+  await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 20000 });
+  await settle(page);
+  await compare('on the menu, English at once: the title again', '', EN);
+
+  // The coach in English: its panel's headings and sections.
   await page.click('#coach-switch');
   await play(page, 'xacj');
   await page.waitForFunction(() => /Best hold/.test(document.getElementById('coach').textContent), null,
@@ -182,11 +203,11 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
         /Best hold/.test(coach.text) && !/VALMENTAJA|Paras pito|ISTUNTO/.test(coach.text) &&
         coach.sections.some(([name, hidden]) => name === 'VALMENTAJA' && !hidden), JSON.stringify(coach));
   // Back to Finnish: the coach too, at once.
-  await page.click('#lang');
+  await choose(page, 'fi');
   await page.waitForFunction(() => /VALMENTAJA/.test(document.getElementById('coach').textContent), null,
                              { timeout: 20000 });
   check('back to Finnish: the page and the coach at once', (await language(page)).mute === 'Ääni: päällä' &&
-        (await language(page)).stored === 'fi' && (await page.textContent('#lang')) === 'English');
+        (await language(page)).stored === 'fi' && (await language(page)).switcher === 'fi');
   check('no errors on the page', errors.length === 0, errors.join('; '));
   await context.close();
 }
@@ -199,8 +220,10 @@ const ended = (page) => page.waitForFunction(() => Module.revoviStatus.exitCode 
   const compare = (name, keys, extra = []) => compareOn(page, name, keys, seed, null, extra);
   await page.goto(`${served.base}/index.html?seed=${seed}`);
   await settle(page);
-  await page.click('#lang');
+  await choose(page, 'en');
   await page.waitForFunction(() => document.documentElement.lang === 'en');
+  await settle(page);
+  await compare('switched on the title: the machine at once in English', '', EN);
   await page.evaluate(() => Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 20000))]));
   served.sent.length = 0;
   await page.reload();
@@ -264,7 +287,7 @@ for (const [name, init] of [
   await settle(page);
   await compareOn(page, `${name}: the machine starts in Finnish`, '', seed);
   check(`${name}: the page is Finnish`, (await language(page)).mute === 'Ääni: päällä');
-  await page.click('#lang');
+  await choose(page, 'en');
   await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 20000 });
   check(`${name}: the switch still works`, (await language(page)).mute === 'Sound: on');
   check(`${name}: no errors on the page`, errors.length === 0, errors.join('; '));
@@ -284,14 +307,14 @@ for (const [name, init] of [
     const page = await context.newPage();
     await page.goto(`${served.base}/index.html?seed=${seed}`);
     await settle(page);
-    await page.click('#lang');
+    await choose(page, 'en');
     await page.waitForFunction(() => /Kielen tiedostoja/.test(document.getElementById('status').textContent), null,
                                { timeout: 20000 }).catch(() => {});
     const bad = await language(page);
     check(`catalogues ${name}: said, and the page stays Finnish`, bad.lang === 'fi' &&
           bad.status.startsWith('Kielen tiedostoja ei saatu ladattua') && bad.mute === 'Ääni: päällä',
           JSON.stringify(bad).slice(0, 300));
-    await page.click('#lang');
+    await choose(page, 'en');
     await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 20000 })
       .catch(() => {});
     const good = await language(page);

@@ -182,7 +182,7 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
   await page.goto(`${served.base}/index.html?seed=${seed}`);
   await settle(page);
   await twoHands(page);
-  await page.click('#lang');
+  await page.selectOption('#lang', 'en');
   await page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 30000 });
   await openStats(page);
   const rows = await figures(page);
@@ -190,7 +190,8 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
     document.querySelector('#stats h2').textContent, document.querySelector('#stats .clear').textContent]);
   check('stats: in English, the button, the view and its figures', JSON.stringify(title) ===
         JSON.stringify(['Statistics', 'Statistics', 'Clear']) && rows[0][1] === 'Hands' &&
-        rows[1][0] === 'This session' && rows[2][0] === 'All sessions (1)' && rows[2][1] === '2',
+        rows[1][0] === 'This session' && rows[2][0] === 'All sessions (1)' && rows[2][1] === '2' &&
+        /^\d+\.\d%$/.test(rows[1][2]) && !/\d,\d|ässä|kolmoset|väri|suora|pari\b/.test(rows.flat().join(' ')),
         `${JSON.stringify(title)} ${JSON.stringify(rows)}`);
   check('stats: no errors on the page in English', errors.length === 0, errors.join(' | '));
   await context.close();

@@ -40,8 +40,9 @@ Uint32 PulseTimerDone(Uint32, void*) {
 void DesktopPlatform::TypePad(const PadOutput& out) {
   for (uint8_t b : out.keys) Type(std::span(&b, 1));
   for (int mk : out.coins) Coin(mk);
+  // A pulse is timed when it came, not when a busy game got to it.
   for (int i = 0; i < out.pulses && pulses_; ++i) {
-    if (const auto ended = pulses_->Pulse(NowMs())) PulseEnded(*ended);
+    if (const auto ended = pulses_->Pulse(eventMs_)) PulseEnded(*ended);
     if (pulseTimer_) SDL_RemoveTimer(pulseTimer_);
     pulseTimer_ = SDL_AddTimer(static_cast<Uint32>(pulses_->GapMs() + 1), PulseTimerDone, nullptr);
   }
@@ -114,7 +115,7 @@ void DesktopPlatform::Type(std::span<const uint8_t> bytes) {
 
 void DesktopPlatform::Coin(int mk) {
   if (link_.coin) link_.coin(mk);
-  dirty_ = true;
+  Draw();  // the held coins' line, while the machine waits
 }
 
 void DesktopPlatform::PulseEnded(const PulseTrain::Coin& coin) {
@@ -122,7 +123,6 @@ void DesktopPlatform::PulseEnded(const PulseTrain::Coin& coin) {
     Coin(coin.amount);
   else if (link_.rejected)
     link_.rejected();
-  dirty_ = true;
 }
 
 void DesktopPlatform::HoldWhileOperator() {
@@ -136,6 +136,7 @@ void DesktopPlatform::HoldWhileOperator() {
 }
 
 void DesktopPlatform::Handle(const SDL_Event& event) {
+  eventMs_ = event.common.timestamp;
   if (TakenByAttract(event)) return;
   if (pads_) TypePad(pads_->Handle(event));
   if (noQuitShown_ &&
@@ -147,7 +148,8 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
     case SDL_USEREVENT:
       if (event.user.code == kPulseTimerCode && pulses_) {
         pulseTimer_ = 0;
-        if (const auto ended = pulses_->Poll(NowMs())) PulseEnded(*ended);
+        // Every pulse before the timer is ahead of it in the queue.
+        if (const auto ended = pulses_->Poll(event.common.timestamp)) PulseEnded(*ended);
         Draw();
       } else if (event.user.code == kPadTickCode) {
         Draw();

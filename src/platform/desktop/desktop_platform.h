@@ -130,6 +130,7 @@ class DesktopPlatform : public Platform {
   CabinetLink link_;
   std::optional<PulseTrain> pulses_;
   SDL_TimerID pulseTimer_ = 0;
+  uint32_t eventMs_ = 0;  // SDL's time of the event being handled
   bool operatorOpen_ = false;
   bool noQuitShown_ = false;  // said on the screen until the first input
   int attractMs_ = 0;

@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
     keys: [],         // code points as typed, -scan code for keys without one
     waiter: null,     // resumes the game when a key arrives
     finished: false,
+    leave: false,     // the page asked the game to leave its key wait (a new language)
     // Text mode: the cursor cell and its blink.
     cursor: null,
     blinkTimer: 0,
@@ -255,6 +256,7 @@ mergeInto(LibraryManager.library, {
     // Started again after the end (the page's "Pelaa uudelleen"): nothing
     // of the last run stays but the sound switch.
     RV.finished = false;
+    RV.leave = false;
     RV.keys = [];
     RV.waiter = null;
     RV.stopBlink();
@@ -272,6 +274,17 @@ mergeInto(LibraryManager.library, {
     };
     Module['revoviSetMuted'] = RV.setMuted;
     Module['revoviPressKey'] = RV.press;
+    // Only where nothing is at stake (page.js): the game ends at its key wait.
+    Module['revoviLeave'] = function() {
+      RV.leave = true;
+      RV.keys = [];
+      if (RV.waiter) {
+        var wake = RV.waiter;
+        RV.waiter = null;
+        RV.status.waiting = false;
+        wake();
+      }
+    };
     RV.watchPictures();
     window.addEventListener('keydown', RV.onKey, true);
     RV.canvas.removeEventListener('mousedown', RV.onClick);
@@ -293,6 +306,11 @@ mergeInto(LibraryManager.library, {
       if (Module['onRevoviWaiting']) Module['onRevoviWaiting']();
       RV.maybeSuspend();
     });
+  },
+
+  revovi_web_leave_asked__deps: ['$RV'],
+  revovi_web_leave_asked: function() {
+    return RV.leave ? 1 : 0;
   },
 
   revovi_web_take_key__deps: ['$RV'],

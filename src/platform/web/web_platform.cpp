@@ -19,6 +19,9 @@ void revovi_web_wait_key();
 // The next key from the page: a code point as typed, -scan code for a key
 // without a character, 0 when there is none.
 int revovi_web_take_key();
+// Whether the page asked the game to leave (a new language where nothing
+// is at stake).
+int revovi_web_leave_asked();
 // Tells the page which byte went into the key queue (its test reads them).
 void revovi_web_key_queued(int byte);
 void revovi_web_present(const uint8_t* rgba, int width, int height, int cursorX, int cursorY, int cellHeight);
@@ -72,6 +75,7 @@ void WebPlatform::PumpEvents(bool block) {
   if (block) {
     revovi_web_wait_key();
     deadlineMs_ = emscripten_get_now();  // a key wait is not a delay to make up
+    if (revovi_web_leave_asked()) throw ProgramExit{0};
   }
   const auto type = [this](std::initializer_list<uint8_t> key) {
     if (!TypeKey(std::span(key.begin(), key.size()))) return;
