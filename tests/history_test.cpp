@@ -88,6 +88,15 @@ TEST(History, TheRuleThatCostsMostPerOpportunity) {
   for (const PanelLine& line : panel.lines) lines += line.text + "\n";
   EXPECT_NE(lines.find("Kallein nyt: pari 0,50 mk\n"), std::string::npos) << lines;
   EXPECT_LE(panel.lines.size(), 23u) << lines;
+
+  // A rule whose name is long: no line breaks the panel's 39 columns.
+  tally.AddRule("3 of a kind or two pairs", "kolmoset tai kaksi paria", 9.0, false);
+  StatisticsSummary longer = all;
+  longer.byRule.push_back({"3 of a kind or two pairs", "kolmoset tai kaksi paria", 1, 5.0, 1});
+  view.earlier = &longer;
+  for (const PanelLine& line : PanelText(view).lines)
+    EXPECT_LE(std::count_if(line.text.begin(), line.text.end(), [](char c) { return (c & 0xC0) != 0x80; }), 39)
+        << line.text;
 }
 
 TEST(History, SessionsAddUpAndWhatIsNoHistoryIsSaid) {

@@ -28,6 +28,13 @@ std::string Padded(std::string text, std::size_t width, bool right = false) {
   return text;
 }
 
+// Whether a line fits the panel's 39 columns (characters, not UTF-8 bytes).
+bool FitsThePanel(const std::string& text) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  return chars <= 39;
+}
+
 }  // namespace
 
 // A final class's short name, for the lines on why.
@@ -172,7 +179,13 @@ Panel PanelText(const CoachView& v, const Language& language) {
     const bool statistics = v.earlier && panel.lines.size() <= 14;
     // The session's dearest rule a deal, where the lines above leave room.
     const RuleTally* dearest = t.CostliestRule();
-    const bool ruleLine = dearest && panel.lines.size() <= (statistics ? 13u : 16u);
+    const std::string ruleText =
+        dearest
+            ? Fill(L(PlainText("coach.session-dearest", "Kallein nyt: {} {}")),
+                   {RuleName(dearest->finnish, language), language.Money(dearest->cost / dearest->opportunities, 2)})
+            : std::string();
+    // A long rule's name would break the line in two; then it is left out.
+    const bool ruleLine = dearest && FitsThePanel(ruleText) && panel.lines.size() <= (statistics ? 13u : 16u);
     while (panel.lines.size() < (statistics ? 14u : 17u) - (ruleLine ? 1u : 0u)) add("");
     add(L(PlainText("coach.session", "ISTUNTO")), PanelStyle::kHeading);
     add(Fill(L(PlainText("coach.session-hands", "Käsiä {}, syötetty {} mk")),
@@ -188,9 +201,7 @@ Panel PanelText(const CoachView& v, const Language& language) {
       add(Fill(L(PlainText("coach.session-best", "Parhaat pidot {}/{}, {} parhaasta")),
                {std::to_string(t.bestHolds), std::to_string(t.coachedHands),
                 language.Percent(t.bestValue > 0 ? t.chosenValue / t.bestValue : 1.0, 1)}));
-    if (ruleLine)
-      add(Fill(L(PlainText("coach.session-dearest", "Kallein nyt: {} {}")),
-               {RuleName(dearest->finnish, language), language.Money(dearest->cost / dearest->opportunities, 2)}));
+    if (ruleLine) add(ruleText);
     if (statistics) {
       // All sessions: the earlier ones' reviews and this one's tally.
       const StatisticsSummary& e = *v.earlier;
@@ -204,9 +215,12 @@ Panel PanelText(const CoachView& v, const Language& language) {
                {language.Percent(staked ? static_cast<double>(paid) / static_cast<double>(staked) : 0.0, 1),
                 language.Percent(judged ? static_cast<double>(best) / static_cast<double>(judged) : 0.0, 1)}));
       // The rule whose deals cost the most each time they came.
-      if (const RuleCost* top = CostliestPerOpportunity(e.byRule))
-        add(Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(*top, language)}) +
-            (top->opportunities ? " " + language.Money(top->CostPerOpportunity(), 2) : std::string()));
+      if (const RuleCost* top = CostliestPerOpportunity(e.byRule)) {
+        const std::string costliest =
+            Fill(L(PlainText("coach.all-costliest", "Kallein: {}")), {RuleCostName(*top, language)}) +
+            (top->opportunities ? " " + language.Money(top->CostPerOpportunity(), 2) : std::string());
+        if (FitsThePanel(costliest)) add(costliest);
+      }
     }
   }
   return panel;
