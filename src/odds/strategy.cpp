@@ -755,8 +755,9 @@ DealPatterns::DealPatterns(const Play& play, const Deck& deck) {
 std::optional<PackedDeal> DealPatterns::FirstUncovered(const std::vector<std::vector<Pattern>>& rules) const {
   std::vector<char> onCard(ids_.size(), 0);
   for (const std::vector<Pattern>& rule : rules)
-    for (const Pattern& p : rule)
-      if (const auto it = ids_.find(p); it != ids_.end()) onCard[static_cast<std::size_t>(it->second)] = 1;
+    for (const Pattern& p : rule)  // as the play reads it: by its key, whatever its spelling
+      if (const auto it = ids_.find(PatternOf(KeyOf(p))); it != ids_.end())
+        onCard[static_cast<std::size_t>(it->second)] = 1;
   for (const Offer& o : offers_)
     if (std::none_of(o.ids.begin(), o.ids.end(), [&](int id) { return onCard[static_cast<std::size_t>(id)]; }))
       return o.deal;

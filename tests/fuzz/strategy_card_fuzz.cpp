@@ -2,7 +2,7 @@
 // deal has a rule: whatever the bytes, a card or an error, never a crash;
 // a card it reads is written as a text it reads back the same, and the deal
 // the check names is one the card holds nothing of, while a card that
-// passes holds something of every deal tried.
+// passes has a rule for every deal tried (which may hold no card: "r0 …").
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!uncovered)
     for (bool joker : {false, revovi::odds::JokerAtBet(card->play.bet)}) {
       const revovi::odds::CardChoice c = revovi::odds::PlayByCard(rules, DealFrom(text.substr(size / 2), joker));
-      if (c.rule < 0 || c.held == 0) std::abort();
+      if (c.rule < 0) std::abort();
     }
   return 0;
 }
