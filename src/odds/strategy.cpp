@@ -476,8 +476,11 @@ std::optional<Pattern> Pattern::FromCode(const std::string& code) {
   p.suited = *ns == 1;
   p.ways = *nw;
   p.made = *nm;
-  for (char c : p.groups)
-    if (c != '+' && (c < '1' || c > '4')) return std::nullopt;
+  // Groups as the card writes them: up to five counts of 1..4, one digit each, between single '+'.
+  if (p.groups.size() % 2 == 0 && !p.groups.empty()) return std::nullopt;
+  if (p.groups.size() > 9) return std::nullopt;
+  for (std::size_t i = 0; i < p.groups.size(); ++i)
+    if (i % 2 ? p.groups[i] != '+' : p.groups[i] < '1' || p.groups[i] > '4') return std::nullopt;
   if (p.Code() != code) return std::nullopt;
   return p;
 }
