@@ -2,7 +2,8 @@
 // the page's own file system under /data. The machine's events go to the
 // page, which shows its buttons by them and passes them to the coach's
 // worker (coach_worker.cpp) while the "Valmentaja" switch is on; the coach's
-// engine stays out of the page's first load.
+// engine stays out of the page's first load. Every key the machine reads is
+// shown to the page first: the lesson may hold one back.
 #include <memory>
 #include <string>
 
@@ -16,6 +17,12 @@ extern "C" {
 double revovi_web_seed();
 // One of the machine's events, with the state's numbers.
 void revovi_web_event(int kind, int arg, const int16_t* numbers, int n);
+// The page's word on a key the machine is about to read (the lesson): 1 read
+// it, 0 held back. May suspend until the coach's worker has answered
+// (Asyncify import).
+int revovi_web_let_key(int key);
+// Whether the address asks for the run's trace (?trace).
+int revovi_web_trace_asked();
 }
 
 namespace {
@@ -48,6 +55,9 @@ int main(int argc, char** argv) {
   // Finnish has no folder of its own: /data/fi is not there.
   platform->SetDataFolders({"/data/" + std::string(lang), "/data"});
   revovi::Options options;
+  if (revovi_web_trace_asked()) options.tracePath = "/trace";
+  // The machine reads only the keys the page lets through.
+  platform->SetKeyFilter([](uint8_t key) { return revovi_web_let_key(key) != 0; });
   revovi::EventRelay relay([](int kind, int arg, const revovi::StateRow& numbers) {
     revovi_web_event(kind, arg, numbers.data(), static_cast<int>(numbers.size()));
   });

@@ -274,6 +274,9 @@ mergeInto(LibraryManager.library, {
     };
     Module['revoviSetMuted'] = RV.setMuted;
     Module['revoviPressKey'] = RV.press;
+    Module['revoviTrace'] = function() {
+      return FS.analyzePath('/trace').exists ? FS.readFile('/trace', {encoding: 'utf8'}) : '';
+    };
     // Only where nothing is at stake (page.js): the game ends at its key wait.
     Module['revoviLeave'] = function() {
       RV.leave = true;
@@ -306,6 +309,23 @@ mergeInto(LibraryManager.library, {
       if (Module['onRevoviWaiting']) Module['onRevoviWaiting']();
       RV.maybeSuspend();
     });
+  },
+
+  // A key the machine is about to read, shown first to the page's filter
+  // (Module.revoviKeyFilter: the lesson, coach.js), which answers at once
+  // or later, the machine waiting meanwhile: 1 read, 0 held back.
+  revovi_web_let_key: function(key) {
+    var filter = Module['revoviKeyFilter'];
+    if (!filter) return 1;
+    return Asyncify.handleSleep(function(wakeUp) {
+      filter(key, function(through) { wakeUp(through ? 1 : 0); });
+    });
+  },
+
+  // ?trace in the address: the run's trace in the page's memory, read by
+  // Module.revoviTrace() once the run has ended (for the tests).
+  revovi_web_trace_asked: function() {
+    return /[?&]trace(?:[=&]|$)/.test(location.search) ? 1 : 0;
   },
 
   revovi_web_leave_asked__deps: ['$RV'],
