@@ -319,7 +319,7 @@ const DrillDeal& Drill::Next() {
     for (std::size_t i = 0; i < active_.size(); ++i) {
       if (active_[i].left) continue;
       double misses = 0;
-      if (const RuleProgress* p = session_.Find(active_[i].rule))
+      if (const RuleProgress* p = progress_.Find(active_[i].rule))
         for (const auto& [cost, best] : p->recent) misses += cost > kCloseShare * best ? 1 : 0;
       open.push_back(i);
       weights.push_back(1 + 3 * misses);
@@ -402,7 +402,7 @@ Answer Drill::Grade(uint8_t held) {
 
   for (Active& r : active_)
     if (!r.left && r.rule == deal.rule && !Pends(r.rule)) {
-      const RuleProgress* p = session_.Find(r.rule);
+      const RuleProgress* p = progress_.Find(r.rule);
       if (p && p->Mastered()) r.left = a.ruleLeft = true;
     }
   return a;
