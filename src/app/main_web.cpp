@@ -1,15 +1,17 @@
-// revovi in a browser page: the machine on the web backend, its pictures in
-// the page's own file system under /data. The machine's events go to the
-// page, which shows its buttons by them and passes them to the coach's
-// worker (coach_worker.cpp) while the "Valmentaja" switch is on; the coach's
-// engine stays out of the page's first load. Every key the machine reads is
-// shown to the page first: the lesson may hold one back.
+// revovi in a browser page: the machine on the web backend, its pictures the
+// bytes the page fetched, named /data/NAME and /data/CODE/NAME. The
+// machine's events go to the page, which shows its buttons by them and
+// passes them to the coach's worker (coach_worker.cpp) while the
+// "Valmentaja" switch is on; the coach's engine stays out of the page's
+// first load. Every key the machine reads is shown to the page first: the
+// lesson may hold one back.
 #include <memory>
 #include <string>
 
 #include "app/options.h"
 #include "app/page_events.h"
 #include "app/run.h"
+#include "platform/trace.h"
 #include "platform/web/web_platform.h"
 
 extern "C" {
@@ -21,8 +23,10 @@ void revovi_web_event(int kind, int arg, const int16_t* numbers, int n);
 // it, 0 held back. May suspend until the coach's worker has answered
 // (Asyncify import).
 int revovi_web_let_key(int key);
-// Whether the address asks for the run's trace (?trace).
+// Whether the address asks for the run's trace (?trace), and its lines to
+// the page at the end.
 int revovi_web_trace_asked();
+void revovi_web_trace(const char* lines);
 }
 
 namespace {
@@ -42,7 +46,7 @@ std::string_view Bytes(char* text) {
 
 // The arguments come from the page's language switch (web/language.js):
 // none for the machine's own Finnish; else the language's code (its pictures
-// in /data/CODE, written by the page), then its texts as pairs of the
+// as /data/CODE/NAME, fetched by the page), then its texts as pairs of the
 // Finnish form and the translation, in code page 437 one character a byte.
 int main(int argc, char** argv) {
   const double seed = revovi_web_seed();
@@ -55,7 +59,10 @@ int main(int argc, char** argv) {
   // Finnish has no folder of its own: /data/fi is not there.
   platform->SetDataFolders({"/data/" + std::string(lang), "/data"});
   revovi::Options options;
-  if (revovi_web_trace_asked()) options.tracePath = "/trace";
+  // Kept in memory: the page has no files.
+  revovi::Trace trace;
+  const bool traced = revovi_web_trace_asked() != 0;
+  if (traced) platform->SetTrace(&trace);
   // The machine reads only the keys the page lets through.
   platform->SetKeyFilter([](uint8_t key) { return revovi_web_let_key(key) != 0; });
   revovi::EventRelay relay([](int kind, int arg, const revovi::StateRow& numbers) {
@@ -63,6 +70,10 @@ int main(int argc, char** argv) {
   });
   const int code = revovi::RunOnPlatform(
       *platform, options, [&](revovi::Trace*, const revovi::Language&) { return &relay; }, language);
+  if (traced) {
+    trace.Exit(platform->NowMs(), code);
+    revovi_web_trace(trace.Lines().c_str());
+  }
   platform->Finish(code);
   return code;
 }

@@ -64,7 +64,7 @@ async function open(remembered, coach = true, size = DESKTOP) {
 async function endAndCompare(name, page, typed, heldBack, end) {
   for (const k of keyNames(end)) await page.keyboard.press(k);
   await page.waitForFunction(() => Module.revoviStatus.exitCode !== null, null, { timeout: 30000 });
-  const ours = machineLines(await page.evaluate(() => Module.revoviTrace()));
+  const ours = machineLines(await page.evaluate(() => Module.revoviTrace));
   const through = keysOf(ours);
   check(`${name}: ${heldBack} of the keys held back, the others read in their order`,
         keyNames(typed).length - keyNames(through).length === heldBack && through.replace(/j/g, '') ===
