@@ -13,7 +13,9 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
                                                  REVOVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_dependencies(desktop_pads revovi_pictures_data)
   revovi_target_options(desktop_pads)
-  gtest_discover_tests(desktop_pads DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  # The cabinet's session plays in real time, about 15 s, and is stopped by
+  # its own guard at 120 s; the time-out is for a hang past that.
+  gtest_discover_tests(desktop_pads DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit TIMEOUT 300)
 
   set(REVOVI_DESKTOP_CHECKS window close screenshot coach cursor title no_display bad_picture settings endings
       esc_under_load no_sound cabinet cabinet_operator language)

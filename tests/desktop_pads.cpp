@@ -738,7 +738,11 @@ TEST(CabinetPlays, TheGoldenSessionWithCoinsAtTheTableAndTheMoneyScreen) {
     for (const DoubleCall& d : h.doubles) ++(d.won ? sums.doubleUpsWon : sums.doubleUpsLost);
   }
   sums.playMs = f.meters.playMs;
-  EXPECT_EQ(f.meters, sums) << FormatMetersFile(f);
+  MetersFile expected;
+  expected.meters = sums;
+  EXPECT_TRUE(f.meters == sums) << "the meters:\n"
+                                << FormatMetersFile(f) << "the session's sums:\n"
+                                << FormatMetersFile(expected);
   EXPECT_EQ(sums.hands, 5);
   EXPECT_GT(f.meters.Paid(), 0);
   EXPECT_GT(f.meters.doubleUpsWon + f.meters.doubleUpsLost, 0);
