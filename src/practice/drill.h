@@ -67,6 +67,11 @@ struct Progress {
   RuleProgress& Of(const std::string& rule, const std::string& finnish);
 };
 
+// Adds a session's answers to the progress kept: the counts and sums, and
+// the session's last answers after the kept ones (the last kRecentAnswers
+// stay).
+void AddAnswers(Progress& kept, const Progress& session);
+
 // The progress as kept beside the history:
 // {"drill":1,"rules":[{"rule","fi","answers","best","close","cost","best_value","recent":[[cost,best],...]}]}.
 nlohmann::ordered_json ProgressJson(const Progress& progress);
@@ -120,6 +125,11 @@ class Drill {
   Drill(const odds::Odds& odds, const odds::Play& play, const std::vector<RuleCost>& history, Progress progress,
         uint64_t seed);
 
+  // Another bet (or way with the double-up): the rules are chosen again for
+  // it, the deals waiting to come back and the one shown are dropped; the
+  // progress stays.
+  void ChangePlay(const odds::Play& play);
+
   bool FromBeginner() const { return fromBeginner_; }
   // The rules still drilled (English family names), in the order chosen.
   std::vector<std::string> Rules() const;
@@ -131,7 +141,9 @@ class Drill {
   // Grades the hold `held` (1..31) of the deal Next gave and counts it.
   Answer Grade(uint8_t held);
 
+  // The progress given, with this session's answers; this session's alone.
   const Progress& progress() const { return progress_; }
+  const Progress& session() const { return session_; }
   const odds::Play& play() const { return play_; }
   int DealsGiven() const { return given_; }
 
@@ -154,12 +166,14 @@ class Drill {
     bool lookAlikes = true;  // false once none was found
     bool left = false;
   };
+  void ChooseRules();
   bool Draw(const Active& target, bool lookAlike, DrillDeal& out);
   bool Pends(const std::string& rule) const;
   const RuleProgress* ProgressOf(const std::string& rule) const { return progress_.Find(rule); }
 
   const odds::Odds& odds_;
   odds::Play play_;
+  std::vector<RuleCost> history_;
   Progress progress_;
   Dealer dealer_;
   bool fromBeginner_ = false;
