@@ -31,8 +31,9 @@ int RunDrill(Platform& platform, const Options& options, const DrillPlaces& plac
   // A progress that cannot be read is never written over.
   practice::Progress progress;
   bool keep = places.keep && !places.historyPath.empty();
-  if (!places.historyPath.empty() && !practice::LoadProgress(places.historyPath, progress, &error)) {
-    report(error + " (left as it is; this drill's answers are not kept)");
+  std::string refused;
+  if (!places.historyPath.empty() && !practice::LoadProgress(places.historyPath, progress, &refused)) {
+    report(refused + " (left as it is; this drill's answers are not kept)");
     keep = false;
   }
 
@@ -57,6 +58,11 @@ int RunDrill(Platform& platform, const Options& options, const DrillPlaces& plac
       code = e.code;
     }
     std::vector<std::string> lines = drill.ClosingLines(language);
+    const auto notKept = [&](const std::string& why) {
+      lines.push_back(Fill(language.Get(PlainText("drill.closing.not-kept", "Edistymistä ei tallennettu: {}")), {why}));
+      code = code ? code : 1;
+    };
+    if (!refused.empty() && !drill.session().rules.empty()) notKept(refused);
     if (keep && !drill.session().rules.empty()) {
       if (practice::SaveSession(places.historyPath, drill.session(), nullptr, &error, places.stopAsked)) {
         lines.push_back(Fill(language.Get(PlainText("drill.closing.kept", "Edistyminen tallessa: {}")),

@@ -88,7 +88,9 @@ class Table {
     if (trace_) {
       std::string cards;
       for (const Card& c : deal.cards) cards += CardText(c) + ' ';
-      trace_->Coach(m_.platform.NowMs(), "drill deal " + cards + "rule " + deal.rule + (deal.again ? " again" : ""));
+      trace_->Coach(m_.platform.NowMs(), "drill deal bet " + std::to_string(drill_.play().bet) + " " + cards + "rule " +
+                                             deal.rule + (deal.again ? " again" : "") +
+                                             (deal.lookAlike ? " look-alike of " + deal.drilled : ""));
     }
     uint8_t held = 0;
     Show(Asking(), {});
