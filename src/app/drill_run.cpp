@@ -5,7 +5,6 @@
 #include "coach/history.h"
 #include "coach/session.h"
 #include "machine/machine.h"
-#include "odds/odds.h"
 #include "platform/png_file.h"
 #include "platform/trace.h"
 #include "practice/drill_table.h"
@@ -47,8 +46,9 @@ int RunDrill(Platform& platform, const Options& options, const DrillPlaces& plac
   }
   int code = 0;
   {
-    const odds::Odds odds;
-    practice::Drill drill(odds, {1, doubling > 0}, summary.byRule, std::move(progress), places.seed);
+    const std::unique_ptr<practice::Drill> own =
+        practice::Drill::WithOwnEngine({1, doubling > 0}, summary.byRule, std::move(progress), places.seed);
+    practice::Drill& drill = *own;
     Machine m(platform, language);
     bool ended = false;
     try {

@@ -259,6 +259,15 @@ Drill::Drill(const odds::Odds& odds, const odds::Play& play, const std::vector<R
   ChooseRules();
 }
 
+std::unique_ptr<Drill> Drill::WithOwnEngine(const odds::Play& play, const std::vector<RuleCost>& history,
+                                            Progress progress, uint64_t seed) {
+  auto own = std::make_unique<const odds::Odds>();
+  const odds::Odds& odds = *own;
+  std::unique_ptr<Drill> drill(new Drill(odds, play, history, std::move(progress), seed));
+  drill->own_ = std::move(own);
+  return drill;
+}
+
 void Drill::ChangePlay(const odds::Play& play) {
   play_ = play;
   ChooseRules();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,6 +125,10 @@ class Drill {
   // own random numbers.
   Drill(const odds::Odds& odds, const odds::Play& play, const std::vector<RuleCost>& history, Progress progress,
         uint64_t seed);
+  // The same with an engine of its own, for callers above the odds' floor
+  // (the program, the page's worker).
+  static std::unique_ptr<Drill> WithOwnEngine(const odds::Play& play, const std::vector<RuleCost>& history,
+                                              Progress progress, uint64_t seed);
 
   // Another bet (or way with the double-up): the rules are chosen again for
   // it, the deals waiting to come back and the one shown are dropped; the
@@ -171,6 +176,7 @@ class Drill {
   bool Pends(const std::string& rule) const;
   const RuleProgress* ProgressOf(const std::string& rule) const { return progress_.Find(rule); }
 
+  std::unique_ptr<const odds::Odds> own_;  // when the drill has its own
   const odds::Odds& odds_;
   odds::Play play_;
   std::vector<RuleCost> history_;
