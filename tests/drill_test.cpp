@@ -307,6 +307,8 @@ TEST(Drill, SaysWhereItsRulesComeFromWithinThePanel) {
   for (const uint8_t held : {r[0].held, r[1].held, r[30].held})
     answers.push_back(GradeHold(Engine(), play, cards, held));
   answers.back().ruleLeft = answers[1].dealDone = true;
+  // A made flush: the best hold's chance of it is 1, the widest number.
+  answers.push_back(GradeHold(Engine(), play, Cards("2h 5h 7h 9h Jh"), 0b00001));
   for (const std::string& code : Language::Codes())
     for (const Drill* drill : {&beginner, &history}) {
       std::vector<std::string> lines = drill->IntroLines(Language::Of(code));

@@ -503,12 +503,14 @@ std::vector<std::string> Drill::ClosingLines(const Language& language) const {
             language.Money(cost, 3)})};
   for (const RuleProgress& r : session_.rules) {
     const RuleProgress* all = progress_.Find(r.rule);
+    // The name on a line of its own: the longest would not leave room.
+    lines.push_back("  " + RuleName(r.finnish, language) + ":");
     lines.push_back(
-        Fill(language.Get(PluralText("drill.closing.rule", "  {}: {} vastaus, oikein {}, hinta {}; kaikkiaan oikein {}",
-                                     "  {}: {} vastausta, oikein {}, hinta {}; kaikkiaan oikein {}"),
+        Fill(language.Get(PluralText("drill.closing.rule", "    {} vastaus, oikein {}, hinta {}; kaikkiaan oikein {}",
+                                     "    {} vastausta, oikein {}, hinta {}; kaikkiaan oikein {}"),
                           r.answers),
-             {RuleName(r.finnish, language), std::to_string(r.answers), language.Percent(r.Accuracy(), 1),
-              language.Money(r.cost, 3), language.Percent(all ? all->Accuracy() : r.Accuracy(), 1)}));
+             {std::to_string(r.answers), language.Percent(r.Accuracy(), 1), language.Money(r.cost, 3),
+              language.Percent(all ? all->Accuracy() : r.Accuracy(), 1)}));
   }
   return lines;
 }
