@@ -1,6 +1,8 @@
 #include "practice/drill_table.h"
 
+#include <cstdio>
 #include <optional>
+#include <stdexcept>
 
 #include "cards/faces.h"
 #include "cards/hand_phases.h"
@@ -24,6 +26,13 @@ constexpr auto kBestWord = ScreenText("drill.table.best", "PARAS PITO");
 constexpr auto kCloseWord = ScreenText("drill.table.close", "LÄHES PARAS");
 constexpr auto kCostlyWord = ScreenText("drill.table.costly", "KALLIS PITO");
 constexpr auto kBestHold = ScreenText("drill.table.best-hold", "paras {}");
+
+// For programs reading the trace: one form in every language.
+std::string Amount(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  return text;
+}
 
 class Table {
  public:
@@ -70,7 +79,12 @@ class Table {
 
   // One deal answered; false at Esc.
   bool Deal() {
-    const DrillDeal deal = drill_.Next();
+    DrillDeal deal;
+    try {
+      deal = drill_.Next();
+    } catch (const std::logic_error&) {
+      return true;  // the last rules found no deal at this bet: done
+    }
     Engine& e = m_.engine;
     // As at the machine's deal the pay table and the logo go; the word says
     // whose table this is.
@@ -119,7 +133,7 @@ class Table {
     if (trace_) {
       const char* grade = a.grade == Grade::kBest ? "best" : a.grade == Grade::kClose ? "close" : "costly";
       trace_->Coach(m_.platform.NowMs(), "drill answer " + HoldPositions(held) + " " + grade + " cost " +
-                                             m_.language.Decimal(a.cost, 3) + " best " + HoldPositions(a.best));
+                                             Amount(a.cost) + " best " + HoldPositions(a.best));
     }
     const ScreenTextRef word = a.grade == Grade::kBest    ? ScreenTextRef(kBestWord)
                                : a.grade == Grade::kClose ? ScreenTextRef(kCloseWord)
