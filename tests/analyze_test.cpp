@@ -15,6 +15,7 @@
 
 #include "cabinet/meters.h"
 #include "coach/review.h"
+#include "coach/strategy_card.h"
 #include "test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -195,38 +196,46 @@ TEST(AnalyzeSimulate, AgreesWithTheExactReturnWithinItsInterval) {
 }
 
 // The card at bet 1 and, with the joker, bet 4 with the double-up: the full
-// card within 0.001 of the best holds and twelve rules within 0.005, the
-// best holds' figure that of rtp; simulate --strategy holds by the card
-// through the real game, and its interval holds the card's exact return.
+// card within 0.001 of the best holds, and the card strategy makes unless
+// asked, the coach's twelve rules, within 0.005; the best holds' figure that
+// of rtp. simulate --strategy holds by the card through the real game, its
+// interval holds the card's exact return, and its classes' exact shares are
+// the card's, the best holds' labelled as such beside them.
 TEST(AnalyzeStrategy, TheCardComesCloseToTheBestHoldsAndPlaysAsItSays) {
   const struct {
     const char* play;
+    int bet;
+    bool doubleUp;
     uint32_t seed;
-  } cases[] = {{"--bet 1 --double none", 3}, {"--bet 4 --double best", 5}};
+  } cases[] = {{"--bet 1 --double none", 1, false, 3}, {"--bet 4 --double best", 4, true, 5}};
   namespace fs = std::filesystem;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.play);
     const Result rtp = RunTool(std::string("rtp ") + c.play + " --json");
     ASSERT_EQ(rtp.exitCode, 0) << rtp.err;
-    const double optimal = nlohmann::json::parse(rtp.out)["return"];
-    for (const char* size : {"", " --max-rules 12"}) {
-      const Result card = RunTool(std::string("strategy ") + c.play + size + " --json");
+    const auto best = nlohmann::json::parse(rtp.out);
+    const double optimal = best["return"];
+    for (const bool full : {true, false}) {
+      const Result card = RunTool(std::string("strategy ") + c.play + (full ? " --full" : "") + " --json");
       ASSERT_EQ(card.exitCode, 0) << card.err;
       const auto j = nlohmann::json::parse(card.out);
       EXPECT_NEAR(j["optimal"].get<double>(), optimal, 1e-12);
       const double gap = optimal - j["return"].get<double>();
       EXPECT_GE(gap, 0);
-      EXPECT_LT(gap, *size ? 0.005 : 0.001);
-      if (*size) {
-        EXPECT_LE(j["rules"].size(), 12u);
-      }
+      EXPECT_LT(gap, full ? 0.001 : 0.005);
       double share = 0;
+      std::vector<std::string> names;
       for (const auto& r : j["rules"]) {
         EXPECT_TRUE(r["rule"].is_string() && !r["rule"].get<std::string>().empty());
         share += r["holds"].get<double>();
+        names.push_back(r["fi"]);
       }
       EXPECT_NEAR(share, 1, 1e-9) << "every deal meets one rule";
-      if (!*size) continue;
+      if (full) {
+        EXPECT_GT(names.size(), 12u);
+        continue;
+      }
+      EXPECT_EQ(names, ShortCardRules(c.bet, c.doubleUp)) << "the coach's card";
       const fs::path file = fs::path(::testing::TempDir()) / ("revovi-card-" + std::to_string(getpid()) + ".json");
       std::ofstream(file, std::ios::binary) << card.out;
       const Result sim = RunTool(std::string("simulate ") + c.play + " --hands 20000 --threads 2 --json --seed " +
@@ -234,8 +243,19 @@ TEST(AnalyzeStrategy, TheCardComesCloseToTheBestHoldsAndPlaysAsItSays) {
       ASSERT_EQ(sim.exitCode, 0) << sim.err;
       const auto s = nlohmann::json::parse(sim.out);
       EXPECT_DOUBLE_EQ(s["exact_return"].get<double>(), j["return"].get<double>());
+      EXPECT_DOUBLE_EQ(s["best_holds_return"].get<double>(), optimal);
       EXPECT_LE(s["ci95"][0].get<double>(), j["return"].get<double>());
       EXPECT_GE(s["ci95"][1].get<double>(), j["return"].get<double>());
+      double cardShares = 0, differ = 0;
+      for (const auto& [name, frequency] : best["frequencies"].items()) {
+        SCOPED_TRACE(name);
+        const auto& cls = s["classes"][name];
+        EXPECT_NEAR(cls["best_holds_exact"].get<double>(), frequency.get<double>(), 1e-12);
+        cardShares += cls["exact"].get<double>();
+        differ = std::max(differ, std::abs(cls["exact"].get<double>() - frequency.get<double>()));
+      }
+      EXPECT_NEAR(cardShares, 1, 1e-12);
+      EXPECT_GT(differ, 1e-4) << "the card's own classes, not the best holds'";
       // Another bet's card is refused.
       const Result other = RunTool("simulate --bet 2 --double none --hands 10 --strategy '" + file.string() + "'");
       EXPECT_EQ(other.exitCode, 2);

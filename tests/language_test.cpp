@@ -54,6 +54,7 @@ constexpr Place kPlaces[] = {
     {"coach.", 40, false},
     {"session.", 80, true},   // after the closing text, on its screen
     {"page.", 200, false},    // the browser's page: its own lines wrap
+    {"card.", 200, false},    // revovi-analyze strategy and its printed sheet
     {"review.", 200, false},  // revovi-analyze review and history: a terminal.s lines wrap
     {"history.", 200, false},
     // The pictures (tools/pictures), in the columns of the 8x8 font: a

@@ -121,6 +121,12 @@ class Odds {
   };
   using Ties = std::function<void(std::size_t index, const uint8_t* cards, int count, ClassAsk& ask)>;
   std::vector<DealClass> DealClasses(const Play& play, int threads, const Ties& ties = {}) const;
+  // The return of a way of playing with every deal held as `holds` says:
+  // for the class at `index` of DealClasses and its cards, the holds (bit k
+  // for hold k, as there) among which the player takes the one at the
+  // earliest positions. Its classes are exact, as those of Returns.
+  using HoldsOf = std::function<uint32_t(std::size_t index, const uint8_t* cards, int count)>;
+  Return ReturnHeldBy(const Play& play, int threads, const HoldsOf& holds) const;
   // How many DealClasses gives.
   std::size_t DealClassCount(const Play& play) const;
 
