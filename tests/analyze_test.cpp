@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,45 @@ TEST(AnalyzeStrategy, TheCardComesCloseToTheBestHoldsAndPlaysAsItSays) {
   const Result missing = RunTool("simulate --bet 1 --double none --hands 10 --strategy /nonexistent/card.json");
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find("cannot read /nonexistent/card.json"), std::string::npos) << missing.err;
+}
+
+// The card as strategy writes it for people: cards of several bets that are
+// the same once, each rule with the whole order of the patterns that decide
+// a deal (at bets 3-5 one card keeps a 2 or a king, 2 ways, after a middle
+// card, 5 ways), the pair's rule saying that aces are not in it, no joker
+// where none is dealt, "ways" said once a card; Finnish unless asked.
+TEST(AnalyzeStrategy, TheCardForPeopleSaysEachRulesWholeOrder) {
+  const Result en = RunTool("strategy --bet all --threads 2 --lang en");
+  ASSERT_EQ(en.exitCode, 0) << en.err;
+  const std::size_t high = en.out.find("Strategy card, bets 3–5, no double-up: hold the first pattern the deal has.\n");
+  ASSERT_EQ(en.out.find("Strategy card, bets 1–2, no double-up: hold the first pattern the deal has.\n"), 0u) << en.out;
+  ASSERT_NE(high, std::string::npos) << en.out;
+  EXPECT_EQ(en.out.find("Strategy card,", 1), high) << "two cards for five bets";
+  const std::string low = en.out.substr(0, high), jokers = en.out.substr(high);
+  EXPECT_EQ(low.find("joker"), std::string::npos) << low;
+  EXPECT_NE(low.find("   8  an ace alone "), std::string::npos) << low;
+  EXPECT_NE(low.find("   4  pair (not aces) "), std::string::npos) << low;
+  EXPECT_NE(jokers.find("   7  pair (not aces) "), std::string::npos) << jokers;
+  EXPECT_NE(jokers.find("  10  the joker or an ace alone "), std::string::npos) << jokers;
+  EXPECT_EQ(en.out.find("..."), std::string::npos) << en.out;
+  const std::regex oneCard(
+      "  12  one card +9\\.[0-9]+%\n +one card, 5 ways +9\\.[0-9]+%\n"
+      " +one card, 2 ways +0\\.[0-9]+%\n\n");
+  EXPECT_TRUE(std::regex_search(jokers, oneCard)) << jokers;
+  for (const std::string& card : {low, jokers}) {
+    EXPECT_NE(card.find("\n“N ways”: the straights A-5, 2-6 … 10-A that every card held fits into.\n"),
+              std::string::npos)
+        << card;
+  }
+  const Result fi = RunTool("strategy --bet 2 --threads 2");
+  ASSERT_EQ(fi.exitCode, 0) << fi.err;
+  EXPECT_EQ(fi.out.find("Strategiakortti, panos 2, ei tuplausta: pidä ensimmäinen kuvio, joka jaossa on.\n"), 0u)
+      << fi.out;
+  EXPECT_NE(fi.out.find("   4  pari (ei ässiä) "), std::string::npos) << fi.out;
+  EXPECT_NE(fi.out.find("Kortilla pelaten palautus on 1,037350 panosmarkkaa kohti"), std::string::npos) << fi.out;
+  const Result both = RunTool("strategy --bet 1 --full --max-rules 5");
+  EXPECT_EQ(both.exitCode, 2);
+  EXPECT_NE(both.err.find("--full and --max-rules: give one of them"), std::string::npos) << both.err;
 }
 
 // A card simulate cannot play by is refused before a hand is dealt, exit 2,

@@ -148,18 +148,20 @@ std::string Escape(const std::string& s) {
 // their own under it, no line broken.
 std::string CardsHtml(const std::vector<SameCards>& cards, bool family, const Language& l) {
   const auto t = [&](const PlainTextId& id) { return Escape(std::string(l.Get(id))); };
-  std::string html = "<!DOCTYPE html>\n<html lang=\"" + std::string(l.code()) +
-                     "\"><head><meta charset=\"utf-8\"><title>" +
-                     t(PlainText("card.page-title", "REVOVI: strategiakortti")) +
-                     "</title>\n"
-                     "<style>@page{size:A4;margin:10mm}body{font:8pt sans-serif;margin:0}"
-                     "h1{font-size:11pt;margin:0 0 2pt}p{margin:0 0 4pt}h2{font-size:9pt;margin:0 0 2pt}"
-                     "table{border-collapse:collapse;width:100%}td{padding:0 3pt;white-space:nowrap}"
-                     "td.n{text-align:right}tr.rule td{border-top:1px solid #999;font-weight:bold}"
-                     "td.m{padding-left:12pt}.cards{display:flex;gap:6mm;align-items:flex-start}"
-                     ".card{flex:1}</style></head><body>\n<h1>" +
-                     t(PlainText("card.heading", "Pidä ensimmäinen kuvio, joka jaossa on")) + "</h1>\n<p>" + t(kWays) +
-                     "</p>\n<div class=\"cards\">\n";
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"" + std::string(l.code()) + "\"><head><meta charset=\"utf-8\"><title>" +
+      t(PlainText("card.page-title", "REVOVI: strategiakortti")) +
+      "</title>\n"
+      "<style>@page{size:A4;margin:10mm}body{font:" +
+      (cards.size() > 2 ? "7pt" : "8pt") +
+      " sans-serif;margin:0}"
+      "h1{font-size:11pt;margin:0 0 2pt}p{margin:0 0 4pt}h2{font-size:1.15em;margin:0 0 2pt;white-space:nowrap}"
+      "table{border-collapse:collapse;width:100%}td{padding:0 2pt;white-space:nowrap}"
+      "td.n{text-align:right}tr.rule td{border-top:1px solid #999;font-weight:bold}"
+      "td.m{padding-left:8pt}.cards{display:flex;gap:4mm;align-items:flex-start}"
+      ".card{flex:1}</style></head><body>\n<h1>" +
+      t(PlainText("card.heading", "Pidä ensimmäinen kuvio, joka jaossa on")) + "</h1>\n<p>" + t(kWays) +
+      "</p>\n<div class=\"cards\">\n";
   for (const SameCards& s : cards) {
     const odds::StrategyCard& c = *s.card;
     html += "<div class=\"card\"><h2>" + Escape(PlayName(s, l)) + "</h2>\n<table>\n";
