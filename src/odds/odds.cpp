@@ -584,11 +584,10 @@ Return Odds::ReturnHeldBy(const Play& play, int threads, const HoldsOf& holds) c
       for (std::size_t j; (j = next.fetch_add(1)) < classJobs.size();) work(j, t);
     });
   };
-  {
-    std::vector<std::jthread> pool;
-    for (int id = 1; id < threads; ++id) pool.emplace_back(run, std::ref(perThread[static_cast<std::size_t>(id)]));
-    run(perThread[0]);
-  }
+  std::vector<std::thread> pool;
+  for (int id = 1; id < threads; ++id) pool.emplace_back(run, std::ref(perThread[static_cast<std::size_t>(id)]));
+  run(perThread[0]);
+  for (auto& th : pool) th.join();
   Tally total;
   for (const Tally& t : perThread) {
     total.drawJoker.Add(t.drawJoker);
