@@ -1,9 +1,10 @@
 # The fuzzers (clang's libFuzzer), each with a bounded ctest run on a fresh
 # corpus seeded from files of its own: the picture decoder (and the game's
 # pictures when they have been built), the record's line reader with the
-# review, the statistics' history reader, the settings reader, the strategy
-# card's reader with its check of every deal, the [pad] and [cabinet]
-# bindings, --keys-file with the game it plays, and classify's input.
+# review, the statistics' history reader, the drill's progress reader, the
+# settings reader, the strategy card's reader with its check of every deal,
+# the [pad] and [cabinet] bindings, --keys-file with the game it plays, and
+# classify's input.
 if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # The code under test is compiled in, so libFuzzer's main meets no gtest
   # main and its coverage is seen; what else it calls comes from the
@@ -39,6 +40,9 @@ if(REVOVI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   revovi_fuzzer(history_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/coach/history.cpp
                 LIBS revovi_coach nlohmann_json::nlohmann_json
                 SEEDS history_seeds SECONDS 30 MAX_LEN 4096)
+  revovi_fuzzer(drill_progress_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/practice/drill.cpp
+                LIBS revovi_practice nlohmann_json::nlohmann_json
+                SEEDS drill_progress_seeds SECONDS 20 MAX_LEN 4096)
   revovi_fuzzer(settings_fuzz SOURCES ${PROJECT_SOURCE_DIR}/src/app/settings.cpp LIBS revovi_platform
                 SEEDS settings_seeds SECONDS 30 MAX_LEN 4096)
   revovi_fuzzer(strategy_card_fuzz

@@ -52,7 +52,11 @@ constexpr Place kPlaces[] = {
     // holds every rule line of every language to the panel's 40.
     {"coach.rule.", 31, false},
     {"coach.", 40, false},
-    {"session.", 80, true},   // after the closing text, on its screen
+    {"session.", 80, true},  // after the closing text, on its screen
+    // The drill: its closing lines on the text screen, its own in the panel.
+    {"drill.closing", 80, true},
+    {"drill.closing-rule", 80, true},
+    {"drill.", 39, false},
     {"page.", 200, false},    // the browser's page: its own lines wrap
     {"card.", 200, false},    // revovi-analyze strategy and its printed sheet
     {"review.", 200, false},  // revovi-analyze review and history: a terminal.s lines wrap

@@ -83,9 +83,8 @@
   var status = document.getElementById('status');
   var switcher = document.getElementById('lang');
   var current = 'fi';
-  var first = Module.noInitialRun;  // the machine's first start waits for this
+  var first = Module.revoviLanguageFirst;  // the machine's first start waits for this
   var pictures = {};  // by code: {name: bytes}, once fetched
-  var written = {};   // by code: in the machine's file system
 
   function tr(code, place) {
     var c = window.REVOVI_CATALOGUES && REVOVI_CATALOGUES[code];
@@ -131,21 +130,11 @@
       pictures[code] = set;
     });
   }
-  // Into /data/CODE of the machine, once its runtime is there.
+  // For the machine, as /data/CODE/NAME.
   function writePictures(code) {
-    if (code === 'fi' || written[code]) return;
-    if (!Module.FS_createPath) {
-      var was = Module.onRuntimeInitialized;
-      Module.onRuntimeInitialized = function () {
-        writePictures(code);
-        if (was) was();
-      };
-      return;
-    }
-    written[code] = true;
-    Module.FS_createPath('/data', code, true, true);
+    if (code === 'fi') return;
     Object.keys(pictures[code]).forEach(function (name) {
-      Module.FS_createDataFile('/data/' + code, name, pictures[code][name], true, false, false);
+      Module.revoviFiles['/data/' + code + '/' + name] = pictures[code][name];
     });
   }
 

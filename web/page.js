@@ -122,17 +122,41 @@ var Module = (function () {
     });
     return {};
   }
+  // The machine's first start waits for the runtime, the pictures and, with
+  // a language remembered, language.js (or its failure to load): go().
+  var waits = 2;
+  function go() {
+    if (--waits) return;
+    if (statusText.textContent === SAY.loading) statusText.textContent = '';
+    Module.callMain(Module.arguments);
+  }
+  // The machine's picture files, by the names it reads them by: this
+  // build's own from revovi.data, one after the other as REVOVI_DATA_FILES
+  // names them; another language's added by language.js. A file cut short
+  // leaves the pictures past its end short or empty, and the machine says
+  // which one is broken.
+  var files = {};
+  fetch('revovi.data').then(function (r) {
+    if (!r.ok) throw new Error(r.status);
+    return r.arrayBuffer();
+  }).then(function (buffer) {
+    var bytes = new Uint8Array(buffer);
+    var at = 0;
+    self.REVOVI_DATA_FILES.forEach(function (f) {
+      files['/data/' + f[0]] = bytes.subarray(at, at + f[1]);
+      at += f[1];
+    });
+    go();
+  }, function () {
+    if (!ended) notLoaded('revovi.data');
+  });
   try { muted = localStorage.getItem('revovi-muted') === '1'; } catch (e) { /* no storage */ }
 
   // Any language but Finnish is language.js's, fetched only when one is
-  // chosen or remembered. Remembered, the machine's first start waits for
-  // both the runtime and language.js (or its failure to load): go().
+  // chosen or remembered.
   var lang = 'fi';
   try { lang = localStorage.getItem('revovi-lang') || lang; } catch (e) { /* no storage */ }
-  var waits = lang === 'fi' ? 0 : 2;
-  function go() {
-    if (--waits === 0) Module.callMain(Module.arguments);
-  }
+  if (lang !== 'fi') waits++;
   // language.js takes Module.revoviWant: a code from the list.
   var script = null;
   function speak() {
@@ -148,7 +172,7 @@ var Module = (function () {
     };
     document.head.appendChild(script);
   }
-  if (waits) speak();
+  if (lang !== 'fi') speak();
   // The list of languages, each named in its own words (index.html).
   var switcher = document.getElementById('lang');
   switcher.value = lang;
@@ -264,7 +288,9 @@ var Module = (function () {
     revoviTimes: times,
     revoviGo: go,
     revoviWant: lang,
-    noInitialRun: waits > 0,
+    revoviFiles: files,
+    revoviLanguageFirst: lang !== 'fi',
+    noInitialRun: true,
     arguments: [],
     revoviAtRest: atRest,
     revoviRestart: restartNow,
@@ -293,24 +319,7 @@ var Module = (function () {
       console.error(text);
       lastError = text;
     },
-    // Once every file is in, the runtime starts the program at once rather
-    // than on a timer after a last status ("Running...").
-    monitorRunDependencies: function (left) {
-      if (left === 0) delete Module.setStatus;
-    },
-    // The loader's own progress ("Downloading data... (3/7)"), in Finnish;
-    // once a message has stopped the page, it stays.
-    setStatus: function (text) {
-      if (ended) return;
-      var m = /\((\d+)\/(\d+)\)/.exec(text || '');
-      statusText.textContent = !text ? ''
-        : m && Number(m[2]) > 0 ? SAY.loading + ' ' + Math.floor(100 * Number(m[1]) / Number(m[2])) + ' %'
-        : SAY.loading;
-    },
-    onRuntimeInitialized: function () {
-      if (!ended) statusText.textContent = '';
-      if (waits) go();
-    },
+    onRuntimeInitialized: go,
     onRevoviEnd: function (code) {
       bossScreen(false);
       if (restarting) {  // left for a new language: straight back to the title

@@ -1,8 +1,9 @@
-// revovi in a browser page: the machine on the web backend, its pictures in
-// the page's own file system under /data. The machine's events go to the
-// page, which shows its buttons by them and passes them to the coach's
-// worker (coach_worker.cpp) while the "Valmentaja" switch is on; the coach's
-// engine stays out of the page's first load.
+// revovi in a browser page: the machine on the web backend, its pictures the
+// bytes the page fetched, named /data/NAME and /data/CODE/NAME. The
+// machine's events go to the page, which shows its buttons by them and
+// passes them to the coach's worker (coach_worker.cpp) while the
+// "Valmentaja" switch is on; the coach's engine stays out of the page's
+// first load.
 #include <memory>
 #include <string>
 
@@ -35,7 +36,7 @@ std::string_view Bytes(char* text) {
 
 // The arguments come from the page's language switch (web/language.js):
 // none for the machine's own Finnish; else the language's code (its pictures
-// in /data/CODE, written by the page), then its texts as pairs of the
+// as /data/CODE/NAME, fetched by the page), then its texts as pairs of the
 // Finnish form and the translation, in code page 437 one character a byte.
 int main(int argc, char** argv) {
   const double seed = revovi_web_seed();

@@ -320,24 +320,15 @@ std::string Odds::DealFault(const PackedDeal& deal, const Play& play) const {
 
 std::array<HoldValue, 31> Odds::Holds(const PackedDeal& deal, const Play& play) const {
   if (std::string fault = DealFault(deal, play); !fault.empty()) throw BadDeal(fault);
-  std::array<uint8_t, 5> items{};
-  std::array<uint8_t, 5> positionOf{};  // item -> position 0..4
-  int cards = 0;
-  for (int p = 0; p < 5; ++p)
-    if (p + 1 != deal.joker) items[cards] = deal.cards[p], positionOf[cards++] = static_cast<uint8_t>(p);
-  if (deal.joker) positionOf[4] = static_cast<uint8_t>(deal.joker - 1);
-  int aces = 0;
-  for (int i = 0; i < cards; ++i) aces += IsAce(items[i]);
+  const DealItems d = ItemsOf(deal);
   PayCompletions pc;
-  PaysFor(play).Complete({items.data(), static_cast<std::size_t>(cards)}, pc);
-  const Worth worth(pc, cards, items.data(), Draw(deckAces_ - aces, deckOthers_ - (cards - aces)),
+  PaysFor(play).Complete({d.items.data(), static_cast<std::size_t>(d.count)}, pc);
+  const Worth worth(pc, d.count, d.items.data(), Draw(deckAces_ - d.aces, deckOthers_ - (d.count - d.aces)),
                     JokerAtBet(play.bet) ? kDrawJoker : 0);
   return WithBitCounts([&]() REVOVI_INLINED {
     std::array<HoldValue, 31> holds;
     for (unsigned k = 1; k < 32; ++k) {
-      unsigned held = 0;
-      for (int i = 0; i < 5; ++i)
-        if (k >> i & 1) held |= 1u << positionOf[i];
+      const unsigned held = d.PositionsOf(k);
       holds[k - 1] = {static_cast<uint8_t>(held), worth.Value(k, held)};
     }
     return holds;
@@ -365,29 +356,21 @@ HoldValue Odds::BestHold(const PackedDeal& deal, const Play& play) const {
 
 std::array<HoldClasses, 31> Odds::Classes(const PackedDeal& deal, const Play& play) const {
   if (std::string fault = DealFault(deal, play); !fault.empty()) throw BadDeal(fault);
-  std::array<uint8_t, 5> items{};
-  std::array<uint8_t, 5> positionOf{};
-  int cards = 0;
-  for (int p = 0; p < 5; ++p)
-    if (p + 1 != deal.joker) items[cards] = deal.cards[p], positionOf[cards++] = static_cast<uint8_t>(p);
-  if (deal.joker) positionOf[4] = static_cast<uint8_t>(deal.joker - 1);
-  int aces = 0;
-  for (int i = 0; i < cards; ++i) aces += IsAce(items[i]);
+  const DealItems d = ItemsOf(deal);
   Completions c;
-  counts_.Complete({items.data(), static_cast<std::size_t>(cards)}, c);
-  const DrawChances& draw = Draw(deckAces_ - aces, deckOthers_ - (cards - aces));
-  const double drawJoker = JokerAtBet(play.bet) && cards == 5 ? kDrawJoker : 0;
+  counts_.Complete({d.items.data(), static_cast<std::size_t>(d.count)}, c);
+  const DrawChances& draw = Draw(deckAces_ - d.aces, deckOthers_ - (d.count - d.aces));
+  const double drawJoker = JokerAtBet(play.bet) && d.count == 5 ? kDrawJoker : 0;
   std::array<double, kClasses> pay{};
   for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
   std::array<HoldClasses, 31> out{};
   for (unsigned k = 1; k < 32; ++k) {
-    unsigned held = 0;
+    const unsigned held = d.PositionsOf(k);
     int heldAces = 0;
-    for (int i = 0; i < 5; ++i)
-      if (k >> i & 1) held |= 1u << positionOf[i], heldAces += i < cards && IsAce(items[i]);
+    for (int i = 0; i < d.count; ++i) heldAces += (k >> i & 1) && IsAce(d.items[static_cast<std::size_t>(i)]);
     HoldClasses& h = out[held - 1];
     h.held = static_cast<uint8_t>(held);
-    ClassesOfHold(c, cards == 4, k, held, heldAces, draw, drawJoker, [&](int cls, double chance) {
+    ClassesOfHold(c, d.count == 4, k, held, heldAces, draw, drawJoker, [&](int cls, double chance) {
       h.chance[cls] = chance;
       h.adds[cls] = chance * pay[cls];
     });
@@ -690,6 +673,19 @@ PackedDeal DealOf(const revovi::Deal& cards) {
     else
       d.cards[static_cast<std::size_t>(p)] = 0xFF;  // a second joker too: DealFault names it
   }
+  return d;
+}
+
+DealItems ItemsOf(const PackedDeal& deal) {
+  DealItems d;
+  for (int p = 0; p < 5; ++p)
+    if (p + 1 != deal.joker) {
+      const uint8_t card = deal.cards[static_cast<std::size_t>(p)];
+      d.aces += IsAce(card);
+      d.items[static_cast<std::size_t>(d.count)] = card;
+      d.positionOf[static_cast<std::size_t>(d.count++)] = static_cast<uint8_t>(p);
+    }
+  if (deal.joker) d.positionOf[4] = static_cast<uint8_t>(deal.joker - 1);
   return d;
 }
 

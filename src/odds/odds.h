@@ -44,6 +44,33 @@ struct BadDeal : std::invalid_argument {
 // deck gets an index past the deck's.
 PackedDeal DealOf(const revovi::Deal& cards);
 
+// A deal as the engine counts it: its cards in position order (five, or four
+// beside a dealt joker, which is then item 4), the position (0..4) each item
+// lies on, and how many of the cards are aces.
+struct DealItems {
+  std::array<uint8_t, 5> items{};
+  std::array<uint8_t, 5> positionOf{};
+  int count = 0;
+  int aces = 0;
+
+  // The positions (bit p - 1 for position p) of a set of items (bit i for
+  // items[i], bit 4 the joker beside four cards).
+  unsigned PositionsOf(unsigned k) const {
+    unsigned held = 0;
+    for (int i = 0; i < 5; ++i)
+      if (k >> i & 1) held |= 1u << positionOf[static_cast<std::size_t>(i)];
+    return held;
+  }
+  // The way back: the set of items on a set of positions.
+  unsigned ItemsAt(unsigned held) const {
+    unsigned k = 0;
+    for (int i = 0; i < 5; ++i)
+      if (held >> positionOf[static_cast<std::size_t>(i)] & 1) k |= 1u << i;
+    return k;
+  }
+};
+DealItems ItemsOf(const PackedDeal& deal);
+
 struct HoldValue {
   uint8_t held = 0;  // bit p - 1 for position p
   double value = 0;  // expected pay in markka, double-up included when played

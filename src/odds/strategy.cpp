@@ -709,30 +709,15 @@ StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, 
 }
 
 std::string RuleOfHold(const PackedDeal& deal, uint8_t held, bool finnish) {
-  std::array<uint8_t, 5> items{};
-  int count = 0;
-  unsigned k = 0;
-  for (int p = 0; p < 5; ++p)
-    if (p + 1 != deal.joker) {
-      if (held >> p & 1) k |= 1u << count;
-      items[static_cast<std::size_t>(count++)] = deal.cards[static_cast<std::size_t>(p)];
-    }
-  if (deal.joker && (held >> (deal.joker - 1) & 1)) k |= 16;
-  const Family f = FamilyOf(Describe(items.data(), count, k));
+  const DealItems d = ItemsOf(deal);
+  const Family f = FamilyOf(Describe(d.items.data(), d.count, d.ItemsAt(held)));
   return finnish ? f.finnish : f.english;
 }
 
 CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const PackedDeal& deal) {
-  std::array<uint8_t, 5> items{};
-  std::array<int, 5> positionOf{};
-  int count = 0;
-  for (int p = 0; p < 5; ++p)
-    if (p + 1 != deal.joker)
-      items[static_cast<std::size_t>(count)] = deal.cards[static_cast<std::size_t>(p)],
-      positionOf[static_cast<std::size_t>(count++)] = p;
-  if (deal.joker) positionOf[4] = deal.joker - 1;
+  const DealItems d = ItemsOf(deal);
   Choices choices;
-  ChoicesOf(items.data(), count, choices);
+  ChoicesOf(d.items.data(), d.count, choices);
   CardChoice out;
   for (std::size_t r = 0; r < rules.size(); ++r)
     for (const Pattern& p : rules[r]) {
@@ -740,9 +725,7 @@ CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Pack
       for (std::size_t c = 0; c < static_cast<std::size_t>(choices.size); ++c)
         if (choices.pattern[c] == key) {
           out.rule = static_cast<int>(r);
-          const uint8_t first = Choices::First(choices.holds[c]);
-          for (int i = 0; i < 5; ++i)
-            if (first >> i & 1) out.held |= static_cast<uint8_t>(1u << positionOf[static_cast<std::size_t>(i)]);
+          out.held = static_cast<uint8_t>(d.PositionsOf(Choices::First(choices.holds[c])));
           return out;
         }
     }

@@ -4,11 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/panel.h"
 
 namespace revovi {
+
+// A data file (a picture) as a backend found it: where, for the messages
+// about it, its size, and its bytes when it was read.
+struct DataFile {
+  std::string path;
+  std::uintmax_t size = 0;
+  std::vector<uint8_t> bytes;  // all of them, or none when size is over the limit asked
+};
 
 class Backend {
  public:
@@ -26,6 +36,12 @@ class Backend {
   // loop starts from there); a backend without one ignores it.
   virtual void TitleWaits() {}
   virtual bool ShowsPanel() const { return false; }
+  // A data file by the name the game gives it, read whole when it is at
+  // most `limit` bytes. One that is not there or cannot be read stops the
+  // program with a run-time error naming it. The native backends read the
+  // data folders (Platform::ReadFromFolders); the page's gets what the page
+  // fetched.
+  virtual DataFile ReadDataFile(std::string_view name, std::uintmax_t limit) = 0;
 
  protected:
   // Shows the current page or text screen; called at every wait so each

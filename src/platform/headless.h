@@ -16,6 +16,7 @@ class HeadlessPlatform : public Platform {
   explicit HeadlessPlatform(uint32_t seed = 0, const std::vector<uint8_t>& keys = {});
 
   uint64_t NowMs() override { return clockMs_; }
+  DataFile ReadDataFile(std::string_view name, std::uintmax_t limit) override { return ReadFromFolders(name, limit); }
 
  protected:
   void Present() override {}

@@ -1,7 +1,6 @@
 #include "platform/platform.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <new>
 
 namespace revovi {
@@ -153,15 +152,15 @@ void Platform::RunTimeError(int code, std::string_view what) {
   throw ProgramExit{code, false};
 }
 
-std::string Platform::FindDataFile(std::string_view name) const {
-  namespace fs = std::filesystem;
-  if (dataFolders_.empty()) return std::string(name);
-  for (const auto& folder : dataFolders_) {
-    fs::path candidate = fs::path(folder) / std::string(name);
-    std::error_code ec;
-    if (fs::is_regular_file(candidate, ec)) return candidate.string();
+void Platform::NoDataFile(std::string_view name) {
+  std::string where;
+  for (const std::string& folder : dataFolders_) {
+    where += (where.empty() ? "" : ", ") + folder;
+    if (!folder.empty() && folder.back() != '/') where += '/';
+    where += name;
   }
-  return (fs::path(dataFolders_.front()) / std::string(name)).string();
+  RunTimeError(kErrorFileNotOpen,
+               std::string(name) + ": no such file" + (where.empty() ? "" : " (looked for " + where + ")"));
 }
 
 }  // namespace revovi

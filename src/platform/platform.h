@@ -90,6 +90,9 @@ class Platform : public Pc, public Backend {
   void SetDataFolders(std::vector<std::string> folders) { dataFolders_ = std::move(folders); }
   const std::vector<std::string>& DataFolders() const { return dataFolders_; }
   std::string FindDataFile(std::string_view name) const;
+  // The run-time error for a data file found in none of the folders, naming
+  // every place looked at.
+  [[noreturn]] void NoDataFile(std::string_view name);
 
   // The trace of a run (tones, keys, modes, text); off unless set.
   void SetTrace(Trace* trace) { trace_ = trace; }
@@ -116,6 +119,9 @@ class Platform : public Pc, public Backend {
   std::size_t KeysWaiting() const;
 
  protected:
+  // ReadDataFile from the data folders on the disk (data_folders.cpp: a
+  // backend that has no disk links none of it).
+  DataFile ReadFromFolders(std::string_view name, std::uintmax_t limit);
   Trace* trace() { return trace_; }
   bool StopAsked() const { return stopSignal_ && stopSignal_->load(std::memory_order_relaxed) != 0; }
 

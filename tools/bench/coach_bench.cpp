@@ -1,12 +1,15 @@
 // The coach's time from the reveal to its ranking: a deal's 31 holds ranked
-// by the exact engine and the panel made, as at the start of a hold phase.
+// by the exact engine and the panel made, as at the start of a hold phase;
+// and the drill's time to choose a deal and grade its answer.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 
 #include "coach/coach.h"
 #include "coach/exact_ranker.h"
 #include "platform/headless.h"
+#include "practice/drill.h"
 
 namespace {
 
@@ -46,6 +49,32 @@ void BM_CoachRankingAtTheReveal(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CoachRankingAtTheReveal)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// A drill deal drawn for its rule by rejection over the machine's deals,
+// and its answer graded with the reason, at bet 5: the beginner's rules (0:
+// the rarest, four to a straight flush, among them) or a history's (1).
+void BM_DrillDealChosenAndGraded(benchmark::State& state) {
+  const odds::Odds odds;
+  const odds::Play play{5, false};
+  const std::vector<RuleCost> history = {{"4 to a flush", "4 väriin", 10, 30, 100},
+                                         {"pair", "pari", 10, 5, 100},
+                                         {"the joker or an ace alone", "jokeri tai ässä yksin", 10, 4, 100}};
+  uint64_t seed = 1;
+  auto drill = std::make_unique<practice::Drill>(odds, play, state.range(0) ? history : std::vector<RuleCost>{},
+                                                 practice::Progress{}, seed);
+  for (auto _ : state) {
+    if (drill->Finished()) {
+      state.PauseTiming();
+      drill = std::make_unique<practice::Drill>(odds, play, state.range(0) ? history : std::vector<RuleCost>{},
+                                                practice::Progress{}, ++seed);
+      state.ResumeTiming();
+    }
+    const practice::DrillDeal& deal = drill->Next();
+    // Answered best, so the rules leave and fresh deals keep coming.
+    benchmark::DoNotOptimize(drill->Grade(odds.BestHold(deal.packed, play).held));
+  }
+}
+BENCHMARK(BM_DrillDealChosenAndGraded)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -38,8 +38,8 @@ const shown = (page, test) => page.evaluate((test) => new Promise((resolve) => {
 
 const PHONE = { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 // Times on the page's clock, from the start of its load: when each file had
-// come in, page.js ran, the program was compiled and asked for, its main
-// started and the first picture.
+// come in, the page's scripts (inside index.html) ran, the program was
+// compiled and asked for, its main started and the first picture.
 async function ours(firstLoad) {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
@@ -49,7 +49,7 @@ async function ours(firstLoad) {
   const t = await page.evaluate(() => {
     const done = (name) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(name))?.responseEnd;
     const nav = performance.getEntriesByType('navigation')[0];
-    return { html: nav.responseEnd, scripts: nav.domContentLoadedEventEnd, pagejs: done('/page.js'),
+    return { html: nav.responseEnd, scripts: nav.domContentLoadedEventEnd,
              js: done('/revovi.js'), wasm: done('/revovi.wasm'), data: done('/revovi.data'), page: Module.revoviTimes.page,
              compiled: Module.revoviTimes.compiled, asked: Module.revoviTimes.asked,
              main: Module.revoviStatus.startedMs, picture: Module.revoviStatus.firstPictureMs };
@@ -132,9 +132,9 @@ console.log(`  a trivial canvas ${range(trivials)}`);
 console.log(`  ratio of the medians ${(median(pictures) / median(trivials)).toFixed(1)} (the goal: 3 or less)`);
 const m = (k) => median(runs.map((t) => t[k] ?? NaN)).toFixed(0);
 console.log('where the time goes (medians, ms from the start of the load):');
-console.log(`  index.html in ${m('html')}; page.js, revovi.js, revovi.wasm, revovi.data in `
-            + `${m('pagejs')}, ${m('js')}, ${m('wasm')}, ${m('data')}`);
-console.log(`  page.js ran at ${m('page')}, the page parsed by ${m('scripts')}; the program compiled by `
+console.log(`  index.html in ${m('html')}; revovi.js, revovi.wasm, revovi.data in `
+            + `${m('js')}, ${m('wasm')}, ${m('data')}`);
+console.log(`  the page's scripts ran at ${m('page')}, the page parsed by ${m('scripts')}; the program compiled by `
             + `${m('compiled')}; revovi.js ran and asked for it at ${m('asked')}`);
 console.log(`  the program's main at ${m('main')}, the first picture at ${m('picture')}`);
 console.log(`the coach, turned on in a hold phase, its worker loaded then: the first ranking ${range(switches)} `

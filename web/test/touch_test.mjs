@@ -375,18 +375,18 @@ async function offline() {
         build.keys.length === 1 && /^revovi-[0-9a-f]{16}$/.test(build.keys[0]), JSON.stringify(build.keys));
 
   // Copies in the cache damaged on the disk (the program and its module cut
-  // short, a script overwritten, the pictures' bytes changed in place): the
-  // worker checks each against its digest, takes this build's file again and
-  // puts it back.
+  // short, the page with its scripts overwritten, the pictures' bytes changed
+  // in place): the worker checks each against its digest, takes this build's
+  // file again and puts it back.
   {
-    const damaged = ['revovi.js', 'page.js', 'revovi.wasm', 'revovi.data'];
+    const damaged = ['index.html', 'revovi.js', 'revovi.wasm', 'revovi.data'];
     const damage = () => page.evaluate(async () => {
       const cache = await caches.open((await caches.keys())[0]);
       const bytes = async (name) => new Uint8Array(await (await cache.match(name)).arrayBuffer());
       const type = (t) => ({ headers: { 'Content-Type': t } });
       const js = await bytes('revovi.js');
       await cache.put('revovi.js', new Response(js.slice(0, 50000), type('text/javascript')));
-      await cache.put('page.js', new Response('// damaged\n', type('text/javascript')));
+      await cache.put('index.html', new Response('<!doctype html>damaged\n', type('text/html')));
       const wasm = await bytes('revovi.wasm');
       await cache.put('revovi.wasm', new Response(wasm.slice(0, wasm.length >> 1), type('application/wasm')));
       const data = await bytes('revovi.data');
@@ -418,7 +418,7 @@ async function offline() {
   await settle(page);
   const fetched = fromWorker.map(([name]) => name);
   check('offline: every file of the page came from the service worker',
-        ['index.html', 'page.js', 'revovi.js', 'revovi.wasm', 'revovi.data'].every((f) => fetched.includes(f))
+        ['index.html', 'revovi.js', 'revovi.wasm', 'revovi.data'].every((f) => fetched.includes(f))
         && fromWorker.every(([, worker]) => worker), JSON.stringify(fromWorker));
   await compare(page, 'offline: the title, loaded again', '', seed);
   let keys = '';
@@ -441,22 +441,22 @@ async function offline() {
 }
 
 // ---- a new build ----
-// Build B: this build with page.js changed and its worker's digest and id to
-// match. Half of B: B's worker over this build's page.js, as a server whose
-// files are being replaced might give.
+// Build B: this build with its page (index.html, the page's scripts inside)
+// changed and its worker's digest and id to match. Half of B: B's worker over
+// this build's page, as a server whose files are being replaced might give.
 function otherBuilds() {
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'revovi-builds-'));
   const b = path.join(tmp, 'b');
   const half = path.join(tmp, 'half');
   fs.cpSync(webDir, b, { recursive: true });
-  fs.appendFileSync(path.join(b, 'page.js'), "self.revoviBuild = 'B';\n");
-  const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(b, 'page.js'))).digest('hex');
+  fs.appendFileSync(path.join(b, 'index.html'), "<script>self.revoviBuild = 'B';</script>\n");
+  const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(b, 'index.html'))).digest('hex');
   const sw = fs.readFileSync(path.join(b, 'sw.js'), 'utf8')
     .replace(/const BUILD = '[0-9a-f]+'/, "const BUILD = '00000000000000bb'")
-    .replace(/('page\.js': ')[0-9a-f]{64}/, `$1${digest}`);
+    .replace(/('index\.html': ')[0-9a-f]{64}/, `$1${digest}`);
   fs.writeFileSync(path.join(b, 'sw.js'), sw);
   fs.cpSync(b, half, { recursive: true });
-  fs.copyFileSync(path.join(webDir, 'page.js'), path.join(half, 'page.js'));
+  fs.copyFileSync(path.join(webDir, 'index.html'), path.join(half, 'index.html'));
   return { tmp, b, half };
 }
 

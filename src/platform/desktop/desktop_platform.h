@@ -35,6 +35,7 @@ class DesktopPlatform : public Platform {
   bool ShowsPanel() const override { return true; }
   void WakeForStop() override;
   void TitleWaits() override;
+  DataFile ReadDataFile(std::string_view name, std::uintmax_t limit) override { return ReadFromFolders(name, limit); }
 
  protected:
   void Present() override;

@@ -87,17 +87,6 @@ mergeInto(LibraryManager.library, {
         wake();
       }
     },
-    // Which picture file the game opened last: the page's taps depend on
-    // the picture shown.
-    watchPictures: function() {
-      var open = FS.open;
-      FS.open = function(path) {
-        var stream = open.apply(this, arguments);
-        var m = typeof path === 'string' && /^\/data\/(?:\w+\/)?([^\/]+)$/.exec(path);
-        if (m) RV.status.picture = m[1];
-        return stream;
-      };
-    },
     onClick: function() { RV.startAudio(); },
 
     present: function(ptr, width, height, cursorX, cursorY, cellHeight) {
@@ -248,7 +237,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  revovi_web_init__deps: ['$RV', '$FS'],
+  revovi_web_init__deps: ['$RV'],
   revovi_web_init: function() {
     RV.canvas = Module['canvas'] || document.getElementById('screen');
     RV.ctx = RV.canvas.getContext('2d', {alpha: false});
@@ -263,7 +252,7 @@ mergeInto(LibraryManager.library, {
     RV.status = Module['revoviStatus'] = {
       waiting: false, waits: 0, keys: 0, frames: 0, events: 0, textMode: false,
       startedMs: performance.now(), firstPictureMs: null, exitCode: null,
-      picture: null,  // the picture file opened last, e.g. 'menu.dat'
+      picture: null,  // the picture file read last, e.g. 'menu.dat'
       bytes: [],      // the last bytes that went into the game's key queue
       queued: 0,      // how many went in all told
       toneMs: [],     // the lengths of the last tones as scheduled
@@ -285,7 +274,6 @@ mergeInto(LibraryManager.library, {
         wake();
       }
     };
-    RV.watchPictures();
     window.addEventListener('keydown', RV.onKey, true);
     RV.canvas.removeEventListener('mousedown', RV.onClick);
     RV.canvas.addEventListener('mousedown', RV.onClick);
@@ -334,6 +322,21 @@ mergeInto(LibraryManager.library, {
   revovi_web_speaker__deps: ['$RV'],
   revovi_web_speaker: function(hz, atMs) {
     RV.speaker(hz, atMs);
+  },
+
+  // The machine's data files by path ('/data/menu.dat', '/data/en/menu.dat'):
+  // the bytes the page fetched (Module.revoviFiles), without a file system.
+  revovi_web_data_size: function(path) {
+    var files = Module['revoviFiles'] || {};
+    var name = UTF8ToString(path);
+    return Object.prototype.hasOwnProperty.call(files, name) ? files[name].length : -1;
+  },
+  revovi_web_data_read__deps: ['$RV'],
+  revovi_web_data_read: function(path, out) {
+    var name = UTF8ToString(path);
+    HEAPU8.set(Module['revoviFiles'][name], out);
+    // The page's taps depend on the picture shown.
+    RV.status.picture = name.slice(name.lastIndexOf('/') + 1);
   },
 
   revovi_web_time_of_day: function() {

@@ -30,6 +30,10 @@ uint32_t revovi_web_time_of_day();
 void revovi_web_finished(int code);
 // Text for the text console, in UTF-8.
 void revovi_web_text(const char* utf8);
+// A data file the page holds: its size, or -1 when it has none by that path;
+// and its bytes.
+int revovi_web_data_size(const char* path);
+void revovi_web_data_read(const char* path, uint8_t* out);
 }
 
 namespace revovi {
@@ -47,6 +51,21 @@ WebPlatform::WebPlatform(int64_t seed) : seed_(seed), startMs_(emscripten_get_no
 }
 
 uint64_t WebPlatform::NowMs() { return static_cast<uint64_t>(emscripten_get_now() - startMs_); }
+
+DataFile WebPlatform::ReadDataFile(std::string_view name, std::uintmax_t limit) {
+  for (const std::string& folder : DataFolders()) {
+    DataFile file{folder + "/" + std::string(name), 0, {}};
+    const int size = revovi_web_data_size(file.path.c_str());
+    if (size < 0) continue;
+    file.size = static_cast<std::uintmax_t>(size);
+    if (file.size <= limit) {
+      file.bytes.resize(file.size);
+      revovi_web_data_read(file.path.c_str(), file.bytes.data());
+    }
+    return file;
+  }
+  NoDataFile(name);
+}
 
 double WebPlatform::EventTime() {
   const double now = emscripten_get_now();

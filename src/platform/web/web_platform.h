@@ -21,6 +21,8 @@ class WebPlatform : public Platform {
   explicit WebPlatform(int64_t seed = -1);
 
   uint64_t NowMs() override;
+  // From the files the page fetched, under the data folders' names.
+  DataFile ReadDataFile(std::string_view name, std::uintmax_t limit) override;
 
   // After the program has ended: the last screen stays, the page stops.
   void Finish(int code);
