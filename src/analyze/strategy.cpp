@@ -189,9 +189,7 @@ int Strategy(const StrategyOptions& options) {
   if (options.full && options.maxRules) return UsageError("strategy", "--full and --max-rules: give one of them");
   const int maxRules = options.full ? 0 : options.maxRules ? options.maxRules : kShortCardRules;
   const odds::Odds engine;
-  std::vector<odds::StrategyCard> cards;
-  for (const odds::Play& play : *plays)
-    cards.push_back(odds::MakeStrategyCard(engine, play, maxRules, options.threads));
+  const std::vector<odds::StrategyCard> cards = odds::MakeStrategyCards(engine, *plays, maxRules, options.threads);
   const Language& language = Language::Of(options.language);
   const std::vector<SameCards> same = Grouped(cards);
   if (!options.html.empty()) {
