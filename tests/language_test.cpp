@@ -59,6 +59,7 @@ constexpr Place kPlaces[] = {
     {"drill.table.", 19, true},  // on the message line: the grade from x 0, the best hold from 160
     {"drill.", 39, false},
     {"page.", 200, false},    // the browser's page: its own lines wrap
+    {"card.", 200, false},    // revovi-analyze strategy and its printed sheet
     {"review.", 200, false},  // revovi-analyze review and history: a terminal.s lines wrap
     {"history.", 200, false},
     // The pictures (tools/pictures), in the columns of the 8x8 font: a

@@ -19,15 +19,6 @@ const HoldValue* Find(const std::vector<HoldValue>& ranking, uint8_t mask) {
   return nullptr;
 }
 
-std::string Padded(std::string text, std::size_t width, bool right = false) {
-  // Widths count characters; the panel's are all one byte in code page 437
-  // but ä and ö take two in UTF-8.
-  std::size_t chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) right ? text.insert(0, width - chars, ' ') : text.append(width - chars, ' ');
-  return text;
-}
-
 // Whether a line fits the panel's 39 columns (characters, not UTF-8 bytes).
 std::size_t Columns(std::string_view text) {
   std::size_t chars = 0;
