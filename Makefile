@@ -199,10 +199,12 @@ web-test:
 	export $(WEB_TEST_ENV); \
 	  own=tests/own_folders.sh; \
 	  $$own node web/test/browser_test.mjs; keys=$$?; $$own node web/test/touch_test.mjs; touch=$$?; \
-	  $$own node web/test/coach_test.mjs; coach=$$?; $$own node web/test/review_test.mjs; review=$$?; \
+	  $$own node web/test/coach_test.mjs; coach=$$?; $$own node web/test/lesson_test.mjs; lesson=$$?; \
+	  $$own node web/test/review_test.mjs; review=$$?; \
 	  $$own node web/test/stats_test.mjs; stats=$$?; $$own node web/test/language_test.mjs; language=$$?; \
 	  $$own node web/test/access_test.mjs; access=$$?; \
-	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$review -eq 0 && test $$stats -eq 0 && \
+	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$lesson -eq 0 && \
+	  test $$review -eq 0 && test $$stats -eq 0 && \
 	  test $$language -eq 0 && test $$access -eq 0
 
 web-bench: web

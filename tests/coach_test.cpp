@@ -746,6 +746,51 @@ TEST(Review, ThePagesBandFollowsThePlayAndStopsAtNought) {
   EXPECT_GE(lowest("money"), -3.0) << page;
 }
 
+// The line is written out field by field; it must be what the JSON library
+// writes for the object of those fields, escapes and empty lists too.
+TEST(Record, ALineIsTheJsonLibrarysOwnTextOfItsFields) {
+  using Json = nlohmann::ordered_json;
+  const auto cards = [](const Deal& d) {
+    Json out = Json::array();
+    for (const Card& c : d) out.push_back(CardText(c));
+    return out;
+  };
+  HandLog plain;
+  plain.bet = 1;
+  for (std::size_t p = 0; p < 5; ++p)
+    plain.dealt[p] = Card{static_cast<uint8_t>(p + 9), 2}, plain.final[p] = Card{static_cast<uint8_t>(13 - p), 4};
+  HandLog joker = plain;
+  joker.bet = 5, joker.held = 0b11111, joker.handClass = 7, joker.pay = 200, joker.credits = 32767;
+  joker.dealt[2] = joker.final[2] = kJoker;
+  HandLog doubled = plain;
+  doubled.bet = 3, doubled.held = 0b10010, doubled.handClass = 1, doubled.pay = 3, doubled.winnings = 6;
+  doubled.doubles = {{'s', Card{10, 1}, true}, {'p', kJoker, true}, {'p', Card{7, 3}, false}};
+  struct Case {
+    const HandLog& hand;
+    std::string time;
+  };
+  const Case cases[] = {
+      {plain, "2026-12-24T07:00:00Z"}, {joker, ""}, {doubled, "t"}, {plain, "a\"b\\c\n\x01"}, {doubled, "klo 7 \u00e4"},
+  };
+  for (const Case& c : cases) {
+    const HandLog& h = c.hand;
+    Json doubles = Json::array();
+    for (const DoubleCall& d : h.doubles)
+      doubles.push_back({{"call", std::string(1, d.call)}, {"card", CardText(d.card)}, {"won", d.won}});
+    const Json line = {{"time", c.time},
+                       {"bet", h.bet},
+                       {"dealt", cards(h.dealt)},
+                       {"held", HeldPositions(h.held)},
+                       {"final", cards(h.final)},
+                       {"class", h.handClass},
+                       {"pay", h.pay},
+                       {"doubles", doubles},
+                       {"credits", h.credits},
+                       {"winnings", h.winnings}};
+    EXPECT_EQ(RecordLine(h, c.time), line.dump());
+  }
+}
+
 TEST(Record, MalformedLinesSayWhatIsWrong) {
   const std::string good = R"({"time":"t","bet":3,"dealt":["As","10h","*","2c","Kd"],"held":[1,3],)"
                            R"("final":["As","4h","*","9s","Qd"],"class":0,"pay":0,"doubles":[],)"

@@ -7,11 +7,15 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   gtest_discover_tests(desktop_units DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
   # Pads through SDL's virtual joystick: no window, no display.
   add_executable(desktop_pads ${CMAKE_CURRENT_LIST_DIR}/desktop_pads.cpp)
-  target_link_libraries(desktop_pads PRIVATE revovi_app revovi_desktop revovi_test_main)
-  target_compile_definitions(desktop_pads PRIVATE REVOVI_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(desktop_pads PRIVATE revovi_app revovi_cabinet revovi_coach revovi_desktop revovi_headless
+                                             revovi_test_main)
+  target_compile_definitions(desktop_pads PRIVATE REVOVI_BINARY_DIR="${PROJECT_BINARY_DIR}"
+                                                 REVOVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_dependencies(desktop_pads revovi_pictures_data)
   revovi_target_options(desktop_pads)
-  gtest_discover_tests(desktop_pads DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  # The cabinet's session plays in real time, about 15 s, and is stopped by
+  # its own guard at 120 s; the time-out is for a hang past that.
+  gtest_discover_tests(desktop_pads DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit TIMEOUT 300)
 
   set(REVOVI_DESKTOP_CHECKS window close screenshot coach cursor title no_display bad_picture settings endings
       esc_under_load no_sound cabinet cabinet_operator language)

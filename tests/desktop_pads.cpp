@@ -16,9 +16,13 @@
 #include <vector>
 
 #include "app/run.h"
+#include "cabinet/cabinet.h"
+#include "coach/companion.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/pad_layout.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
 
 namespace revovi {
@@ -473,6 +477,277 @@ TEST(PadPlays, TheGameFromTitleToEscInTheHoldPhase) {
   EXPECT_EQ(keys, (std::vector<int>{'a', 'a', 'f', 'p', 'p', 'j', '1', '3', kKeyEsc}));
   EXPECT_NE(text.find("kiitos"), std::string::npos) << "no closing text";
   std::filesystem::remove(trace);
+}
+
+// The keys the machine read, from a trace file.
+std::vector<int> KeysRead(const std::filesystem::path& trace) {
+  std::ifstream in(trace);
+  std::vector<int> keys;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string ms, what;
+    int code = 0;
+    words >> ms >> what;
+    if (what == "key" && words >> code) keys.push_back(code);
+  }
+  return keys;
+}
+
+// A headless run that keeps every time of day the machine read: each deal
+// and draw reseeds the cards from one.
+class ClockKept : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  std::vector<uint32_t> read;
+
+ protected:
+  uint32_t TimeOfDayMs() override { return read.emplace_back(HeadlessPlatform::TimeOfDayMs()); }
+};
+
+// The golden full session as its headless replay plays it.
+struct GoldenSession {
+  std::vector<int> keys;
+  std::vector<uint32_t> clock;  // the times of day read
+  std::vector<HandLog> hands;
+  int code = -1;
+};
+
+GoldenSession ReplayGoldenSession() {
+  const std::filesystem::path dir = std::filesystem::path(REVOVI_SOURCE_DIR) / "tests/replays/full-session";
+  GoldenSession g;
+  g.keys = KeysRead(dir / "expected.trace");
+  uint32_t seed = 0;
+  std::ifstream(dir / "seed") >> seed;
+  ClockKept platform(seed, std::vector<uint8_t>(g.keys.begin(), g.keys.end()));
+  Companion companion;
+  companion.SetHandSink([&](const HandLog& h) { g.hands.push_back(h); });
+  Options options;
+  options.dataDir = REVOVI_BINARY_DIR "/data";
+  platform.SetDataFolders({options.dataDir});
+  g.code = RunOnPlatform(platform, options, [&](Trace*, const Language&) { return &companion; });
+  g.clock = std::move(platform.read);
+  return g;
+}
+
+// A window whose time of day is given, one reading after another: the cards
+// are those of the run the readings came from, however long the window's
+// real pauses take.
+class ClockGivenWindow : public DesktopPlatform {
+ public:
+  explicit ClockGivenWindow(std::vector<uint32_t> clock) : clock_(std::move(clock)) {}
+  std::size_t ReadingsLeft() const { return clock_.size() - next_; }
+  bool ranOut = false;
+
+ protected:
+  uint32_t TimeOfDayMs() override {
+    if (next_ == clock_.size()) {
+      ranOut = true;
+      return 0;
+    }
+    return clock_[next_++];
+  }
+
+ private:
+  std::vector<uint32_t> clock_;
+  std::size_t next_ = 0;
+};
+
+// A player at a cabinet's keyboard and coin doors: each group of keys typed
+// as SDL's events when the machine comes to it, as a person waits for the
+// screen. It watches between the cabinet and the companion.
+class CabinetPlayer : public HandObserver {
+ public:
+  explicit CabinetPlayer(HandObserver* next) : next_(next) {}
+
+  static void Push(Uint32 type, SDL_Keycode sym, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  }
+  // Letters and '-' as typed: the key, its text, the key let go.
+  static void Type(std::string_view text) {
+    for (char c : text) {
+      const SDL_Keycode sym = c == '\b' ? SDLK_BACKSPACE : static_cast<SDL_Keycode>(c);
+      Push(SDL_KEYDOWN, sym, SDL_GetScancodeFromKey(sym));
+      if (c != '\b') {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        t.text.text[0] = c;
+        SDL_PushEvent(&t);
+      }
+      Push(SDL_KEYUP, sym, SDL_GetScancodeFromKey(sym));
+    }
+  }
+  // A coin door's switch, or a pulse acceptor's train of `pulses` on one
+  // input, all at one moment (within any acceptor's timing however busy the
+  // machine is), into SDL's queue at once.
+  static void Coin(SDL_Scancode door, int pulses = 1) {
+    std::vector<SDL_Event> train;
+    const Uint32 now = SDL_GetTicks();
+    for (int p = 0; p < pulses; ++p)
+      for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.timestamp = now;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(door);
+        e.key.keysym.scancode = door;
+        train.push_back(e);
+      }
+    SDL_PeepEvents(train.data(), static_cast<int>(train.size()), SDL_ADDEVENT, 0, 0);
+  }
+  // The quit combination pressed and held.
+  static void HoldQuit() {
+    Push(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1);
+    Push(SDL_KEYDOWN, SDLK_F2, SDL_SCANCODE_F2);
+  }
+
+  void TitleShown(const GameState& s) override {
+    Type("bxxa");
+    next_->TitleShown(s);
+  }
+  void MoneyScreenWaits(const GameState& s) override {
+    if (++moneyScreens_ == 1) Coin(SDL_SCANCODE_F3);  // 50 mk at the money screen
+    next_->MoneyScreenWaits(s);
+  }
+  void MoneyInserted(const GameState& s) override {
+    Type(++credits_ == 1 ? "ppj12345jv" : "-x-");  // the second: the boss screen and back
+    next_->MoneyInserted(s);
+  }
+  void HoldPhaseStarts(const GameState& s) override { next_->HoldPhaseStarts(s); }
+  void HoldToggled(const GameState& s, int p) override { next_->HoldToggled(s, p); }
+  void CardsDrawn(const GameState& s) override { next_->CardsDrawn(s); }
+  void HandEvaluated(const GameState& s) override { next_->HandEvaluated(s); }
+  void DoubleUpOffered(const GameState& s) override { next_->DoubleUpOffered(s); }
+  void DoubleUpCalled(const GameState& s, bool won) override { next_->DoubleUpCalled(s, won); }
+  void HandEnded(const GameState& s) override {
+    next_->HandEnded(s);
+    switch (++hands_) {
+      case 1:
+        // 5 mk at the table from the pulse acceptor, held for the next money screen.
+        Coin(SDL_SCANCODE_F5, 5);
+        Type("j12345j");
+        break;
+      case 2:
+        Coin(SDL_SCANCODE_F5, 2);  // a train of two pulses: no coin's
+        Type("j12345jtsv");
+        break;
+      case 3: Type("j12345j"); break;
+      case 4: Type("j12345jts"); break;
+      default: Type("\ba"); break;  // to the menu and the money screen
+    }
+  }
+
+ private:
+  HandObserver* next_;
+  int moneyScreens_ = 0, credits_ = 0, hands_ = 0;
+};
+
+// The golden full session played on a cabinet in a window SDL keeps off
+// screen, with the golden cards (the window's time of day is the replay's),
+// its two money screens' amounts given as coins, one from a coin door at the
+// money screen and one from a pulse acceptor at the table (and a train of
+// pulses of no coin's length): the machine reads the golden keys (but the
+// last Esc, which a cabinet has not: it ends by its quit combination), plays
+// the golden hands, and the meters end as the session's own sums.
+TEST(CabinetPlays, TheGoldenSessionWithCoinsAtTheTableAndTheMoneyScreen) {
+  const GoldenSession golden = ReplayGoldenSession();
+  ASSERT_EQ(golden.code, 0);
+  ASSERT_EQ(golden.keys.back(), kKeyEsc);
+  const std::vector<int> goldenKeys(golden.keys.begin(), golden.keys.end() - 1);
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  namespace fs = std::filesystem;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const fs::path dir = fs::path(data ? data : ::testing::TempDir()) / "cabinet-plays";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string meters = (dir / "meters.json").string();
+  std::unique_ptr<Cabinet> cabinet;
+  DesktopOptions desktop;
+  desktop.scale = 1;
+  desktop.cabinet = true;
+  desktop.cabinetLines = {
+      {"quit", "key:F1+key:F2"}, {"mk50", "key:F3"}, {"coin pulse", "key:F5"}, {"coin pulses", "1:mk1 5:mk5"}};
+  desktop.link.coin = [&](int mk) { cabinet->Coin(mk); };
+  desktop.link.rejected = [&] { cabinet->Rejected(); };
+  desktop.link.status = [&] { return cabinet->StatusLine(Language::Finnish()); };
+  std::string error;
+  auto platform = std::make_unique<ClockGivenWindow>(golden.clock);
+  ASSERT_TRUE(platform->Open(desktop, &error)) << error;
+  cabinet = std::make_unique<Cabinet>(*platform, meters, [](const std::string& w) { ADD_FAILURE() << w; });
+  cabinet->PowerUp();
+  Companion companion;
+  std::vector<HandLog> hands;
+  companion.SetHandSink([&](const HandLog& h) { hands.push_back(h); });
+  CabinetPlayer player(&companion);
+  cabinet->PassOn(&player);
+  // The quit combination is held once the machine has its last golden key,
+  // however long the machine took to come to it.
+  platform->SetKeyFilter([&, keys = std::size_t{0}](uint8_t) mutable {
+    if (++keys == goldenKeys.size()) CabinetPlayer::HoldQuit();
+    return true;
+  });
+
+  // A game that never ends is stopped as by SIGTERM, not waited on.
+  std::atomic<bool> done{false};
+  std::atomic<int> stop{0};
+  platform->SetStopSignal(&stop);
+  Platform* game = platform.get();
+  std::thread watchdog([&] {
+    for (int i = 0; i < 1200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!done) {
+      stop = 15;
+      game->WakeForStop();
+    }
+  });
+  Options options;
+  options.tracePath = (dir / "trace").string();
+  options.dataDir = REVOVI_BINARY_DIR "/data";
+  platform->SetDataFolders({options.dataDir});
+  const int code = RunOnPlatform(*platform, options, [&](Trace*, const Language&) { return cabinet.get(); });
+  done = true;
+  watchdog.join();
+  EXPECT_FALSE(platform->ranOut) << "the machine read the time of day more often than the golden session";
+  EXPECT_EQ(platform->ReadingsLeft(), 0u) << "the machine read the time of day less often than the golden session";
+  platform.reset();
+
+  EXPECT_EQ(code, 0) << "the quit combination did not end it";
+  const std::vector<int> read = KeysRead(dir / "trace");
+  EXPECT_EQ(read, goldenKeys) << "the last keys read: "
+                              << std::string(read.end() - std::min<std::ptrdiff_t>(12, std::ssize(read)), read.end());
+  EXPECT_EQ(hands, golden.hands) << "the cabinet's hands are not the golden session's";
+
+  MetersFile f;
+  ASSERT_TRUE(LoadMetersFile(meters, &f, &error)) << error;
+  Meters sums;
+  sums.powerUps = 1;
+  sums.coins = {0, 1, 0, 0, 1, 0};
+  sums.moneyIn = 55;
+  sums.games = 2;
+  sums.rejected = 1;
+  for (const HandLog& h : hands) {
+    ++sums.hands;
+    sums.moneyBet += h.bet;
+    if (h.Paid() > 0) sums.paid[static_cast<std::size_t>(h.handClass - 1)] += h.Paid();
+    for (const DoubleCall& d : h.doubles) ++(d.won ? sums.doubleUpsWon : sums.doubleUpsLost);
+  }
+  sums.playMs = f.meters.playMs;
+  MetersFile expected;
+  expected.meters = sums;
+  EXPECT_TRUE(f.meters == sums) << "the meters:\n"
+                                << FormatMetersFile(f) << "the session's sums:\n"
+                                << FormatMetersFile(expected);
+  EXPECT_EQ(sums.hands, 5);
+  EXPECT_GT(f.meters.Paid(), 0);
+  EXPECT_GT(f.meters.doubleUpsWon + f.meters.doubleUpsLost, 0);
+  EXPECT_GT(f.meters.playMs, 0);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/desktop/pad_layout.h"
 #include "platform/desktop/panel_image.h"
 #include "platform/desktop/scaler.h"
+#include "platform/desktop/setting_words.h"
 #include "platform/desktop/synth.h"
 #include "platform/keys.h"
 
@@ -405,6 +407,19 @@ TEST(PanelImage, LongLinesWrapAndTheBossScreenGetsABlackPanel) {
       EXPECT_NE(px[static_cast<std::size_t>(y * kPanelWidth + x)], 0xAAAAAAu);
   const std::vector<uint32_t> blank = PanelImage(panel, false);
   EXPECT_TRUE(std::all_of(blank.begin(), blank.end(), [](uint32_t p) { return p == 0; }));
+}
+
+// A setting's words, however an operator spaces them: the pads' bindings and
+// the pulse acceptor's coins are both read from these.
+TEST(SettingWords, BlanksTabsAndCommasInAnyRunSeparateWords) {
+  using Words = std::vector<std::string_view>;
+  const std::pair<std::string_view, Words> cases[] = {{"", {}},
+                                                      {" ,\t, ", {}},
+                                                      {"x", {"x"}},
+                                                      {"x, 7", {"x", "7"}},
+                                                      {",x,,\t7\t", {"x", "7"}},
+                                                      {"key:F1+key:F2  1:mk5", {"key:F1+key:F2", "1:mk5"}}};
+  for (const auto& [value, words] : cases) EXPECT_EQ(SettingWords(value), words) << '"' << value << '"';
 }
 
 // A pulse acceptor's trains with the pulses' spacing anywhere within its

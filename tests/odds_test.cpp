@@ -479,6 +479,45 @@ TEST(OddsStrategy, TheCardsReturnIsTheSumOverEveryDealHeldByIt) {
   }
 }
 
+// One pass over the deals for several plays gives each play what a pass of
+// its own gives, bit for bit: the classes, and the cards made from them.
+TEST(OddsStrategy, SeveralPlaysAtOnceAreEachPlayAlone) {
+  const std::vector<Play> plays = {{3, true}, {1, false}, {5, false}, {2, true}, {4, false}, {3, false}, {1, true}};
+  const Odds odds(kTwoSuits);
+  const std::vector<std::vector<DealClass>> together = odds.DealClasses(plays, 2);
+  ASSERT_EQ(together.size(), plays.size());
+  for (std::size_t p = 0; p < plays.size(); ++p) {
+    SCOPED_TRACE("bet " + std::to_string(plays[p].bet) + (plays[p].doubleUp ? ", double-up" : ""));
+    const std::vector<DealClass> alone = odds.DealClasses(plays[p], 1);
+    ASSERT_EQ(together[p].size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      const DealClass &a = alone[i], &t = together[p][i];
+      ASSERT_TRUE(a.cards == t.cards && a.count == t.count && a.chance == t.chance && a.best == t.best &&
+                  a.held == t.held)
+          << "class " << i;
+    }
+  }
+  for (const int maxRules : {0, 6}) {
+    const std::vector<StrategyCard> cards = MakeStrategyCards(odds, plays, maxRules, 2);
+    ASSERT_EQ(cards.size(), plays.size());
+    for (std::size_t p = 0; p < plays.size(); ++p) {
+      SCOPED_TRACE("bet " + std::to_string(plays[p].bet) + ", at most " + std::to_string(maxRules) + " rules");
+      const StrategyCard alone = MakeStrategyCard(odds, plays[p], maxRules, 1);
+      const StrategyCard& t = cards[p];
+      EXPECT_EQ(t.play.bet, plays[p].bet);
+      EXPECT_EQ(t.cardReturn, alone.cardReturn);
+      EXPECT_EQ(t.optimal, alone.optimal);
+      ASSERT_EQ(t.rules.size(), alone.rules.size());
+      for (std::size_t r = 0; r < alone.rules.size(); ++r) {
+        EXPECT_EQ(t.rules[r].patterns, alone.rules[r].patterns) << r;
+        EXPECT_EQ(t.rules[r].english, alone.rules[r].english) << r;
+        EXPECT_EQ(t.rules[r].share, alone.rules[r].share) << r;
+        EXPECT_EQ(t.rules[r].pay, alone.rules[r].pay) << r;
+      }
+    }
+  }
+}
+
 // Patterns read as people read them, and their codes read back.
 TEST(OddsStrategy, PatternsByName) {
   const auto c = [](const char* text) {

@@ -95,9 +95,8 @@ int Strategy(const StrategyOptions& options) {
   const auto plays = ParsePlays("strategy", options.play, true);
   if (!plays) return kExitUsage;
   const odds::Odds engine;
-  std::vector<odds::StrategyCard> cards;
-  for (const odds::Play& play : *plays)
-    cards.push_back(odds::MakeStrategyCard(engine, play, options.maxRules, options.threads));
+  const std::vector<odds::StrategyCard> cards =
+      odds::MakeStrategyCards(engine, *plays, options.maxRules, options.threads);
   if (!options.html.empty()) {
     std::ofstream out(options.html, std::ios::binary | std::ios::trunc);
     out << CardsHtml(cards);

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -22,12 +24,6 @@ namespace revovi {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json Cards(const Deal& cards) {
-  Json out = Json::array();
-  for (const Card& c : cards) out.push_back(CardText(c));
-  return out;
-}
 
 // The readers throw this with what is wrong.
 struct Bad {
@@ -128,21 +124,73 @@ void CheckHand(const HandLog& h) {
 
 }  // namespace
 
+namespace {
+
+// A JSON string as dump() writes it: plain text as it is, anything that
+// needs escaping through the library.
+void AppendString(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    out += Json(std::string(text)).dump();
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+void AppendNumber(std::string& out, int n) {
+  char text[16];
+  out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
+}
+
+void AppendCards(std::string& out, const Deal& cards) {
+  out += '[';
+  for (std::size_t p = 0; p < cards.size(); ++p) {
+    if (p) out += ',';
+    AppendString(out, CardText(cards[p]));
+  }
+  out += ']';
+}
+
+}  // namespace
+
+// Written out field by field, as dump() writes the object of these fields:
+// a record writes one line a hand, and building the object cost more than
+// the rest of the hand's recording.
 std::string RecordLine(const HandLog& hand, std::string_view time) {
-  Json doubles = Json::array();
-  for (const DoubleCall& d : hand.doubles)
-    doubles.push_back({{"call", std::string(1, d.call)}, {"card", CardText(d.card)}, {"won", d.won}});
-  const Json line = {{"time", time},
-                     {"bet", hand.bet},
-                     {"dealt", Cards(hand.dealt)},
-                     {"held", HeldPositions(hand.held)},
-                     {"final", Cards(hand.final)},
-                     {"class", hand.handClass},
-                     {"pay", hand.pay},
-                     {"doubles", doubles},
-                     {"credits", hand.credits},
-                     {"winnings", hand.winnings}};
-  return line.dump();
+  std::string out;
+  out.reserve(256);
+  const auto number = [&out](const char* key, int n) {
+    out += key;
+    AppendNumber(out, n);
+  };
+  out += "{\"time\":";
+  AppendString(out, time);
+  number(",\"bet\":", hand.bet);
+  out += ",\"dealt\":";
+  AppendCards(out, hand.dealt);
+  out += ",\"held\":[";
+  for (const int p : HeldPositions(hand.held)) number(out.back() == '[' ? "" : ",", p);
+  out += "],\"final\":";
+  AppendCards(out, hand.final);
+  number(",\"class\":", hand.handClass);
+  number(",\"pay\":", hand.pay);
+  out += ",\"doubles\":[";
+  for (const DoubleCall& d : hand.doubles) {
+    out += out.back() == '[' ? "{\"call\":" : ",{\"call\":";
+    AppendString(out, std::string_view(&d.call, 1));
+    out += ",\"card\":";
+    AppendString(out, CardText(d.card));
+    out += d.won ? ",\"won\":true}" : ",\"won\":false}";
+  }
+  number("],\"credits\":", hand.credits);
+  number(",\"winnings\":", hand.winnings);
+  out += '}';
+  return out;
 }
 
 bool ParseRecordLine(std::string_view line, HandLog& hand, std::string* error) {
@@ -254,14 +302,13 @@ bool RecordFile::Open(const std::string& path, std::string* error) {
 }
 
 bool RecordFile::Append(std::string_view line, std::string* error) {
-  std::string text = torn_ ? "\n" : "";
-  text.append(line);
-  text += '\n';
-  struct stat st {};
-  const bool regular = fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  text_.assign(torn_ ? "\n" : "");
+  text_.append(line);
+  text_ += '\n';
   int failed = fd_ < 0 ? EBADF : 0;
-  for (std::size_t done = 0; !failed && done < text.size();) {
-    const ssize_t n = write(fd_, text.data() + done, text.size() - done);
+  std::size_t done = 0;
+  while (!failed && done < text_.size()) {
+    const ssize_t n = write(fd_, text_.data() + done, text_.size() - done);
     if (n > 0)
       done += static_cast<std::size_t>(n);
     else
@@ -272,8 +319,11 @@ bool RecordFile::Append(std::string_view line, std::string* error) {
     return true;
   }
   // A line is written whole or not at all: what a full disk let through is
-  // cut off again.
-  if (regular && ftruncate(fd_, st.st_size) != 0) torn_ = true;
+  // cut off again (the writes append, so it is the file's last bytes).
+  struct stat st {};
+  if (done > 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) &&
+      (st.st_size < static_cast<off_t>(done) || ftruncate(fd_, st.st_size - static_cast<off_t>(done)) != 0))
+    torn_ = true;
   if (error) *error = "cannot write the record " + path_ + ": " + std::strerror(failed);
   return false;
 }

@@ -36,6 +36,7 @@ class RecordFile {
   std::string path_;
   int fd_ = -1;
   bool torn_ = false;  // the file ends without a line end
+  std::string text_;   // the line being written, kept for its room
 };
 
 // A record's lines are short; a longer one means the file is no record.

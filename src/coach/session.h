@@ -43,9 +43,9 @@ struct SessionTally {
   // The rule the best hold of a coached hand followed (English, Finnish).
   void AddRule(const std::string& rule, const std::string& finnish, double cost, bool wasBest);
   std::vector<RuleTally> rules;
-  // The rule whose deals cost the most each time they came; null when no
-  // miss cost anything.
-  const RuleTally* CostliestRule() const;
+  // The `most` rules whose deals cost the most each time they came, the
+  // dearest first; none when no miss cost anything.
+  std::vector<const RuleTally*> DearestRules(std::size_t most) const;
 
   // Paid per markka staked; 0 before the first hand.
   double Return() const;

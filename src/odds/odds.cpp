@@ -4,6 +4,8 @@
 #include <atomic>
 #include <bit>
 #include <cctype>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 #include "money/paytable.h"
@@ -30,6 +32,28 @@ struct Sum {
   }
   double Value() const { return sum + carry; }
 };
+
+// Sums of two plays side by side in one vector. Each step keeps the
+// rounding error of the addition as Sum does; the error is exact either
+// way, so this form without a choice gives the same figures bit for bit.
+using Two = double __attribute__((vector_size(16)));
+using TwoBits = long long __attribute__((vector_size(16)));
+
+struct TwoSums {
+  Two sum{}, carry{};
+  void Add(Two x) {
+    const Two t = sum + x, z = t - sum;
+    carry += (sum - (t - z)) + (x - z);
+    sum = t;
+  }
+  Two Value() const { return sum + carry; }
+};
+
+// std::max, lane by lane.
+inline Two Larger(Two top, Two v) {
+  const TwoBits less = (TwoBits)(top < v);
+  return (Two)((less & (TwoBits)v) | (~less & (TwoBits)top));
+}
 
 // Every way to lay five items (cards, or four cards and the joker as item 4)
 // on the five positions: where each item lies, and for each set of items the
@@ -59,6 +83,23 @@ struct Layouts {
   }
 };
 const Layouts kLayouts;
+
+// The holds' values of a deal, one slot for each set of items and set of
+// as many positions: each layout's slot of every set of items.
+struct Slots {
+  std::array<std::array<uint8_t, 32>, 32> of{};   // items, positions
+  std::array<std::array<uint8_t, 32>, 120> at{};  // layout, items
+  int count = 0;
+  Slots() {
+    for (unsigned k = 1; k < 32; ++k)
+      for (unsigned held = 1; held < 32; ++held)
+        if (std::popcount(k) == std::popcount(held)) of[k][held] = static_cast<uint8_t>(count++);
+    for (std::size_t l = 0; l < 120; ++l)
+      for (unsigned k = 1; k < 32; ++k) at[l][k] = of[k][kLayouts.positions[l][k]];
+  }
+};
+const Slots kSlots;
+constexpr int kSlotCount = 251;
 
 template <typename Visit>
 void ForEachSet(const std::vector<uint8_t>& pool, int size, Visit&& visit) {
@@ -518,66 +559,142 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
 std::size_t Odds::DealClassCount(const Play& play) const { return ClassJobs(deck(), JokerAtBet(play.bet)).size(); }
 
 std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ties& ties) const {
-  const ClassJobs classJobs(deck(), JokerAtBet(play.bet));
-  std::vector<DealClass> out(classJobs.size());
-  std::array<double, kClasses> pay{};
-  for (int h = 0; h < kClasses; ++h) pay[h] = PayValue(play, h);
-  const auto work = [&](std::size_t job) REVOVI_INLINED {
-    const ClassJob j = classJobs[job];
-    const bool dealtJoker = j.dealtJoker;
+  return std::move(DealClasses(std::vector<Play>{play}, threads, ties).front());
+}
+
+std::vector<std::vector<DealClass>> Odds::DealClasses(const std::vector<Play>& plays, int threads,
+                                                      const Ties& ties) const {
+  const bool anyJoker = std::any_of(plays.begin(), plays.end(), [](const Play& p) { return JokerAtBet(p.bet); });
+  const ClassJobs classJobs(deck(), anyJoker);
+  std::vector<std::vector<DealClass>> out(plays.size());
+  std::vector<std::array<double, kClasses>> pays(plays.size());
+  for (std::size_t pi = 0; pi < plays.size(); ++pi) {
+    out[pi].resize(JokerAtBet(plays[pi].bet) ? classJobs.size() : classJobs.fives.size());
+    for (int h = 0; h < kClasses; ++h) pays[pi][h] = PayValue(plays[pi], h);
+  }
+  // Up to kLanes plays' sums of a class side by side, each added up layout
+  // by layout as one play's alone.
+  constexpr int kLanes = 6, kPairs = kLanes / 2;
+  const auto playsClass = [&](const std::size_t* which, int lanes, const Completions& c, const ClassJob& j,
+                              std::size_t job, const ClassAsk& ask,
+                              const std::array<double, 120>& layoutChance) REVOVI_INLINED {
     const SuitClass& sc = j.sc;
     const int cards = j.cards;
     const int aces = std::popcount(j.aceItems);
-    Completions c;
-    counts_.Complete({sc.cards.data(), static_cast<std::size_t>(cards)}, c);
-    const Worth worth(Worth::Weigh(c, pay), cards, sc.cards.data(),
-                      Draw(deckAces_ - aces, deckOthers_ - (cards - aces)), JokerAtBet(play.bet) ? kDrawJoker : 0);
-    const double dealShare = !JokerAtBet(play.bet) ? 1 : dealtJoker ? kDealJoker : 1 - kDealJoker;
-    std::array<std::array<double, 32>, 32> value{};
+    const DrawChances& draw = Draw(deckAces_ - aces, deckOthers_ - (cards - aces));
+    alignas(16) std::array<std::array<double, kLanes>, kSlotCount> value;
+    alignas(16) std::array<double, kLanes> dealShare{};
+    // The best of a layout is among the holds whose most is not below the
+    // greatest least, for some play.
+    uint32_t needed = ask.wanted & ~1u, candidates = 0;
+    for (int t = 0; t < ask.tied; ++t) needed |= ask.ties[t];
+    std::array<const Worth*, kLanes> worths{};
+    std::array<std::optional<Worth>, kLanes> kept;
+    for (int p = 0; p < lanes; ++p) {
+      const Play& play = plays[which[p]];
+      const Worth& worth = kept[p].emplace(Worth::Weigh(c, pays[which[p]]), cards, sc.cards.data(), draw,
+                                           JokerAtBet(play.bet) ? kDrawJoker : 0);
+      worths[p] = &worth;
+      dealShare[p] = !JokerAtBet(play.bet) ? 1 : j.dealtJoker ? kDealJoker : 1 - kDealJoker;
+      std::array<double, 32> most;
+      double floor = 0;
+      for (unsigned k = 1; k < 32; ++k) {
+        const auto [lo, hi] = worth.Bounds(k);
+        most[k] = hi;
+        floor = std::max(floor, lo);
+      }
+      for (unsigned k = 1; k < 32; ++k)
+        if (most[k] >= floor * (1 - 1e-12)) candidates |= 1u << k;
+    }
+    needed |= candidates;
+    std::array<uint8_t, 31> holds;  // the candidates for the best
+    int nh = 0;
     for (unsigned k = 1; k < 32; ++k)
-      for (unsigned held = 1; held < 32; ++held)
-        if (std::popcount(held) == std::popcount(k)) value[k][held] = worth.Value(k, held);
-    DealClass& d = out[job];
-    d.cards = sc.cards;
-    d.count = cards;
-    Sum chance, best;
-    std::array<Sum, 32> sums;
-    ClassAsk ask;
-    if (ties) ties(job, sc.cards.data(), cards, ask);
+      if (candidates >> k & 1) holds[nh++] = static_cast<uint8_t>(k);
+    for (unsigned k = 1; k < 32; ++k)
+      if (needed >> k & 1) {
+        for (unsigned held = 1; held < 32; ++held)
+          if (std::popcount(held) == std::popcount(k)) {
+            std::array<double, kLanes>& v = value[kSlots.of[k][held]];
+            v = {};
+            for (int p = 0; p < lanes; ++p) v[p] = worths[p]->Value(k, held);
+          }
+      }
+    std::array<uint8_t, 31> wanted;
+    int nw = 0;
+    for (unsigned k = 1; k < 32; ++k)
+      if (ask.wanted >> k & 1) wanted[nw++] = static_cast<uint8_t>(k);
+    const auto lanesAt = [&](int slot, int pair) {
+      Two v;
+      std::memcpy(&v, &value[slot][2 * pair], sizeof v);
+      return v;
+    };
+    std::array<Two, kPairs> share;
+    for (int q = 0; q < kPairs; ++q) std::memcpy(&share[q], &dealShare[2 * q], sizeof(Two));
+    const int pairs = (lanes + 1) / 2;
+    std::array<TwoSums, kPairs> chance, best;
+    std::array<std::array<TwoSums, kPairs>, 31> sums;
+    std::array<std::array<TwoSums, kPairs>, 16> setSums;
     const std::array<uint32_t, 16>& sets = ask.ties;
     const int tied = ask.tied;
-    std::array<Sum, 16> setSums;
-    const std::array<double, 120> layoutChance = LayoutChances(j, deal_, deckAces_, deckOthers_);
     for (int l = 0; l < 120; ++l) {
       const auto& at = kLayouts.positions[l];
-      const double lc = layoutChance[l] * dealShare;
-      chance.Add(lc);
-      double top = 0;
-      for (unsigned k = 1; k < 32; ++k) {
-        const double v = value[k][at[k]];
-        if (ask.wanted >> k & 1) sums[k].Add(lc * v);
-        top = std::max(top, v);
-      }
-      best.Add(lc * top);
+      const auto& slot = kSlots.at[l];
+      std::array<uint8_t, 16> firsts;
       for (int t = 0; t < tied; ++t) {
         unsigned first = static_cast<unsigned>(std::countr_zero(sets[t]));
         for (uint32_t rest = sets[t]; rest; rest &= rest - 1) {
           const auto k = static_cast<unsigned>(std::countr_zero(rest));
           if (at[k] < at[first]) first = k;
         }
-        setSums[t].Add(lc * value[first][at[first]]);
+        firsts[t] = slot[first];
+      }
+      for (int q = 0; q < pairs; ++q) {
+        const Two lc = layoutChance[l] * share[q];
+        chance[q].Add(lc);
+        Two top{};
+        for (int i = 0; i < nh; ++i) top = Larger(top, lanesAt(slot[holds[i]], q));
+        best[q].Add(lc * top);
+        for (int i = 0; i < nw; ++i) sums[i][q].Add(lc * lanesAt(slot[wanted[i]], q));
+        for (int t = 0; t < tied; ++t) setSums[t][q].Add(lc * lanesAt(firsts[t], q));
       }
     }
-    d.chance = chance.Value();
-    d.best = best.Value();
-    for (unsigned k = 1; k < 32; ++k) d.held[k] = sums[k].Value();
-    for (int t = 0; t < tied; ++t) d.held[std::countr_zero(sets[t])] = setSums[t].Value();
+    for (int p = 0; p < lanes; ++p) {
+      const int q = p / 2, lane = p % 2;
+      DealClass& d = out[which[p]][job];
+      d.cards = sc.cards;
+      d.count = cards;
+      d.chance = chance[q].Value()[lane];
+      d.best = best[q].Value()[lane];
+      d.held = {};
+      for (int i = 0; i < nw; ++i) d.held[wanted[i]] = sums[i][q].Value()[lane];
+      for (int t = 0; t < tied; ++t) d.held[std::countr_zero(sets[t])] = setSums[t][q].Value()[lane];
+    }
+  };
+  const auto work = [&](std::size_t job) REVOVI_INLINED {
+    const ClassJob j = classJobs[job];
+    Completions c;
+    counts_.Complete({j.sc.cards.data(), static_cast<std::size_t>(j.cards)}, c);
+    ClassAsk ask;
+    if (ties) ties(job, j.sc.cards.data(), j.cards, ask);
+    const std::array<double, 120> layoutChance = LayoutChances(j, deal_, deckAces_, deckOthers_);
+    std::array<std::size_t, kLanes> which;
+    int lanes = 0;
+    for (std::size_t pi = 0; pi < plays.size(); ++pi) {
+      if (job >= out[pi].size()) continue;
+      which[lanes++] = pi;
+      if (lanes == kLanes || pi + 1 == plays.size()) {
+        playsClass(which.data(), lanes, c, j, job, ask, layoutChance);
+        lanes = 0;
+      }
+    }
+    if (lanes) playsClass(which.data(), lanes, c, j, job, ask, layoutChance);
   };
   threads = std::max(1, threads);
   std::atomic<std::size_t> next{0};
   const auto run = [&] {
     WithBitCounts([&]() REVOVI_INLINED {
-      for (std::size_t j; (j = next.fetch_add(1)) < out.size();) work(j);
+      for (std::size_t j; (j = next.fetch_add(1)) < classJobs.size();) work(j);
     });
   };
   std::vector<std::thread> pool;

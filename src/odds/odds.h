@@ -148,6 +148,11 @@ class Odds {
   };
   using Ties = std::function<void(std::size_t index, const uint8_t* cards, int count, ClassAsk& ask)>;
   std::vector<DealClass> DealClasses(const Play& play, int threads, const Ties& ties = {}) const;
+  // The same for several ways of playing in one pass over the deals (each
+  // class's completions and ties made once), by play; `ties` is asked once
+  // a class, by its index in the result of a play with the joker.
+  std::vector<std::vector<DealClass>> DealClasses(const std::vector<Play>& plays, int threads,
+                                                  const Ties& ties = {}) const;
   // How many DealClasses gives.
   std::size_t DealClassCount(const Play& play) const;
 

@@ -187,33 +187,71 @@ struct Problem {
   double best = 0;
 };
 
-Problem Gather(const std::vector<DealClass>& classes, const std::vector<ClassChoices>& choices) {
-  Problem pr;
+// How the deals group by the patterns they offer, each pattern and group
+// numbered as first met: the same for every play over the same classes, and
+// a play without the joker, over the first of them, reads only what those
+// meet.
+struct Grouping {
+  std::vector<PatternKey> patterns;            // by id
+  std::vector<std::vector<int>> groups;        // each group's pattern ids, ascending
+  std::vector<int> groupOf;                    // by class
+  std::vector<std::array<uint8_t, 31>> order;  // by class: its choice for each of its group's ids
+};
+
+struct IdsHash {
+  std::size_t operator()(const std::vector<int>& ids) const {
+    std::size_t h = 14695981039346656037ull;
+    for (int id : ids) h = (h ^ static_cast<std::size_t>(id)) * 1099511628211ull;
+    return h;
+  }
+};
+
+Grouping GroupsOf(const std::vector<ClassChoices>& choices) {
+  Grouping gr;
+  gr.groupOf.resize(choices.size());
+  gr.order.resize(choices.size());
   std::unordered_map<PatternKey, int> ids;
-  std::map<std::vector<int>, int> groupOf;
-  std::vector<std::pair<int, double>> entries;
+  std::unordered_map<std::vector<int>, int, IdsHash> groupOf;
+  std::array<std::pair<int, uint8_t>, 31> entries;
   std::vector<int> key;
+  for (std::size_t ci = 0; ci < choices.size(); ++ci) {
+    const ClassChoices& c = choices[ci];
+    const auto n = static_cast<std::size_t>(c.size);
+    for (std::size_t i = 0; i < n; ++i) {
+      auto [it, added] = ids.emplace(c.pattern[i], static_cast<int>(gr.patterns.size()));
+      if (added) gr.patterns.push_back(c.pattern[i]);
+      entries[i] = {it->second, static_cast<uint8_t>(i)};
+    }
+    std::sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(n));
+    key.clear();
+    for (std::size_t i = 0; i < n; ++i) key.push_back(entries[i].first), gr.order[ci][i] = entries[i].second;
+    auto [g, added] = groupOf.emplace(key, static_cast<int>(gr.groups.size()));
+    if (added) gr.groups.push_back(key);
+    gr.groupOf[ci] = g->second;
+  }
+  return gr;
+}
+
+// One play's problem: what each pattern's hold pays in each group.
+Problem Gather(const Grouping& gr, const std::vector<DealClass>& classes, const std::vector<ClassChoices>& choices) {
+  Problem pr;
+  std::size_t patterns = 0, groups = 0;
+  for (std::size_t ci = 0; ci < classes.size(); ++ci) {
+    const auto g = static_cast<std::size_t>(gr.groupOf[ci]);
+    groups = std::max(groups, g + 1);
+    patterns = std::max(patterns, static_cast<std::size_t>(gr.groups[g].back()) + 1);
+  }
+  for (std::size_t id = 0; id < patterns; ++id) pr.patterns.push_back(PatternOf(gr.patterns[id]));
+  pr.groups.resize(groups);
+  for (std::size_t g = 0; g < groups; ++g) {
+    pr.groups[g].ids = gr.groups[g];
+    pr.groups[g].pays.assign(gr.groups[g].size(), 0.0);
+  }
   for (std::size_t ci = 0; ci < classes.size(); ++ci) {
     const DealClass& d = classes[ci];
     const ClassChoices& c = choices[ci];
-    entries.clear();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(c.size); ++i) {
-      auto [it, added] = ids.emplace(c.pattern[i], static_cast<int>(pr.patterns.size()));
-      if (added) pr.patterns.push_back(PatternOf(c.pattern[i]));
-      entries.emplace_back(it->second, d.held[c.first[i]]);
-    }
-    std::sort(entries.begin(), entries.end());
-    key.clear();
-    for (const auto& e : entries) key.push_back(e.first);
-    auto g = groupOf.find(key);
-    if (g == groupOf.end()) {
-      g = groupOf.emplace(key, static_cast<int>(pr.groups.size())).first;
-      pr.groups.emplace_back();
-      pr.groups.back().ids = key;
-      pr.groups.back().pays.assign(key.size(), 0.0);
-    }
-    Group& group = pr.groups[static_cast<std::size_t>(g->second)];
-    for (std::size_t i = 0; i < entries.size(); ++i) group.pays[i] += entries[i].second;
+    Group& group = pr.groups[static_cast<std::size_t>(gr.groupOf[ci])];
+    for (std::size_t i = 0; i < group.pays.size(); ++i) group.pays[i] += d.held[c.first[gr.order[ci][i]]];
     group.chance += d.chance;
     group.best += d.best;
     pr.best += d.best;
@@ -623,29 +661,10 @@ FamilyProblem Families(const Problem& pr, const Order& full) {
   return fp;
 }
 
-}  // namespace
-
-StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, int threads) {
-  // Each class's patterns, found beside its holds' pays on every thread, for
-  // the gathering.
-  std::vector<ClassChoices> choices(odds.DealClassCount(play));
-  const std::vector<DealClass> classes =
-      odds.DealClasses(play, threads, [&](std::size_t index, const uint8_t* cards, int count, Odds::ClassAsk& ask) {
-        Choices c;
-        ChoicesOf(cards, count, c);
-        ClassChoices& kept = choices.at(index);
-        kept.size = static_cast<uint8_t>(c.size);
-        ask.wanted = 0;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(c.size); ++i) {
-          kept.pattern[i] = c.pattern[i];
-          kept.first[i] = Choices::First(c.holds[i]);
-          if (std::popcount(c.holds[i]) > 1)
-            ask.ties[static_cast<std::size_t>(ask.tied++)] = c.holds[i];
-          else
-            ask.wanted |= c.holds[i];
-        }
-      });
-  const Problem full = Gather(classes, choices);
+// The card of one play from its deal classes and their patterns.
+StrategyCard CardOf(const Play& play, const Grouping& grouping, const std::vector<DealClass>& classes,
+                    const std::vector<ClassChoices>& choices, int maxRules) {
+  const Problem full = Gather(grouping, classes, choices);
   Order o = Greedy(full, AllIds(full));
   Improve(full, o);
   Prune(full, o);
@@ -691,6 +710,52 @@ StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, 
   }
   card.cardReturn = pay / play.bet;
   return card;
+}
+
+}  // namespace
+
+std::vector<StrategyCard> MakeStrategyCards(const Odds& odds, const std::vector<Play>& plays, int maxRules,
+                                            int threads) {
+  if (plays.empty()) return {};
+  // As many classes as a play with the joker has, where one has.
+  const auto most = std::find_if(plays.begin(), plays.end(), [](const Play& p) { return JokerAtBet(p.bet); });
+  const std::size_t count = odds.DealClassCount(most != plays.end() ? *most : plays.front());
+  // Each class's patterns, found beside its holds' pays on every thread, for
+  // the gathering; the same for every play.
+  std::vector<ClassChoices> choices(count);
+  const std::vector<std::vector<DealClass>> classes =
+      odds.DealClasses(plays, threads, [&](std::size_t index, const uint8_t* cards, int size, Odds::ClassAsk& ask) {
+        Choices c;
+        ChoicesOf(cards, size, c);
+        ClassChoices& kept = choices.at(index);
+        kept.size = static_cast<uint8_t>(c.size);
+        ask.wanted = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(c.size); ++i) {
+          kept.pattern[i] = c.pattern[i];
+          kept.first[i] = Choices::First(c.holds[i]);
+          if (std::popcount(c.holds[i]) > 1)
+            ask.ties[static_cast<std::size_t>(ask.tied++)] = c.holds[i];
+          else
+            ask.wanted |= c.holds[i];
+        }
+      });
+  const Grouping grouping = GroupsOf(choices);
+  // The searches, one a play, side by side.
+  std::vector<StrategyCard> cards(plays.size());
+  std::atomic<std::size_t> next{0};
+  const auto run = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < plays.size();)
+      cards[i] = CardOf(plays[i], grouping, classes[i], choices, maxRules);
+  };
+  std::vector<std::thread> pool;
+  for (int id = 1; id < std::min<int>(threads, static_cast<int>(plays.size())); ++id) pool.emplace_back(run);
+  run();
+  for (auto& th : pool) th.join();
+  return cards;
+}
+
+StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, int threads) {
+  return std::move(MakeStrategyCards(odds, {play}, maxRules, threads).front());
 }
 
 std::string RuleOfHold(const PackedDeal& deal, uint8_t held, bool finnish) {

@@ -61,6 +61,10 @@ struct StrategyCard {
 // with `maxRules`, at most that many rules of families of patterns. Takes a
 // few seconds on `threads` threads.
 StrategyCard MakeStrategyCard(const Odds& odds, const Play& play, int maxRules, int threads);
+// The cards of several plays at once, in one pass of the engine over the
+// deals: the same cards as one by one.
+std::vector<StrategyCard> MakeStrategyCards(const Odds& odds, const std::vector<Play>& plays, int maxRules,
+                                            int threads);
 
 // The family of patterns a hold of a deal (bit p - 1 for position p)
 // belongs to, as a short card names its rules: "pair", "4 to a flush".

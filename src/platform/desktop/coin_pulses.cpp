@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/desktop/setting_words.h"
+
 namespace revovi {
 
 namespace {
@@ -18,13 +20,7 @@ bool ParseCoinPulses(std::string_view value, CoinPulses& pulses, std::string* er
     if (error) *error = "'" + std::string(word) + "' " + why;
     return false;
   };
-  std::size_t at = 0;
-  while (at < value.size()) {
-    std::size_t end = value.find_first_of(" ,\t", at);
-    if (end == std::string_view::npos) end = value.size();
-    const std::string_view word = value.substr(at, end - at);
-    at = end + 1;
-    if (word.empty()) continue;
+  for (const std::string_view word : SettingWords(value)) {
     const std::size_t colon = word.find(':');
     int count = 0, amount = 0;
     const std::string_view n = word.substr(0, colon);

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "platform/desktop/setting_words.h"
 #include "platform/keys.h"
 
 namespace revovi {
@@ -127,13 +128,7 @@ namespace {
 bool ParseBindings(std::string_view action, uint8_t key, int holdMs, std::string_view value,
                    std::vector<PadBinding>& added, std::string* error, KeyNameParser keyName) {
   const bool held = holdMs > 0;
-  std::size_t at = 0;
-  while (at < value.size()) {
-    std::size_t end = value.find_first_of(" ,\t", at);
-    if (end == std::string_view::npos) end = value.size();
-    const std::string_view word = value.substr(at, end - at);
-    at = end + 1;
-    if (word.empty()) continue;
+  for (const std::string_view word : SettingWords(value)) {
     PadBinding b{{}, key, held ? holdMs : 0, std::string(action)};
     std::size_t from = 0;
     for (;;) {
