@@ -51,10 +51,14 @@ Preference PreferenceOf(const uint8_t* cards, int count, unsigned held) {
   unsigned suits = 0;
   for (int i = 0; i < count; ++i)
     if (held >> i & 1) {
-      p.ranks[static_cast<std::size_t>(n++)] = IsAce(cards[i]) ? 14 : RankOf(cards[i]);
+      // In place, highest first; the places left stay 0, below every rank.
+      const int rank = IsAce(cards[i]) ? 14 : RankOf(cards[i]);
+      int at = n++;
+      for (; at > 0 && p.ranks[static_cast<std::size_t>(at - 1)] < rank; --at)
+        p.ranks[static_cast<std::size_t>(at)] = p.ranks[static_cast<std::size_t>(at - 1)];
+      p.ranks[static_cast<std::size_t>(at)] = rank;
       suits |= 1u << SuitOf(cards[i]);
     }
-  std::sort(p.ranks.begin(), p.ranks.end(), std::greater<>());
   for (int i = 0; i < count; ++i)
     if (!(held >> i & 1) && (suits >> SuitOf(cards[i]) & 1)) ++p.suitMates;
   return p;
@@ -93,18 +97,29 @@ Pattern PatternOf(PatternKey key) {
   return p;
 }
 
+// How many bits of a mask of at most five are set (no library call on the
+// x86-64 baseline).
+int BitsOf(unsigned mask) {
+  int n = 0;
+  for (; mask; mask &= mask - 1) ++n;
+  return n;
+}
+
 // Describe, as a key and without a string.
 PatternKey DescribeKey(const uint8_t* cards, int count, unsigned held) {
   const bool joker = count == 4 && (held & 16);
-  std::array<int, 14> perRank{};
-  unsigned ranks = 0, suits = 0;
+  // The held ranks met once, twice, three and four times or more.
+  unsigned once = 0, twice = 0, thrice = 0, four = 0, suits = 0;
   std::array<uint8_t, 5> hand{};
   int real = 0, aces = 0;
   for (int i = 0; i < count; ++i)
     if (held >> i & 1) {
       hand[static_cast<std::size_t>(real++)] = cards[i];
-      ++perRank[static_cast<std::size_t>(RankOf(cards[i]))];
-      ranks |= 1u << (RankOf(cards[i]) - 1);
+      const unsigned rank = 1u << (RankOf(cards[i]) - 1);
+      four |= thrice & rank;
+      thrice |= twice & rank;
+      twice |= once & rank;
+      once |= rank;
       suits |= 1u << SuitOf(cards[i]);
       aces += IsAce(cards[i]);
     }
@@ -113,8 +128,8 @@ PatternKey DescribeKey(const uint8_t* cards, int count, unsigned held) {
     if (made > 0) return KeyOf(made, 0, false, 0, 0, false, 0);
   }
   // The ranks' counts, largest first: at most five of them, each at most 4.
-  std::array<int, 5> ranksHeld{};  // by how many of the rank are held
-  for (int r = 1; r <= 13; ++r) ++ranksHeld[static_cast<std::size_t>(perRank[static_cast<std::size_t>(r)])];
+  const std::array<int, 5> ranksHeld = {0, BitsOf(once & ~twice), BitsOf(twice & ~thrice), BitsOf(thrice & ~four),
+                                        BitsOf(four)};
   uint32_t groups = 0;
   int distinct = 0;
   for (int n = 4; n >= 1; --n)
@@ -124,7 +139,7 @@ PatternKey DescribeKey(const uint8_t* cards, int count, unsigned held) {
   const bool suited = different && real >= 2 && suits != 0 && (suits & (suits - 1)) == 0;
   int ways = 0;
   if (different && real >= 1)
-    for (unsigned st : kStraights) ways += (ranks & ~st) == 0;
+    for (unsigned st : kStraights) ways += (once & ~st) == 0;
   return KeyOf(0, real, joker, groups, aces, suited, ways);
 }
 
