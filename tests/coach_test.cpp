@@ -1179,8 +1179,10 @@ TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
   }
   const auto card = [](const char* text) { return *ParseCard(text); };
   const Deal deal = {card("7s"), card("7h"), card("Ac"), card("2d"), card("Kd")};
-  EXPECT_EQ(CardRuleLine(deal, 0b00111, 1, false), "Sääntö 4: pari");
-  EXPECT_EQ(CardRuleLine(deal, 0b00111, 3, false), "Sääntö 7: pari");
+  // The pair's rule says that aces have their own; no joker where none is dealt.
+  EXPECT_EQ(CardRuleLine(deal, 0b00111, 1, false), "Sääntö 4: pari (ei ässiä)");
+  EXPECT_EQ(CardRuleLine(deal, 0b00111, 3, false), "Sääntö 7: pari (ei ässiä)");
+  EXPECT_EQ(CardRuleLine(deal, 0b00100, 1, false), "Sääntö 8: ässä yksin");
   EXPECT_EQ(CardRuleLine(deal, 0b00100, 3, false), "Sääntö 10: jokeri tai ässä yksin");
   EXPECT_EQ(CardRuleLine(deal, 0b11000, 3, false), "Sääntö: 2 väriin") << "a hold of no rule of the card";
 
@@ -1248,7 +1250,8 @@ TEST(CoachPanel, TheCardsRuleInEveryLanguageFitsThePanel) {
   const auto card = [](const char* text) { return *ParseCard(text); };
   const Deal deal = {card("7s"), card("7h"), card("Ac"), card("2d"), card("Kd")};
   const Language& en = Language::Of("en");
-  EXPECT_EQ(CardRuleLine(deal, 0b00111, 1, false, en), "Rule 4: pair");
+  EXPECT_EQ(CardRuleLine(deal, 0b00111, 1, false, en), "Rule 4: pair (not aces)");
+  EXPECT_EQ(CardRuleLine(deal, 0b00100, 1, false, en), "Rule 8: an ace alone");
   EXPECT_EQ(CardRuleLine(deal, 0b00100, 3, false, en), "Rule 10: the joker or an ace alone");
   EXPECT_EQ(CardRuleLine(deal, 0b11000, 3, false, en), "Rule: 2 to a flush");
 }

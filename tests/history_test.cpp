@@ -76,18 +76,44 @@ TEST(History, TheRuleThatCostsMostPerOpportunity) {
   EXPECT_NE(lines.find("Kallein: 4 väriin 0,25 mk\n"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("Kallein nyt"), std::string::npos) << "no miss in this session yet";
 
-  // This session's own: the pair missed once in four deals (0,5 mk a
-  // deal), the flush once in ten; the panel stays within its 23 lines.
+  // This session's own, the dearest a deal first and three at most: the
+  // pair missed once in four deals (0,50 mk a deal), the flush once in ten,
+  // two rules less dear; the panel stays within its 23 lines.
   tally.AddCoached(1, 1, true);
   for (int i = 0; i < 3; ++i) tally.AddRule("pair", "pari", 0, true);
   tally.AddRule("pair", "pari", 2.0, false);
+  tally.AddRule("3 to a straight flush", "3 värisuoraan", 0.1, false);
   for (int i = 0; i < 9; ++i) tally.AddRule("4 to a flush", "4 väriin", 0, true);
   tally.AddRule("4 to a flush", "4 väriin", 3.0, false);
+  tally.AddRule("low pair", "pieni pari", 0.2, false);
   const Panel panel = PanelText(view);
   lines.clear();
   for (const PanelLine& line : panel.lines) lines += line.text + "\n";
-  EXPECT_NE(lines.find("Kallein nyt: pari 0,50 mk\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Kallein nyt: pari 0,50 mk\n"
+                       "             4 väriin 0,30 mk\n"
+                       "             pieni pari 0,20 mk\n"),
+            std::string::npos)
+      << lines;
+  EXPECT_EQ(lines.find("3 värisuoraan"), std::string::npos) << lines;
   EXPECT_LE(panel.lines.size(), 23u) << lines;
+  // With the hold's advice above (and all sessions below), only the
+  // dearest that its lines leave room for.
+  view.bet = 1;
+  view.ranking = {{0b00011, 4.0}, {0b00001, 2.0}, {0b10000, 1.0}, {0b00100, 0.5}, {0b01000, 0.4}};
+  view.rule = "Sääntö 4: pari";
+  view.held = 0b10000;
+  view.drawn = true;
+  view.lastCall = true;
+  const Panel advised = PanelText(view);
+  lines.clear();
+  for (const PanelLine& line : advised.lines) lines += line.text + "\n";
+  EXPECT_NE(lines.find("parhaasta\nKallein nyt: pari 0,50 mk\n             4 väriin 0,30 mk\nKaikki istunnot"),
+            std::string::npos)
+      << lines;
+  EXPECT_EQ(advised.lines.size(), 23u) << lines;
+  view = CoachView{};
+  view.tally = &tally;
+  view.earlier = &all;
 
   // A rule whose name is long: no line breaks the panel's 39 columns.
   tally.AddRule("3 of a kind or two pairs", "kolmoset tai kaksi paria", 9.0, false);

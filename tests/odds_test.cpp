@@ -447,8 +447,10 @@ TEST(OddsReturns, SuitClassesAndLayoutsGiveTheSumOverEveryOrderedDeal) {
 
 // A strategy card's exact return is what holding by it gives, deal by
 // deal, over every ordered deal of a small deck: the card's sums over deal
-// classes and PlayByCard choose the same holds. A card never beats the best
-// holds, and the best holds are the engine's return.
+// classes and PlayByCard choose the same holds, each pattern's share is the
+// deals it decides, and ReturnByCard's classes are those holds' classes. A
+// card never beats the best holds, and the best holds are the engine's
+// return.
 TEST(OddsStrategy, TheCardsReturnIsTheSumOverEveryDealHeldByIt) {
   const Play plays[] = {{1, false}, {3, true}};
   const Odds odds(kTwoSuits);
@@ -460,19 +462,36 @@ TEST(OddsStrategy, TheCardsReturnIsTheSumOverEveryDealHeldByIt) {
       if (maxRules) {
         EXPECT_LE(card.rules.size(), static_cast<std::size_t>(maxRules));
       }
-      std::vector<std::vector<Pattern>> rules;
-      for (const Rule& r : card.rules) rules.push_back(r.patterns);
+      std::vector<std::vector<Pattern>> rules, flat;  // flat: each pattern a rule of its own, in order
+      std::vector<double> patternShares;
+      for (const Rule& r : card.rules) {
+        rules.push_back(r.patterns);
+        ASSERT_EQ(r.shares.size(), r.patterns.size());
+        for (std::size_t m = 0; m < r.patterns.size(); ++m) {
+          flat.push_back({r.patterns[m]});
+          patternShares.push_back(r.shares[m]);
+        }
+      }
       Sum pay;
-      std::vector<double> share(rules.size(), 0.0);
+      std::vector<double> share(rules.size(), 0.0), flatShare(flat.size(), 0.0);
+      std::array<double, kClasses> classes{};
       ForEveryDeal(kTwoSuits, play, [&](const PackedDeal& d, double chance) {
         const CardChoice choice = PlayByCard(rules, d);
         ASSERT_GE(choice.rule, 0) << "every deal meets a rule";
         for (const HoldValue& h : odds.RankHolds(d, play))
           if (h.held == choice.held) pay += chance * h.value;
         share[static_cast<std::size_t>(choice.rule)] += chance;
+        flatShare[static_cast<std::size_t>(PlayByCard(flat, d).rule)] += chance;
+        const HoldClasses held = odds.Classes(d, play)[choice.held - 1];
+        for (int c = 0; c < kClasses; ++c) classes[c] += chance * held.chance[c];
       });
       EXPECT_NEAR(card.cardReturn, pay / play.bet, 1e-11);
       for (std::size_t r = 0; r < rules.size(); ++r) EXPECT_NEAR(card.rules[r].share, share[r], 1e-11) << r;
+      for (std::size_t p = 0; p < flat.size(); ++p) EXPECT_NEAR(patternShares[p], flatShare[p], 1e-11) << p;
+      const Return byCard = ReturnByCard(odds, play, rules, 2);
+      EXPECT_NEAR(byCard.perBet, card.cardReturn, 1e-12);
+      EXPECT_NEAR(byCard.allChances, 1, 1e-12);
+      for (int c = 0; c < kClasses; ++c) EXPECT_NEAR(byCard.classes[c], classes[c], 1e-12) << "class " << c;
       EXPECT_LE(card.cardReturn, card.optimal + 1e-12);
       EXPECT_NEAR(card.optimal, odds.Returns({play}, 2)[0].perBet, 1e-12);
     }

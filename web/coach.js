@@ -19,6 +19,23 @@
   var ready = false;
   var events = [];  // until the worker has them all
   var timing = Module.revoviCoachTiming = { switchedAt: null, firstPanelAt: null };
+  // The lesson ("Opetus", remembered; its switch shows with the coach, and
+  // it works while the coach is on): a 'j' on a costly selection is held
+  // back outside the machine, by the worker's coach (its LetKeyThrough); the
+  // machine waits for each answer, in order, and reads only the keys let
+  // through.
+  var lessonButton = document.getElementById('lesson-switch');
+  var lesson = false;
+  try { lesson = localStorage.getItem('revovi-lesson') === '1'; } catch (e) { /* no storage */ }
+  var answers = [];
+  Module.revoviKeyFilter = function (key, answer) {
+    if (!lesson || !on || !worker || key !== 106) return answer(true);
+    answers.push(answer);
+    worker.postMessage({ lessonKey: key });
+  };
+  function letAllThrough() {
+    answers.splice(0).forEach(function (answer) { answer(true); });
+  }
 
   // "2026-12-24T07:22:59Z", as the record's lines have it.
   function now() { return new Date().toISOString().replace(/\.\d+Z$/, 'Z'); }
@@ -53,9 +70,9 @@
     });
     // A section's closing gaps are the panel's spacing, not lines. In the
     // advice, the next holds (plain lines) end at its verdict (in colour) or
-    // at a gap: the verdict stays in sight, and it is what a screen reader
-    // hears of the coach, when it changes; the reasons below show where
-    // there is room.
+    // at a gap: the verdict stays in sight, with the lesson's word under it,
+    // and it is what a screen reader hears of the coach, when it changes; the
+    // reasons below show where there is room.
     box.querySelectorAll('.section').forEach(function (el) {
       while (el.lastChild && el.lastChild.className === 'gap') el.removeChild(el.lastChild);
     });
@@ -65,12 +82,24 @@
     var plain = false;
     [].forEach.call(advice ? advice.children : [], function (el) {
       if (end) return;
-      if (el.className === 's0') plain = true;
-      else if (plain) end = el;
+      if (el.className === 's0') {
+        plain = true;
+        el.classList.add('next');
+      } else if (plain) {
+        end = el;
+      }
     });
     if (end && end.className !== 'gap') {
-      verdict = end;
-      verdict.classList.add('verdict');
+      // The lines in colour right after it (the lesson's word) go with it.
+      verdict = document.createElement('div');
+      verdict.className = 'verdict';
+      advice.insertBefore(verdict, end);
+      do {
+        var next = end.nextSibling;
+        verdict.appendChild(end);
+        end = next;
+      } while (end && /^s[1-5]$/.test(end.className));
+      end = verdict;
     }
     if (end && end.nextSibling) {
       var why = document.createElement('div');
@@ -78,7 +107,7 @@
       while (end.nextSibling) why.appendChild(end.nextSibling);
       advice.appendChild(why);
     }
-    var said = verdict ? verdict.textContent : '';
+    var said = verdict ? [].map.call(verdict.children, function (el) { return el.textContent; }).join(' ') : '';
     if (said !== lastVerdict) {
       lastVerdict = said;
       if (said && Module.revoviAnnounce) Module.revoviAnnounce(said, true);
@@ -102,8 +131,14 @@
     var current = CURRENT[screen] || (names.indexOf('ISTUNTO') >= 0 ? 'ISTUNTO' : 'VALMENTAJA');
     if (names.indexOf(current) < 0) current = names[0];
     sections.forEach(function (el) { el.hidden = el.dataset.section !== current; });
+    box.querySelectorAll('.next').forEach(function (el) { el.hidden = false; });
     box.querySelectorAll('.why').forEach(function (el) {
       el.hidden = false;
+      if (box.scrollHeight > box.clientHeight) el.hidden = true;
+    });
+    // The next holds give way, the last first, to the verdict and the
+    // lesson's word under it.
+    [].slice.call(box.querySelectorAll('.next')).reverse().forEach(function (el) {
       if (box.scrollHeight > box.clientHeight) el.hidden = true;
     });
     sections.forEach(function (el) {
@@ -154,6 +189,7 @@
   function start() {
     worker = new Worker('revovi-coach.js');
     if (speech) worker.postMessage(speech);
+    worker.postMessage({ lesson: lesson });
     worker.onmessage = function (e) {
       var m = e.data;
       if (m.ready) {
@@ -170,12 +206,14 @@
         if (on) showPanel(m.panel);
       }
       if (m.record !== undefined) record(m.record);
+      if (m.letKey !== undefined && answers.length) answers.shift()(m.letKey);
     };
     // Without a network the worker's program may be missing (it is not kept
     // for play offline): the switch goes back off and can be tried again.
     worker.onerror = function (e) {
       e.preventDefault();
       if (ready) return;
+      letAllThrough();
       worker.terminate();
       worker = null;
       set(false, false);
@@ -202,6 +240,7 @@
     } else {
       box.textContent = '';
     }
+    lessonButton.hidden = !on;
     if (worker) worker.postMessage({ coach: on });
   }
   button.addEventListener('click', function (e) {
@@ -209,4 +248,17 @@
     Module.revoviGiveBack(e);
   });
   set(on, false);
+
+  function setLesson(value, remember) {
+    lesson = value;
+    if (remember) try { localStorage.setItem('revovi-lesson', lesson ? '1' : '0'); } catch (e) { /* no storage */ }
+    lessonButton.textContent = lesson ? say.lessonOn : say.lessonOff;
+    lessonButton.setAttribute('aria-pressed', lesson ? 'true' : 'false');
+    if (worker) worker.postMessage({ lesson: lesson });
+  }
+  lessonButton.addEventListener('click', function (e) {
+    setLesson(!lesson, true);
+    Module.revoviGiveBack(e);
+  });
+  setLesson(lesson, false);
 })();

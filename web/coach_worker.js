@@ -1,7 +1,9 @@
 // The worker's side of the coach (the start of revovi-coach.js, which runs
 // in a Web Worker of the page): the page's messages in, the engine's calls.
 // {events: [[kind, arg, numbers, time], ...]} the machine's events, in order;
-// {coach: true|false} shows or hides the coach; {language: code, texts:
+// {coach: true|false} shows or hides the coach; {lesson: true|false} the
+// lesson mode; {lessonKey: code} asks whether the machine may read a key
+// (answered {letKey: true|false}, in order); {language: code, texts:
 // Uint8Array} the page's language, its texts as NUL-separated pairs of the
 // Finnish form and the translation (UTF-8); {earlier: lines} the record
 // lines of the statistics' earlier visits, for the panel; {review: {all,
@@ -43,7 +45,18 @@ function revoviTake(m) {
     ccall('revovi_coach_language', null, ['number', 'string', 'array', 'number'],
           [revoviCoach, m.language, m.texts, m.texts.length]);
   }
+  if ('lesson' in m) ccall('revovi_coach_lesson', null, ['number', 'number'], [revoviCoach, m.lesson ? 1 : 0]);
   if ('coach' in m) ccall('revovi_coach_show', null, ['number', 'number'], [revoviCoach, m.coach ? 1 : 0]);
+  // Every key asked about is answered, whatever happens: the machine waits
+  // for the answer.
+  if ('lessonKey' in m) {
+    var through = 1;
+    try {
+      through = ccall('revovi_coach_let_key', 'number', ['number', 'number'], [revoviCoach, m.lessonKey]);
+    } finally {
+      postMessage({ letKey: through !== 0 });
+    }
+  }
   if ('earlier' in m) revoviWithText([m.earlier], function (p) {
     ccall('revovi_coach_earlier', null, ['number', 'number'], [revoviCoach, p[0]]);
   });

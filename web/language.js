@@ -25,6 +25,8 @@
     soundOff: t('page.sound-off', 'Ääni: pois'),
     coachOn: t('page.coach-on', 'Valmentaja: päällä'),
     coachOff: t('page.coach-off', 'Valmentaja: pois'),
+    lessonOn: t('page.lesson-on', 'Opetus: päällä'),
+    lessonOff: t('page.lesson-off', 'Opetus: pois'),
     coachMissing: t('page.coach-missing',
                     'Valmentajan ohjelmaa ei saatu ladattua. Kokeile uudelleen, kun verkko toimii.'),
     record: t('page.record', 'Pelikirjaus'),
@@ -163,6 +165,8 @@
     mute.textContent = mute.getAttribute('aria-pressed') === 'true' ? say.soundOff : say.soundOn;
     var coach = document.getElementById('coach-switch');
     coach.textContent = coach.getAttribute('aria-pressed') === 'true' ? say.coachOn : say.coachOff;
+    var lessonSwitch = document.getElementById('lesson-switch');
+    lessonSwitch.textContent = lessonSwitch.getAttribute('aria-pressed') === 'true' ? say.lessonOn : say.lessonOff;
     var record = document.getElementById('record-link');
     record.textContent = say.record + record.textContent.slice(old.record.length);
     document.getElementById('again').textContent = say.again;

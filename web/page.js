@@ -15,6 +15,8 @@ var Module = (function () {
     soundOff: 'Ääni: pois',
     coachOn: 'Valmentaja: päällä',
     coachOff: 'Valmentaja: pois',
+    lessonOn: 'Opetus: päällä',
+    lessonOff: 'Opetus: pois',
     coachMissing: 'Valmentajan ohjelmaa ei saatu ladattua. Kokeile uudelleen, kun verkko toimii.',
     record: 'Pelikirjaus',
     quitSure: 'Varmasti?',

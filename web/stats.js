@@ -24,7 +24,7 @@ Module.revoviStats = function (worker) {
       hands: t('page.stats.hands', 'Käsiä'),
       ret: t('page.stats.return', 'Palautus'),
       best: t('page.stats.best', 'Parhaat pidot'),
-      rule: t('page.stats.rule', 'Kallein sääntö'),
+      rules: t('page.stats.rules', 'Kalleimmat säännöt'),
       noMisses: t('page.stats.no-misses', 'ei hukkia'),
       perDeal: t('page.stats.per-deal', '{}/jako'),
       holdCost: t('page.stats.costs', 'Pitojen hinta {}, tuplauksen {}.'),
@@ -160,26 +160,31 @@ Module.revoviStats = function (worker) {
     }
     return rule.rule;
   }
-  // The rule that cost the most each time its deals came (where they were
-  // counted, else the most in all); none when nothing cost anything.
-  function costliest(rules) {
-    var top = null, counted = (rules || []).some(function (rc) { return rc.opportunities > 0; });
-    (rules || []).forEach(function (rc) {
-      if (!(rc.cost > 0) || (counted && !(rc.opportunities > 0))) return;
-      var worth = counted ? rc.cost / rc.opportunities : rc.cost;
-      if (!top || worth > top.worth) top = {rc: rc, worth: worth};
-    });
-    return top && top.rc;
+  // The `most` rules that cost the most each time their deals came (where
+  // they were counted, else the most in all), the dearest first; none when
+  // nothing cost anything.
+  function dearest(rules, most) {
+    var counted = (rules || []).some(function (rc) { return rc.opportunities > 0; });
+    return (rules || []).filter(function (rc) {
+      return rc.cost > 0 && (!counted || rc.opportunities > 0);
+    }).map(function (rc) {
+      return { rc: rc, worth: counted ? rc.cost / rc.opportunities : rc.cost };
+    }).sort(function (a, b) { return b.worth - a.worth; }).slice(0, most).map(function (x) { return x.rc; });
   }
   function row(table, name, r) {
     var tr = el('tr', undefined, table);
     el('th', name, tr);
-    var top = costliest(r.by_rule);
-    [String(r.hands), percent(r['return']), percent(r.hands ? r.best_holds / r.hands : 0),
-     top ? ruleName(top) + ' (' +
-       (top.opportunities ? SAY.perDeal.replace('{}', money(top.cost / top.opportunities)) : money(top.cost)) + ')'
-       : SAY.noMisses]
+    [String(r.hands), percent(r['return']), percent(r.hands ? r.best_holds / r.hands : 0)]
       .forEach(function (t) { el('td', t, tr); });
+    var top = dearest(r.by_rule, 3);
+    var cell = el('td', top.length ? undefined : SAY.noMisses, tr);
+    if (!top.length) return;
+    var list = el('ol', undefined, cell);
+    top.forEach(function (rc) {
+      el('li', ruleName(rc) + ' (' +
+         (rc.opportunities ? SAY.perDeal.replace('{}', money(rc.cost / rc.opportunities)) : money(rc.cost)) + ')',
+         list);
+    });
   }
 
   function build() {
@@ -187,7 +192,7 @@ Module.revoviStats = function (worker) {
       'padding:12px;font:14px sans-serif}#stats button{min-height:44px;margin:4px 8px 4px 0;font:inherit}' +
       '#stats table{border-collapse:collapse;margin:8px 0}#stats th,#stats td{border:1px solid #ccc;' +
       'padding:4px 6px;text-align:left}#stats iframe{width:100%;height:70vh;border:1px solid #ccc}' +
-      '#stats .note{color:#a00}');
+      '#stats .note{color:#a00}#stats ol{margin:0;padding-left:1.4em}');
     document.head.appendChild(style);
     view = el('section', undefined, document.body);
     view.id = 'stats';
@@ -270,7 +275,7 @@ Module.revoviStats = function (worker) {
     view.figures.textContent = '';
     var table = el('table', undefined, view.figures);
     var head = el('tr', undefined, table);
-    ['', SAY.hands, SAY.ret, SAY.best, SAY.rule].forEach(function (t) { el('th', t, head); });
+    ['', SAY.hands, SAY.ret, SAY.best, SAY.rules].forEach(function (t) { el('th', t, head); });
     if (review.session.hands) row(table, SAY.session, review.session);
     row(table, SAY.all.replace('{}', String(load().sessions.length)), review.all);
     el('p', SAY.holdCost.replace('{}', money(review.all.hold_cost))

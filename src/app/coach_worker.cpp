@@ -86,6 +86,7 @@ class CoachWorker {
     coach_.reset();
     if (!on) return;
     coach_.emplace(*ranker_, platform_, nullptr, companion_.Tally(), language_);
+    coach_->SetLesson(lesson_);
     if (earlier_) coach_->ShowEarlier(&*earlier_);
     GameState s;
     // The machine's return for the bets so far (the coach works it out as a
@@ -96,6 +97,17 @@ class CoachWorker {
       if (StateFromNumbers(e.numbers.data(), e.numbers.size(), &s)) Deliver(*coach_, e.kind, e.arg, s);
     companion_.SetCoach(&*coach_);
   }
+
+  // The lesson mode: the panel keeps the best back until asked, and the
+  // page asks LetKey before the machine reads a 'j'.
+  void Lesson(bool on) {
+    lesson_ = on;
+    if (!coach_) return;
+    coach_->SetLesson(on);
+    coach_->Show();
+  }
+  // Whether the machine may read `key` now; a coach not shown holds nothing back.
+  bool LetKey(int key) { return !coach_ || coach_->LetKeyThrough(static_cast<uint8_t>(key)); }
 
   // The statistics the page keeps: the record lines of the earlier visits,
   // reviewed, for the panel's all sessions (empty: none).
@@ -126,6 +138,7 @@ class CoachWorker {
   }
 
   std::optional<Coach> coach_;
+  bool lesson_ = false;
   std::optional<StatisticsSummary> earlier_;
   std::vector<Event> hand_;
   std::string time_;
@@ -152,6 +165,15 @@ EMSCRIPTEN_KEEPALIVE void revovi_coach_event(void* worker, int kind, int arg, co
 
 EMSCRIPTEN_KEEPALIVE void revovi_coach_show(void* worker, int on) {
   static_cast<revovi::CoachWorker*>(worker)->Show(on != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void revovi_coach_lesson(void* worker, int on) {
+  static_cast<revovi::CoachWorker*>(worker)->Lesson(on != 0);
+}
+
+// 1: the machine may read the key, 0: the lesson holds it back.
+EMSCRIPTEN_KEEPALIVE int revovi_coach_let_key(void* worker, int key) {
+  return static_cast<revovi::CoachWorker*>(worker)->LetKey(key) ? 1 : 0;
 }
 
 // Record lines, one a line (the page's statistics).

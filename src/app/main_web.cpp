@@ -3,13 +3,15 @@
 // machine's events go to the page, which shows its buttons by them and
 // passes them to the coach's worker (coach_worker.cpp) while the
 // "Valmentaja" switch is on; the coach's engine stays out of the page's
-// first load.
+// first load. Every key the machine reads is shown to the page first: the
+// lesson may hold one back.
 #include <memory>
 #include <string>
 
 #include "app/options.h"
 #include "app/page_events.h"
 #include "app/run.h"
+#include "platform/trace.h"
 #include "platform/web/web_platform.h"
 
 extern "C" {
@@ -17,6 +19,14 @@ extern "C" {
 double revovi_web_seed();
 // One of the machine's events, with the state's numbers.
 void revovi_web_event(int kind, int arg, const int16_t* numbers, int n);
+// The page's word on a key the machine is about to read (the lesson): 1 read
+// it, 0 held back. May suspend until the coach's worker has answered
+// (Asyncify import).
+int revovi_web_let_key(int key);
+// Whether the address asks for the run's trace (?trace), and its lines to
+// the page at the end.
+int revovi_web_trace_asked();
+void revovi_web_trace(const char* lines);
 }
 
 namespace {
@@ -49,11 +59,21 @@ int main(int argc, char** argv) {
   // Finnish has no folder of its own: /data/fi is not there.
   platform->SetDataFolders({"/data/" + std::string(lang), "/data"});
   revovi::Options options;
+  // Kept in memory: the page has no files.
+  revovi::Trace trace;
+  const bool traced = revovi_web_trace_asked() != 0;
+  if (traced) platform->SetTrace(&trace);
+  // The machine reads only the keys the page lets through.
+  platform->SetKeyFilter([](uint8_t key) { return revovi_web_let_key(key) != 0; });
   revovi::EventRelay relay([](int kind, int arg, const revovi::StateRow& numbers) {
     revovi_web_event(kind, arg, numbers.data(), static_cast<int>(numbers.size()));
   });
   const int code = revovi::RunOnPlatform(
       *platform, options, [&](revovi::Trace*, const revovi::Language&) { return &relay; }, language);
+  if (traced) {
+    trace.Exit(platform->NowMs(), code);
+    revovi_web_trace(trace.Lines().c_str());
+  }
   platform->Finish(code);
   return code;
 }

@@ -19,21 +19,14 @@ const HoldValue* Find(const std::vector<HoldValue>& ranking, uint8_t mask) {
   return nullptr;
 }
 
-std::string Padded(std::string text, std::size_t width, bool right = false) {
-  // Widths count characters; the panel's are all one byte in code page 437
-  // but ä and ö take two in UTF-8.
+// Whether a line fits the panel's 39 columns (characters, not UTF-8 bytes).
+std::size_t Columns(std::string_view text) {
   std::size_t chars = 0;
   for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) right ? text.insert(0, width - chars, ' ') : text.append(width - chars, ' ');
-  return text;
+  return chars;
 }
 
-// Whether a line fits the panel's 39 columns (characters, not UTF-8 bytes).
-bool FitsThePanel(const std::string& text) {
-  std::size_t chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  return chars <= 39;
-}
+bool FitsThePanel(const std::string& text) { return Columns(text) <= 39; }
 
 }  // namespace
 
@@ -55,7 +48,11 @@ namespace {
 // "12,5 % 0,37": a class's chance and what it adds to the hold's value, 12
 // columns.
 std::string ChanceAndAdds(const odds::HoldClasses& h, int c, const Language& language) {
-  return Padded(language.Percent(h.chance[c], 1), 6, true) + " " + Padded(language.Decimal(h.adds[c], 2), 5, true);
+  // A made hand's sure class and a big win's adds lose their decimals, so
+  // the line keeps its columns.
+  const double chance = h.chance[c], adds = h.adds[c];
+  return Padded(language.Percent(chance, chance >= 0.9995 ? 0 : 1), 6, true) + " " +
+         Padded(language.Decimal(adds, adds >= 99.995 ? 0 : 2), 5, true);
 }
 
 }  // namespace
@@ -177,16 +174,20 @@ Panel PanelText(const CoachView& v, const Language& language) {
     // The panel's 23 lines: the session from line 17 on; with the
     // statistics, from line 14 on when the lines above leave room for them.
     const bool statistics = v.earlier && panel.lines.size() <= 14;
-    // The session's dearest rule a deal, where the lines above leave room.
-    const RuleTally* dearest = t.CostliestRule();
-    const std::string ruleText =
-        dearest
-            ? Fill(L(PlainText("coach.session-dearest", "Kallein nyt: {} {}")),
-                   {RuleName(dearest->finnish, language), language.Money(dearest->cost / dearest->opportunities, 2)})
-            : std::string();
-    // A long rule's name would break the line in two; then it is left out.
-    const bool ruleLine = dearest && FitsThePanel(ruleText) && panel.lines.size() <= (statistics ? 13u : 16u);
-    while (panel.lines.size() < (statistics ? 14u : 17u) - (ruleLine ? 1u : 0u)) add("");
+    // The session's dearest rules a deal, dearest first, one a line (the
+    // others under the first's name), as many as the lines above leave room
+    // for. A long rule's name would break its line in two: the list ends there.
+    const std::size_t start = statistics ? 14u : 17u;
+    const std::string dearestText = L(PlainText("coach.session-dearest", "Kallein nyt: {} {}"));
+    const std::string under(Columns(dearestText.substr(0, dearestText.find("{}"))), ' ');
+    std::vector<std::string> ruleLines;
+    for (const RuleTally* r : t.DearestRules(std::min<std::size_t>(3, start - std::min(start, panel.lines.size())))) {
+      const std::string name = RuleName(r->finnish, language), cost = language.Money(r->cost / r->opportunities, 2);
+      std::string line = ruleLines.empty() ? Fill(dearestText, {name, cost}) : under + name + " " + cost;
+      if (!FitsThePanel(line)) break;
+      ruleLines.push_back(std::move(line));
+    }
+    while (panel.lines.size() < start - ruleLines.size()) add("");
     add(L(PlainText("coach.session", "ISTUNTO")), PanelStyle::kHeading);
     add(Fill(L(PlainText("coach.session-hands", "Käsiä {}, syötetty {} mk")),
              {std::to_string(t.hands), std::to_string(t.inserted)}));
@@ -201,7 +202,7 @@ Panel PanelText(const CoachView& v, const Language& language) {
       add(Fill(L(PlainText("coach.session-best", "Parhaat pidot {}/{}, {} parhaasta")),
                {std::to_string(t.bestHolds), std::to_string(t.coachedHands),
                 language.Percent(t.bestValue > 0 ? t.chosenValue / t.bestValue : 1.0, 1)}));
-    if (ruleLine) add(ruleText);
+    for (std::string& line : ruleLines) add(std::move(line));
     if (statistics) {
       // All sessions: the earlier ones' reviews and this one's tally.
       const StatisticsSummary& e = *v.earlier;

@@ -33,11 +33,16 @@ void SessionTally::AddRule(const std::string& rule, const std::string& finnish, 
   it->cost += cost;
 }
 
-const RuleTally* SessionTally::CostliestRule() const {
-  const RuleTally* top = nullptr;
+std::vector<const RuleTally*> SessionTally::DearestRules(std::size_t most) const {
+  std::vector<const RuleTally*> dear;
   for (const RuleTally& r : rules)
-    if (r.cost > 0 && (!top || r.cost / r.opportunities > top->cost / top->opportunities)) top = &r;
-  return top;
+    if (r.cost > 0) dear.push_back(&r);
+  // Ties keep the order the rules first came in.
+  std::stable_sort(dear.begin(), dear.end(), [](const RuleTally* a, const RuleTally* b) {
+    return a->cost / a->opportunities > b->cost / b->opportunities;
+  });
+  if (dear.size() > most) dear.resize(most);
+  return dear;
 }
 
 double SessionTally::Return() const { return staked ? static_cast<double>(paid) / static_cast<double>(staked) : 0.0; }
@@ -66,6 +71,13 @@ std::optional<double> SessionTally::ExactReturnIfReady(HoldRanker& ranker, bool 
   }
   if (!ready) return std::nullopt;
   return sum / static_cast<double>(staked);
+}
+
+std::string Padded(std::string text, std::size_t width, bool right) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  if (chars < width) text.insert(right ? 0 : text.size(), width - chars, ' ');
+  return text;
 }
 
 std::string Fill(std::string_view text, std::initializer_list<std::string> parts) {

@@ -43,9 +43,9 @@ struct SessionTally {
   // The rule the best hold of a coached hand followed (English, Finnish).
   void AddRule(const std::string& rule, const std::string& finnish, double cost, bool wasBest);
   std::vector<RuleTally> rules;
-  // The rule whose deals cost the most each time they came; null when no
-  // miss cost anything.
-  const RuleTally* CostliestRule() const;
+  // The `most` rules whose deals cost the most each time they came, the
+  // dearest first; none when no miss cost anything.
+  std::vector<const RuleTally*> DearestRules(std::size_t most) const;
 
   // Paid per markka staked; 0 before the first hand.
   double Return() const;
@@ -66,5 +66,8 @@ std::vector<std::string> SessionClosingLines(const SessionTally& tally, int cred
 // A catalogue's text with each "{}" replaced by the next of `parts`, in
 // order: a translation may put the numbers where its language wants them.
 std::string Fill(std::string_view text, std::initializer_list<std::string> parts);
+// Padded to a width in characters (UTF-8's two bytes of ä are one), on the
+// left with `right`.
+std::string Padded(std::string text, std::size_t width, bool right = false);
 
 }  // namespace revovi

@@ -724,6 +724,21 @@ StrategyCard CardOf(const Play& play, const Grouping& grouping, const std::vecto
     pay += g.pays[static_cast<std::size_t>(f)];
   }
   card.cardReturn = pay / play.bet;
+  // Each pattern's share: the deals of a rule go to the first of its
+  // patterns that they have.
+  std::vector<std::pair<int, int>> placeOf(full.patterns.size(), {kAbsent, 0});  // (rule, pattern in it)
+  for (std::size_t i = 0; i < card.rules.size(); ++i) {
+    card.rules[i].shares.assign(card.rules[i].patterns.size(), 0.0);
+    const std::vector<int> members = fp ? fp->members[static_cast<std::size_t>(ids[i])] : std::vector<int>{ids[i]};
+    for (std::size_t m = 0; m < members.size(); ++m)
+      placeOf[static_cast<std::size_t>(members[m])] = {static_cast<int>(i), static_cast<int>(m)};
+  }
+  for (const Group& g : full.groups) {
+    std::pair<int, int> first{kAbsent, 0};
+    for (int id : g.ids) first = std::min(first, placeOf[static_cast<std::size_t>(id)]);
+    if (first.first != kAbsent)
+      card.rules[static_cast<std::size_t>(first.first)].shares[static_cast<std::size_t>(first.second)] += g.chance;
+  }
   return card;
 }
 
@@ -795,6 +810,20 @@ CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const Pack
         }
     }
   return out;
+}
+
+Return ReturnByCard(const Odds& odds, const Play& play, const std::vector<std::vector<Pattern>>& rules, int threads) {
+  std::vector<PatternKey> keys;
+  for (const std::vector<Pattern>& rule : rules)
+    for (const Pattern& p : rule) keys.push_back(KeyOf(p));
+  return odds.ReturnHeldBy(play, threads, [&](std::size_t, const uint8_t* cards, int count) -> uint32_t {
+    Choices choices;
+    ChoicesOf(cards, count, choices);
+    for (PatternKey key : keys)
+      for (std::size_t c = 0; c < static_cast<std::size_t>(choices.size); ++c)
+        if (choices.pattern[c] == key) return choices.holds[c];
+    return 0;
+  });
 }
 
 DealPatterns::DealPatterns(const Play& play, const Deck& deck) {

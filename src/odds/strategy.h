@@ -48,6 +48,9 @@ struct Rule {
   std::string english, finnish;
   double share = 0;  // of the deals, those the rule decides
   double pay = 0;    // expected pay of those deals' holds, times their chance
+  // By pattern: the share of the deals each decides (0 for one that a
+  // pattern before it always forestalls). Made cards only, not read back.
+  std::vector<double> shares;
 };
 
 struct StrategyCard {
@@ -77,6 +80,10 @@ struct CardChoice {
   int rule = -1;
 };
 CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const PackedDeal& deal);
+
+// Playing by the card's rules, exactly: its return and the chance of each
+// final class. Deals no rule matches are left out of allChances.
+Return ReturnByCard(const Odds& odds, const Play& play, const std::vector<std::vector<Pattern>>& rules, int threads);
 
 // The patterns every deal of a play offers, gathered once (a second or so):
 // whether a card has a rule for every deal.

@@ -3,9 +3,15 @@
 // "Tilastot" view (the figures and the review's charts), the panel's all
 // sessions, the download (JSON) and the clearing, which asks first; a full
 // storage that keeps the visit's hands without breaking the page; English.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 import { check, finish, launchBrowser, settle, startServer, watchErrors } from './harness.mjs';
+
+const native = path.resolve(process.env.REVOVI_NATIVE || 'build/revovi');
+const dataDir = path.resolve(process.env.REVOVI_DATA || 'build/data');
 
 const seed = 25;
 const served = await startServer();
@@ -146,6 +152,41 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
   const note = await page.evaluate(() => document.querySelector('#stats .note').textContent);
   check('stats: a store whose lines are lists nested deep is said broken', note.includes('rikki'), note);
   check('stats: no errors on the page with a deep history', errors.length === 0, errors.join(' | ').slice(0, 300));
+  await context.close();
+}
+
+// ---- the rules that cost the most a deal: three, the dearest first, as the
+// native review counts them ----
+{
+  // Twelve hands of the native build, each with the first card alone held.
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'revovi-stats-'));
+  const record = path.join(work, 'record.jsonl');
+  execFileSync(native, ['--headless', '--data', dataDir, '--seed', String(seed), '--keys',
+                        'xaf' + 'j1jv'.repeat(12), '--record', record],
+               { stdio: ['ignore', 'ignore', 'inherit'],
+                 env: { ...process.env, HOME: work, XDG_CONFIG_HOME: work, XDG_DATA_HOME: work } });
+  const lines = fs.readFileSync(record, 'utf8').trim().split('\n');
+  const review = JSON.parse(execFileSync(path.join(path.dirname(native), 'revovi-analyze'),
+                                         ['review', '--json', record], { encoding: 'utf8' }));
+  fs.rmSync(work, { recursive: true, force: true });
+  const want = review.by_rule.filter((r) => r.cost > 0).sort((a, b) => b.cost / b.opportunities -
+                                                                 a.cost / a.opportunities).slice(0, 3)
+    .map((r) => `${r.fi} (${(r.cost / r.opportunities).toFixed(3).replace('.', ',')} mk/jako)`);
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
+  await context.addInitScript((history) => localStorage.setItem('revovi-history', history),
+                              JSON.stringify({ sessions: [{ start: '2026-12-24T10:00:00Z', lines }] }));
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(`${served.base}/index.html?seed=${seed}`);
+  await settle(page);
+  await openStats(page);
+  const shown = await page.evaluate(() => [document.querySelector('#stats tr').lastChild.textContent,
+    ...[...document.querySelectorAll('#stats tr:last-child ol li')].map((li) => li.textContent)]);
+  check('stats: the three rules that cost the most a deal, the dearest first',
+        review.by_rule.filter((r) => r.cost > 0).length > 3 &&
+        JSON.stringify(shown) === JSON.stringify(['Kalleimmat säännöt', ...want]),
+        `${JSON.stringify(shown)} against ${JSON.stringify(want)}`);
+  check('stats: no errors on the page with the dearest rules', errors.length === 0, errors.join(' | '));
   await context.close();
 }
 

@@ -296,6 +296,26 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A key the machine is about to read, shown first to the page's filter
+  // (Module.revoviKeyFilter: the lesson, coach.js), which answers at once
+  // or later, the machine waiting meanwhile: 1 read, 0 held back.
+  revovi_web_let_key: function(key) {
+    var filter = Module['revoviKeyFilter'];
+    if (!filter) return 1;
+    return Asyncify.handleSleep(function(wakeUp) {
+      filter(key, function(through) { wakeUp(through ? 1 : 0); });
+    });
+  },
+
+  // ?trace in the address: the run's trace, given to the page once the run
+  // has ended (Module.revoviTrace, for the tests).
+  revovi_web_trace_asked: function() {
+    return /[?&]trace(?:[=&]|$)/.test(location.search) ? 1 : 0;
+  },
+  revovi_web_trace: function(lines) {
+    Module['revoviTrace'] = UTF8ToString(lines);
+  },
+
   revovi_web_leave_asked__deps: ['$RV'],
   revovi_web_leave_asked: function() {
     return RV.leave ? 1 : 0;
