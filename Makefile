@@ -164,7 +164,8 @@ test-arm64: deb-arm64
 #                 headless build: by keys at a desktop's size, by taps on a
 #                 phone's, offline, and in English by the page's switch;
 #                 axe-core's WCAG 2.2 AA rules, play by keyboard alone and
-#                 by the live region alone.
+#                 by the live region alone; the strategy card's sheet on one
+#                 printed page.
 # make web-bench: the page's weight, its time to the first picture beside a
 #                 trivial canvas page's and where it goes, and the coach's
 #                 first ranking after its switch (printed, never a pass or a fail).
@@ -182,7 +183,7 @@ WEB_TEST_ENV = REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspat
 
 web: build
 	$(call install_missing,emscripten pngquant)
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	   -DREVOVI_DESKTOP=OFF \
 	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi-coach revovi_web_sw
@@ -203,10 +204,10 @@ web-test:
 	  $$own node web/test/drill_test.mjs; drill=$$?; \
 	  $$own node web/test/review_test.mjs; review=$$?; \
 	  $$own node web/test/stats_test.mjs; stats=$$?; $$own node web/test/language_test.mjs; language=$$?; \
-	  $$own node web/test/access_test.mjs; access=$$?; \
+	  $$own node web/test/access_test.mjs; access=$$?; $$own node web/test/card_test.mjs; card=$$?; \
 	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$lesson -eq 0 && test $$drill -eq 0 && \
 	  test $$review -eq 0 && test $$stats -eq 0 && \
-	  test $$language -eq 0 && test $$access -eq 0
+	  test $$language -eq 0 && test $$access -eq 0 && test $$card -eq 0
 
 web-bench: web
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "cabinet/meters.h"
 #include "coach/review.h"
+#include "coach/strategy_card.h"
 #include "test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -195,38 +197,46 @@ TEST(AnalyzeSimulate, AgreesWithTheExactReturnWithinItsInterval) {
 }
 
 // The card at bet 1 and, with the joker, bet 4 with the double-up: the full
-// card within 0.001 of the best holds and twelve rules within 0.005, the
-// best holds' figure that of rtp; simulate --strategy holds by the card
-// through the real game, and its interval holds the card's exact return.
+// card within 0.001 of the best holds, and the card strategy makes unless
+// asked, the coach's twelve rules, within 0.005; the best holds' figure that
+// of rtp. simulate --strategy holds by the card through the real game, its
+// interval holds the card's exact return, and its classes' exact shares are
+// the card's, the best holds' labelled as such beside them.
 TEST(AnalyzeStrategy, TheCardComesCloseToTheBestHoldsAndPlaysAsItSays) {
   const struct {
     const char* play;
+    int bet;
+    bool doubleUp;
     uint32_t seed;
-  } cases[] = {{"--bet 1 --double none", 3}, {"--bet 4 --double best", 5}};
+  } cases[] = {{"--bet 1 --double none", 1, false, 3}, {"--bet 4 --double best", 4, true, 5}};
   namespace fs = std::filesystem;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.play);
     const Result rtp = RunTool(std::string("rtp ") + c.play + " --json");
     ASSERT_EQ(rtp.exitCode, 0) << rtp.err;
-    const double optimal = nlohmann::json::parse(rtp.out)["return"];
-    for (const char* size : {"", " --max-rules 12"}) {
-      const Result card = RunTool(std::string("strategy ") + c.play + size + " --json");
+    const auto best = nlohmann::json::parse(rtp.out);
+    const double optimal = best["return"];
+    for (const bool full : {true, false}) {
+      const Result card = RunTool(std::string("strategy ") + c.play + (full ? " --full" : "") + " --json");
       ASSERT_EQ(card.exitCode, 0) << card.err;
       const auto j = nlohmann::json::parse(card.out);
       EXPECT_NEAR(j["optimal"].get<double>(), optimal, 1e-12);
       const double gap = optimal - j["return"].get<double>();
       EXPECT_GE(gap, 0);
-      EXPECT_LT(gap, *size ? 0.005 : 0.001);
-      if (*size) {
-        EXPECT_LE(j["rules"].size(), 12u);
-      }
+      EXPECT_LT(gap, full ? 0.001 : 0.005);
       double share = 0;
+      std::vector<std::string> names;
       for (const auto& r : j["rules"]) {
         EXPECT_TRUE(r["rule"].is_string() && !r["rule"].get<std::string>().empty());
         share += r["holds"].get<double>();
+        names.push_back(r["fi"]);
       }
       EXPECT_NEAR(share, 1, 1e-9) << "every deal meets one rule";
-      if (!*size) continue;
+      if (full) {
+        EXPECT_GT(names.size(), 12u);
+        continue;
+      }
+      EXPECT_EQ(names, ShortCardRules(c.bet, c.doubleUp)) << "the coach's card";
       const fs::path file = fs::path(::testing::TempDir()) / ("revovi-card-" + std::to_string(getpid()) + ".json");
       std::ofstream(file, std::ios::binary) << card.out;
       const Result sim = RunTool(std::string("simulate ") + c.play + " --hands 20000 --threads 2 --json --seed " +
@@ -234,8 +244,19 @@ TEST(AnalyzeStrategy, TheCardComesCloseToTheBestHoldsAndPlaysAsItSays) {
       ASSERT_EQ(sim.exitCode, 0) << sim.err;
       const auto s = nlohmann::json::parse(sim.out);
       EXPECT_DOUBLE_EQ(s["exact_return"].get<double>(), j["return"].get<double>());
+      EXPECT_DOUBLE_EQ(s["best_holds_return"].get<double>(), optimal);
       EXPECT_LE(s["ci95"][0].get<double>(), j["return"].get<double>());
       EXPECT_GE(s["ci95"][1].get<double>(), j["return"].get<double>());
+      double cardShares = 0, differ = 0;
+      for (const auto& [name, frequency] : best["frequencies"].items()) {
+        SCOPED_TRACE(name);
+        const auto& cls = s["classes"][name];
+        EXPECT_NEAR(cls["best_holds_exact"].get<double>(), frequency.get<double>(), 1e-12);
+        cardShares += cls["exact"].get<double>();
+        differ = std::max(differ, std::abs(cls["exact"].get<double>() - frequency.get<double>()));
+      }
+      EXPECT_NEAR(cardShares, 1, 1e-12);
+      EXPECT_GT(differ, 1e-4) << "the card's own classes, not the best holds'";
       // Another bet's card is refused.
       const Result other = RunTool("simulate --bet 2 --double none --hands 10 --strategy '" + file.string() + "'");
       EXPECT_EQ(other.exitCode, 2);
@@ -246,6 +267,45 @@ TEST(AnalyzeStrategy, TheCardComesCloseToTheBestHoldsAndPlaysAsItSays) {
   const Result missing = RunTool("simulate --bet 1 --double none --hands 10 --strategy /nonexistent/card.json");
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find("cannot read /nonexistent/card.json"), std::string::npos) << missing.err;
+}
+
+// The card as strategy writes it for people: cards of several bets that are
+// the same once, each rule with the whole order of the patterns that decide
+// a deal (at bets 3-5 one card keeps a 2 or a king, 2 ways, after a middle
+// card, 5 ways), the pair's rule saying that aces are not in it, no joker
+// where none is dealt, "ways" said once a card; Finnish unless asked.
+TEST(AnalyzeStrategy, TheCardForPeopleSaysEachRulesWholeOrder) {
+  const Result en = RunTool("strategy --bet all --threads 2 --lang en");
+  ASSERT_EQ(en.exitCode, 0) << en.err;
+  const std::size_t high = en.out.find("Strategy card, bets 3–5, no double-up: hold the first pattern the deal has.\n");
+  ASSERT_EQ(en.out.find("Strategy card, bets 1–2, no double-up: hold the first pattern the deal has.\n"), 0u) << en.out;
+  ASSERT_NE(high, std::string::npos) << en.out;
+  EXPECT_EQ(en.out.find("Strategy card,", 1), high) << "two cards for five bets";
+  const std::string low = en.out.substr(0, high), jokers = en.out.substr(high);
+  EXPECT_EQ(low.find("joker"), std::string::npos) << low;
+  EXPECT_NE(low.find("   8  an ace alone "), std::string::npos) << low;
+  EXPECT_NE(low.find("   4  pair (not aces) "), std::string::npos) << low;
+  EXPECT_NE(jokers.find("   7  pair (not aces) "), std::string::npos) << jokers;
+  EXPECT_NE(jokers.find("  10  the joker or an ace alone "), std::string::npos) << jokers;
+  EXPECT_EQ(en.out.find("..."), std::string::npos) << en.out;
+  const std::regex oneCard(
+      "  12  one card +9\\.[0-9]+%\n +one card, 5 ways +9\\.[0-9]+%\n"
+      " +one card, 2 ways +0\\.[0-9]+%\n\n");
+  EXPECT_TRUE(std::regex_search(jokers, oneCard)) << jokers;
+  for (const std::string& card : {low, jokers}) {
+    EXPECT_NE(card.find("\n“N ways”: the straights A-5, 2-6 … 10-A that every card held fits into.\n"),
+              std::string::npos)
+        << card;
+  }
+  const Result fi = RunTool("strategy --bet 2 --threads 2");
+  ASSERT_EQ(fi.exitCode, 0) << fi.err;
+  EXPECT_EQ(fi.out.find("Strategiakortti, panos 2, ei tuplausta: pidä ensimmäinen kuvio, joka jaossa on.\n"), 0u)
+      << fi.out;
+  EXPECT_NE(fi.out.find("   4  pari (ei ässiä) "), std::string::npos) << fi.out;
+  EXPECT_NE(fi.out.find("Kortilla pelaten palautus on 1,037350 panosmarkkaa kohti"), std::string::npos) << fi.out;
+  const Result both = RunTool("strategy --bet 1 --full --max-rules 5");
+  EXPECT_EQ(both.exitCode, 2);
+  EXPECT_NE(both.err.find("--full and --max-rules: give one of them"), std::string::npos) << both.err;
 }
 
 // A card simulate cannot play by is refused before a hand is dealt, exit 2,

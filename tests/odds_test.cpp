@@ -447,8 +447,10 @@ TEST(OddsReturns, SuitClassesAndLayoutsGiveTheSumOverEveryOrderedDeal) {
 
 // A strategy card's exact return is what holding by it gives, deal by
 // deal, over every ordered deal of a small deck: the card's sums over deal
-// classes and PlayByCard choose the same holds. A card never beats the best
-// holds, and the best holds are the engine's return.
+// classes and PlayByCard choose the same holds, each pattern's share is the
+// deals it decides, and ReturnByCard's classes are those holds' classes. A
+// card never beats the best holds, and the best holds are the engine's
+// return.
 TEST(OddsStrategy, TheCardsReturnIsTheSumOverEveryDealHeldByIt) {
   const Play plays[] = {{1, false}, {3, true}};
   const Odds odds(kTwoSuits);
@@ -460,19 +462,36 @@ TEST(OddsStrategy, TheCardsReturnIsTheSumOverEveryDealHeldByIt) {
       if (maxRules) {
         EXPECT_LE(card.rules.size(), static_cast<std::size_t>(maxRules));
       }
-      std::vector<std::vector<Pattern>> rules;
-      for (const Rule& r : card.rules) rules.push_back(r.patterns);
+      std::vector<std::vector<Pattern>> rules, flat;  // flat: each pattern a rule of its own, in order
+      std::vector<double> patternShares;
+      for (const Rule& r : card.rules) {
+        rules.push_back(r.patterns);
+        ASSERT_EQ(r.shares.size(), r.patterns.size());
+        for (std::size_t m = 0; m < r.patterns.size(); ++m) {
+          flat.push_back({r.patterns[m]});
+          patternShares.push_back(r.shares[m]);
+        }
+      }
       Sum pay;
-      std::vector<double> share(rules.size(), 0.0);
+      std::vector<double> share(rules.size(), 0.0), flatShare(flat.size(), 0.0);
+      std::array<double, kClasses> classes{};
       ForEveryDeal(kTwoSuits, play, [&](const PackedDeal& d, double chance) {
         const CardChoice choice = PlayByCard(rules, d);
         ASSERT_GE(choice.rule, 0) << "every deal meets a rule";
         for (const HoldValue& h : odds.RankHolds(d, play))
           if (h.held == choice.held) pay += chance * h.value;
         share[static_cast<std::size_t>(choice.rule)] += chance;
+        flatShare[static_cast<std::size_t>(PlayByCard(flat, d).rule)] += chance;
+        const HoldClasses held = odds.Classes(d, play)[choice.held - 1];
+        for (int c = 0; c < kClasses; ++c) classes[c] += chance * held.chance[c];
       });
       EXPECT_NEAR(card.cardReturn, pay / play.bet, 1e-11);
       for (std::size_t r = 0; r < rules.size(); ++r) EXPECT_NEAR(card.rules[r].share, share[r], 1e-11) << r;
+      for (std::size_t p = 0; p < flat.size(); ++p) EXPECT_NEAR(patternShares[p], flatShare[p], 1e-11) << p;
+      const Return byCard = ReturnByCard(odds, play, rules, 2);
+      EXPECT_NEAR(byCard.perBet, card.cardReturn, 1e-12);
+      EXPECT_NEAR(byCard.allChances, 1, 1e-12);
+      for (int c = 0; c < kClasses; ++c) EXPECT_NEAR(byCard.classes[c], classes[c], 1e-12) << "class " << c;
       EXPECT_LE(card.cardReturn, card.optimal + 1e-12);
       EXPECT_NEAR(card.optimal, odds.Returns({play}, 2)[0].perBet, 1e-12);
     }
@@ -518,38 +537,11 @@ TEST(OddsStrategy, SeveralPlaysAtOnceAreEachPlayAlone) {
   }
 }
 
-// Patterns read as people read them, and their codes read back.
-TEST(OddsStrategy, PatternsByName) {
-  const auto c = [](const char* text) {
-    const Card card = *ParseCard(text);
-    return static_cast<uint8_t>(CardIndex(card.suit, card.rank));
-  };
-  struct Case {
-    std::array<uint8_t, 5> cards;
-    int count;
-    unsigned held;
-    const char* english;
-  };
-  const Case cases[] = {
-      {{c("As"), c("Ah"), c("7c"), c("7d"), c("Kd")}, 5, 0b00011, "pair of aces"},
-      {{c("As"), c("Ah"), c("7c"), c("7d"), c("Kd")}, 5, 0b01111, "two pairs, one of aces"},
-      {{c("7s"), c("7h"), c("Ac"), c("2d"), c("Kd")}, 5, 0b00111, "pair + 1 kicker (an ace)"},
-      {{c("2h"), c("5h"), c("9h"), c("Kh"), c("Kd")}, 5, 0b01111, "4 suited"},
-      {{c("9h"), c("10s"), c("Jh"), c("Qc"), c("2d")}, 5, 0b01111, "4 unsuited, 2 ways to a straight"},
-      {{c("Jh"), c("Qs"), c("Kh"), c("Ac"), c("2d")}, 5, 0b01111, "4 unsuited, 1 way to a straight (1 ace)"},
-      {{c("2h"), c("3h"), c("4h"), c("5h"), c("6h")}, 5, 0b11111, "made straight flush"},
-      {{c("Ah"), c("Kh"), c("Qh"), c("Jh"), c("10h")}, 5, 0b11111, "made flush"},  // 10-A of one suit
-      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b10011, "joker + pair"},
-      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b10000, "joker alone"},
-      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b00100, "ace alone"},
-      {{c("7s"), c("7h"), c("7c"), c("2d"), 0}, 4, 0b10111, "joker + three of a kind"},
-      {{c("7s"), c("7h"), c("7c"), c("2d"), 0}, 4, 0b11111, "made four of a kind"},
-  };
-  for (const Case& k : cases) {
-    const Pattern p = Describe(k.cards.data(), k.count, k.held);
-    EXPECT_EQ(p.English(), k.english) << p.Code();
-    EXPECT_EQ(Pattern::FromCode(p.Code()), p) << p.Code();
-  }
+// A pattern's code read back, and only a code as the card writes it.
+TEST(OddsStrategy, PatternCodesReadBack) {
+  for (const char* code : {"r2 j0 g2 a2 s0 w0 m0", "r4 j0 g1+1+1+1 a1 s0 w1 m0", "r3 j1 g3 a0 s0 w0 m0",
+                           "r0 j1 g- a0 s0 w0 m0", "r0 j0 g- a0 s0 w0 m6"})
+    EXPECT_EQ(Pattern::FromCode(code).value_or(Pattern{}).Code(), code);
   for (const char* bad :
        {"", "r2 j0 g2 a0 s0 w0", "r9 j0 g2 a0 s0 w0 m0", "r2 j0 g2x a0 s0 w0 m0", "r2 j0 g2 a0 s0 w0 m0 extra"})
     EXPECT_FALSE(Pattern::FromCode(bad).has_value()) << bad;

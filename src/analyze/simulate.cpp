@@ -221,9 +221,13 @@ int Simulate(const SimulateOptions& options) {
   Tally total;
   for (const Tally& t : tallies) total.Add(t);
 
-  const odds::Return exact =
-      engine.Returns({play}, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))[0];
-  // Held by a card, the hands are measured against the card's exact return.
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const odds::Return exact = engine.Returns({play}, cores)[0];
+  // Held by a card, the hands are measured against the card's exact return
+  // and classes; the best holds' stand beside them.
+  const std::optional<odds::Return> byCard =
+      card ? std::optional(odds::ReturnByCard(engine, play, rules, cores)) : std::nullopt;
+  const odds::Return& played = byCard ? *byCard : exact;
   const double expected = card ? card->cardReturn : exact.perBet;
   const double n = static_cast<double>(total.hands);
   const double mean = total.pay / n;
@@ -234,8 +238,12 @@ int Simulate(const SimulateOptions& options) {
 
   if (options.play.json) {
     nlohmann::ordered_json classes = nlohmann::ordered_json::object();
-    for (int c = 0; c < odds::kClasses; ++c)
-      classes[ClassName(c)] = {{"count", total.classes[c]}, {"exact", exact.classes[c]}};
+    for (int c = 0; c < odds::kClasses; ++c) {
+      classes[ClassName(c)] = {{"count", total.classes[c]}, {"exact", played.classes[c]}};
+      if (card) classes[ClassName(c)]["best_holds_exact"] = exact.classes[c];
+    }
+    nlohmann::ordered_json drawJokers = {{"count", total.drawJokers}, {"exact", played.drawJoker}};
+    if (card) drawJokers["best_holds_exact"] = exact.drawJoker;
     nlohmann::ordered_json out = {
         {"bet", play.bet},
         {"double", DoubleName(play)},
@@ -243,9 +251,10 @@ int Simulate(const SimulateOptions& options) {
         {"return", ret},
         {"ci95", {lo, hi}},
         {"exact_return", expected},
+        {"best_holds_return", exact.perBet},
         {"classes", classes},
         {"deal_jokers", {{"count", total.dealJokers}, {"exact", exact.dealJoker}}},
-        {"draw_jokers", {{"count", total.drawJokers}, {"exact", exact.drawJoker}}},
+        {"draw_jokers", drawJokers},
         {"seed", options.seed},
         {"strategy", card ? nlohmann::ordered_json(options.strategy) : nlohmann::ordered_json()},
         {"threads", threads},
@@ -263,20 +272,20 @@ int Simulate(const SimulateOptions& options) {
                 lo, hi, expected, expected >= lo && expected <= hi ? "inside" : "outside");
   text += line;
   if (card) text += Format("the best hold of every deal would return %.6f\n", exact.perBet);
-  text += card ? "\n final hand                        count      share   best holds\n"
+  text += card ? "\n final hand                        count      share  by the card   best holds\n"
                : "\n final hand                        count      share        exact\n";
-  for (int c = odds::kClasses - 1; c >= 0; --c) {
-    if (c == 7 && !odds::JokerAtBet(play.bet)) continue;
-    std::snprintf(line, sizeof line, "  %-30s %9llu   %.6f   %.6f\n", ClassName(c),
-                  static_cast<unsigned long long>(total.classes[c]), total.classes[c] / n, exact.classes[c]);
+  const auto row = [&](const char* name, uint64_t count, double own, double best) {
+    std::snprintf(line, sizeof line, "  %-30s %9llu   %.6f   %.6f", name, static_cast<unsigned long long>(count),
+                  static_cast<double>(count) / n, own);
     text += line;
-  }
+    if (card) text += Format("     %.6f", best);
+    text += '\n';
+  };
+  for (int c = odds::kClasses - 1; c >= 0; --c)
+    if (c != 7 || odds::JokerAtBet(play.bet)) row(ClassName(c), total.classes[c], played.classes[c], exact.classes[c]);
   if (odds::JokerAtBet(play.bet)) {
-    std::snprintf(line, sizeof line, "  %-30s %9llu   %.6f   %.6f\n  %-30s %9llu   %.6f   %.6f\n", "joker at the deal",
-                  static_cast<unsigned long long>(total.dealJokers), total.dealJokers / n, exact.dealJoker,
-                  "joker from the draw", static_cast<unsigned long long>(total.drawJokers), total.drawJokers / n,
-                  exact.drawJoker);
-    text += line;
+    row("joker at the deal", total.dealJokers, exact.dealJoker, exact.dealJoker);
+    row("joker from the draw", total.drawJokers, played.drawJoker, exact.drawJoker);
   }
   std::snprintf(line, sizeof line, "\n%.0f hands per second with %d machine%s (%.2f s)\n", perSecond, threads,
                 threads == 1 ? "" : "s", seconds);

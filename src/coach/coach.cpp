@@ -19,15 +19,6 @@ const HoldValue* Find(const std::vector<HoldValue>& ranking, uint8_t mask) {
   return nullptr;
 }
 
-std::string Padded(std::string text, std::size_t width, bool right = false) {
-  // Widths count characters; the panel's are all one byte in code page 437
-  // but ä and ö take two in UTF-8.
-  std::size_t chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) right ? text.insert(0, width - chars, ' ') : text.append(width - chars, ' ');
-  return text;
-}
-
 // Whether a line fits the panel's 39 columns (characters, not UTF-8 bytes).
 std::size_t Columns(std::string_view text) {
   std::size_t chars = 0;
@@ -57,7 +48,11 @@ namespace {
 // "12,5 % 0,37": a class's chance and what it adds to the hold's value, 12
 // columns.
 std::string ChanceAndAdds(const odds::HoldClasses& h, int c, const Language& language) {
-  return Padded(language.Percent(h.chance[c], 1), 6, true) + " " + Padded(language.Decimal(h.adds[c], 2), 5, true);
+  // A made hand's sure class and a big win's adds lose their decimals, so
+  // the line keeps its columns.
+  const double chance = h.chance[c], adds = h.adds[c];
+  return Padded(language.Percent(chance, chance >= 0.9995 ? 0 : 1), 6, true) + " " +
+         Padded(language.Decimal(adds, adds >= 99.995 ? 0 : 2), 5, true);
 }
 
 }  // namespace

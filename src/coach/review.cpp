@@ -39,14 +39,6 @@ std::string Cards(const Deal& cards) {
   return out;
 }
 
-// Padded to a width in characters (UTF-8's two bytes of ä are one).
-std::string Padded(std::string text, std::size_t width, bool right = false) {
-  std::size_t chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) text.insert(right ? 0 : text.size(), width - chars, ' ');
-  return text;
-}
-
 // "flush 4.1% (0.830 mk), ...": the classes that add most to a hold's value.
 std::string WhyText(const odds::HoldClasses& h, const Language& language) {
   std::array<int, 7> classes{1, 2, 3, 4, 5, 6, 7};

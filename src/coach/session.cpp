@@ -73,6 +73,13 @@ std::optional<double> SessionTally::ExactReturnIfReady(HoldRanker& ranker, bool 
   return sum / static_cast<double>(staked);
 }
 
+std::string Padded(std::string text, std::size_t width, bool right) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  if (chars < width) text.insert(right ? 0 : text.size(), width - chars, ' ');
+  return text;
+}
+
 std::string Fill(std::string_view text, std::initializer_list<std::string> parts) {
   std::string out;
   auto part = parts.begin();

@@ -66,5 +66,8 @@ std::vector<std::string> SessionClosingLines(const SessionTally& tally, int cred
 // A catalogue's text with each "{}" replaced by the next of `parts`, in
 // order: a translation may put the numbers where its language wants them.
 std::string Fill(std::string_view text, std::initializer_list<std::string> parts);
+// Padded to a width in characters (UTF-8's two bytes of ä are one), on the
+// left with `right`.
+std::string Padded(std::string text, std::size_t width, bool right = false);
 
 }  // namespace revovi

@@ -13,8 +13,15 @@ nlohmann::ordered_json CardToJson(const odds::StrategyCard& card) {
   for (const odds::Rule& r : card.rules) {
     nlohmann::ordered_json patterns = nlohmann::ordered_json::array();
     for (const odds::Pattern& p : r.patterns) patterns.push_back(p.Code());
-    rules.push_back(
-        {{"rule", r.english}, {"holds", r.share}, {"pay", r.pay}, {"patterns", patterns}, {"fi", r.finnish}});
+    // A rule of one pattern by the pattern's words.
+    const auto name = [&](const std::string& family, const Language& l) {
+      return family.empty() && !r.patterns.empty() ? PatternName(r.patterns[0], l) : family;
+    };
+    rules.push_back({{"rule", name(r.english, Language::Of("en"))},
+                     {"holds", r.share},
+                     {"pay", r.pay},
+                     {"patterns", patterns},
+                     {"fi", name(r.finnish, Language::Finnish())}});
   }
   return {{"bet", card.play.bet},
           {"double", card.play.doubleUp ? "best" : "none"},
@@ -55,9 +62,10 @@ std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& j, std::str
       if (!p) return fail(where + JsonPrefix(code) + " is no pattern");
       rule.patterns.push_back(*p);
     }
-    rule.english =
-        r.contains("rule") && r["rule"].is_string() ? r["rule"].get<std::string>() : rule.patterns[0].English();
-    rule.finnish = r.contains("fi") && r["fi"].is_string() ? r["fi"].get<std::string>() : rule.patterns[0].Finnish();
+    rule.english = r.contains("rule") && r["rule"].is_string() ? r["rule"].get<std::string>()
+                                                               : PatternName(rule.patterns[0], Language::Of("en"));
+    rule.finnish = r.contains("fi") && r["fi"].is_string() ? r["fi"].get<std::string>()
+                                                           : PatternName(rule.patterns[0], Language::Finnish());
     if (r.contains("holds") && r["holds"].is_number()) rule.share = r["holds"].get<double>();
     card.rules.push_back(std::move(rule));
   }
@@ -125,6 +133,70 @@ const std::vector<std::string>& ShortCardRules(int bet, bool doubleUp) {
   return doubleUp && bet >= 4 ? kHighBetsDoubling : kJokerBets;
 }
 
+namespace {
+
+constexpr PlainTextId kAceAlone = PlainText("coach.rule.ace", "ässä yksin");
+constexpr PlainTextId kPairNotAces = PlainText("coach.rule.pair-not-aces", "pari (ei ässiä)");
+
+}  // namespace
+
+std::string CardRuleName(const std::string& finnish, int bet) {
+  if (finnish == "pari") return std::string(kPairNotAces.finnish);
+  if (finnish == "jokeri tai ässä yksin" && !odds::JokerAtBet(bet)) return std::string(kAceAlone.finnish);
+  return finnish;
+}
+
+std::string PatternName(const odds::Pattern& p, const Language& l) {
+  static constexpr PlainTextId kMade[] = {
+      PlainText("card.made.win", "valmis kolmoset tai kaksi paria"),
+      PlainText("card.made.straight", "valmis suora"),
+      PlainText("card.made.flush", "valmis väri"),
+      PlainText("card.made.full-house", "valmis täyskäsi"),
+      PlainText("card.made.four", "valmiit neloset"),
+      PlainText("card.made.straight-flush", "valmis värisuora"),
+      PlainText("card.made.five", "valmiit vitoset"),
+  };
+  const auto text = [&](const PlainTextId& id) { return std::string(l.Get(id)); };
+  const auto count = [&](const PluralTextId& id, const std::string& before, int n) {
+    return Fill(l.Get(id, n), {before, std::to_string(n)});
+  };
+  if (p.made >= 1 && p.made <= 7) return text(kMade[p.made - 1]);
+  if (p.real == 0) return text(PlainText("card.joker-alone", "jokeri yksin"));
+  std::string cards;
+  const bool threeAces = p.aces == 3;
+  if (p.groups == "4") {
+    cards = text(p.aces ? PlainText("card.four-aces", "neljä ässää") : PlainText("coach.class.four", "neloset"));
+  } else if (p.groups == "3" || p.groups == "3+1") {
+    cards = text(threeAces ? PlainText("card.three-aces", "kolme ässää") : PlainText("card.three", "kolmoset"));
+    if (p.groups == "3+1")
+      cards =
+          Fill(l.Get(p.aces == 1 ? PlainText("card.and-ace", "{} + ässä") : PlainText("card.and-card", "{} + kortti")),
+               {cards});
+  } else if (p.groups == "2+2") {
+    cards = text(p.aces ? PlainText("card.two-pairs-aces", "kaksi paria, toinen ässiä")
+                        : PlainText("card.two-pairs", "kaksi paria"));
+  } else if (p.groups == "3+2") {
+    cards = text(PlainText("coach.class.full-house", "täyskäsi"));
+  } else if (!p.groups.empty() && p.groups[0] == '2') {
+    const bool acePair = p.aces >= 2;
+    const int kickers = p.real - 2, aceKickers = acePair ? p.aces - 2 : p.aces;
+    cards = text(acePair ? PlainText("coach.rule.ace-pair", "ässäpari") : PlainText("coach.rule.pair", "pari"));
+    if (kickers > 0) cards = count(PluralText("card.kickers", "{} + {} kortti", "{} + {} korttia"), cards, kickers);
+    if (aceKickers > 0) cards = count(PluralText("card.aces", "{} ({} ässä)", "{} ({} ässää)"), cards, aceKickers);
+  } else if (p.real == 1) {
+    cards = p.aces ? text(kAceAlone)
+                   : count(PluralText("card.ways", "{}, {} suora", "{}, {} suoraa"),
+                           text(PlainText("coach.rule.one-card", "yksi kortti")), p.ways);
+  } else {
+    cards =
+        Fill(l.Get(p.suited ? PlainText("card.suited", "{} samaa maata") : PlainText("card.unsuited", "{} eri maata")),
+             {std::to_string(p.real)});
+    if (p.ways) cards = count(PluralText("card.ways", "{}, {} suora", "{}, {} suoraa"), cards, p.ways);
+    if (p.aces) cards = count(PluralText("card.aces", "{} ({} ässä)", "{} ({} ässää)"), cards, p.aces);
+  }
+  return p.joker ? Fill(l.Get(PlainText("card.joker-and", "jokeri + {}")), {cards}) : cards;
+}
+
 std::string RuleName(const std::string& finnish, const Language& language) {
   // Every family of holds a rule can name; "{}" stands for a count of cards.
   static constexpr PlainTextId kNames[] = {
@@ -132,7 +204,9 @@ std::string RuleName(const std::string& finnish, const Language& language) {
       PlainText("coach.rule.win", "kolmoset tai kaksi paria"),
       PlainText("coach.rule.ace-pair", "ässäpari"),
       PlainText("coach.rule.pair", "pari"),
+      kPairNotAces,
       PlainText("coach.rule.joker-or-ace", "jokeri tai ässä yksin"),
+      kAceAlone,
       PlainText("coach.rule.one-card", "yksi kortti"),
       PlainText("coach.rule.open-straight", "4 avoimeen suoraan"),
       PlainText("coach.rule.inside-straight", "4 sisäsuoraan"),
@@ -156,7 +230,7 @@ std::string CardRuleLine(const Deal& dealt, uint8_t held, int bet, bool doubleUp
   const std::string rule = odds::RuleOfHold(odds::DealOf(dealt), held, true);
   const std::vector<std::string>& card = ShortCardRules(bet, doubleUp);
   const auto at = std::find(card.begin(), card.end(), rule);
-  const std::string name = RuleName(rule, language);
+  const std::string name = RuleName(CardRuleName(rule, bet), language);
   if (at == card.end()) return Fill(language.Get(PlainText("coach.rule-line.off-card", "Sääntö: {}")), {name});
   return Fill(language.Get(PlainText("coach.rule-line", "Sääntö {}: {}")),
               {std::to_string(at - card.begin() + 1), name});

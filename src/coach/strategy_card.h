@@ -28,6 +28,9 @@ std::optional<odds::StrategyCard> ReadStrategyCard(std::string_view text, std::s
 // it matches ("no rule holds anything of the deal 2c 3c 4c 5c 7d"); empty
 // when every deal has a rule. `deals` are those of the card's play.
 std::string CardCoverFault(const odds::StrategyCard& card, const odds::DealPatterns& deals);
+// The rules of the short card, the coach's: the card everywhere unless the
+// full one is asked for.
+inline constexpr int kShortCardRules = 12;
 // The twelve-rule card's rules, in Finnish, as revovi-analyze strategy
 // --max-rules 12 makes them (bets 1 and 2 have one card whatever the
 // double-up; bets 3 to 5 one without it, and with its best play one for bet 3
@@ -41,6 +44,13 @@ std::string CardRuleLine(const Deal& dealt, uint8_t held, int bet, bool doubleUp
 // A rule's name, as the short card gives it in Finnish, in `language`; the
 // Finnish name itself where the catalogues have none for it.
 std::string RuleName(const std::string& finnish, const Language& language);
+
+// A rule's name as the short card of a bet gives it, in Finnish: the pair
+// rule says that it holds no aces (they have their own), and no joker is
+// named where none is dealt.
+std::string CardRuleName(const std::string& finnish, int bet);
+// A pattern in words, in `language`: "jokeri + 2 samaa maata, 4 suoraa".
+std::string PatternName(const odds::Pattern& pattern, const Language& language);
 
 // The card's rules as PlayByCard takes them.
 std::vector<std::vector<odds::Pattern>> CardPatterns(const odds::StrategyCard& card);

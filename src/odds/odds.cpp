@@ -558,6 +558,81 @@ std::vector<Return> Odds::Returns(const std::vector<Play>& plays, int threads,
 
 std::size_t Odds::DealClassCount(const Play& play) const { return ClassJobs(deck(), JokerAtBet(play.bet)).size(); }
 
+Return Odds::ReturnHeldBy(const Play& play, int threads, const HoldsOf& holds) const {
+  if (std::string fault = PlayFault(play); !fault.empty()) throw BadDeal(fault);
+  const ClassJobs classJobs(deck(), JokerAtBet(play.bet));
+  struct Tally {
+    Sum drawJoker, all;
+    std::array<Sum, kClasses> classes;
+  };
+  const auto work = [&](std::size_t job, Tally& t) REVOVI_INLINED {
+    const ClassJob j = classJobs[job];
+    const int cards = j.cards;
+    const int aces = std::popcount(j.aceItems);
+    const uint32_t set = holds(job, j.sc.cards.data(), cards);
+    if (set == 0) return;  // a deal left out: allChances says so
+    Completions c;
+    counts_.Complete({j.sc.cards.data(), static_cast<std::size_t>(cards)}, c);
+    const DrawChances& draw = Draw(deckAces_ - aces, deckOthers_ - (cards - aces));
+    const double drawJoker = JokerAtBet(play.bet) && !j.dealtJoker ? kDrawJoker : 0;
+    const double dealShare = !JokerAtBet(play.bet) ? 1 : j.dealtJoker ? kDealJoker : 1 - kDealJoker;
+    const std::array<double, 120> layoutChance = LayoutChances(j, deal_, deckAces_, deckOthers_);
+    std::array<std::array<double, 32>, 32> weight{};  // by the items held and their positions
+    for (int l = 0; l < 120; ++l) {
+      const auto& at = kLayouts.positions[l];
+      unsigned first = static_cast<unsigned>(std::countr_zero(set));
+      for (uint32_t rest = set; rest; rest &= rest - 1) {
+        const auto k = static_cast<unsigned>(std::countr_zero(rest));
+        if (at[k] < at[first]) first = k;
+      }
+      const double chance = layoutChance[l] * dealShare;
+      t.all.Add(chance);
+      weight[first][at[first]] += chance;
+    }
+    for (uint32_t rest = set; rest; rest &= rest - 1) {
+      const auto k = static_cast<unsigned>(std::countr_zero(rest));
+      for (unsigned held = 1; held < 32; ++held) {
+        const double w = weight[k][held];
+        if (w == 0) continue;
+        ClassesOfHold(c, j.dealtJoker, k, held, std::popcount(k & j.aceItems), draw, drawJoker,
+                      [&](int h, double v) { t.classes[h].Add(w * v); });
+        if (k != kAll) t.drawJoker.Add(w * drawJoker);
+      }
+    }
+  };
+  threads = std::max(1, threads);
+  std::vector<Tally> perThread(static_cast<std::size_t>(threads));
+  std::atomic<std::size_t> next{0};
+  const auto run = [&](Tally& t) {
+    WithBitCounts([&]() REVOVI_INLINED {
+      for (std::size_t j; (j = next.fetch_add(1)) < classJobs.size();) work(j, t);
+    });
+  };
+  std::vector<std::thread> pool;
+  for (int id = 1; id < threads; ++id) pool.emplace_back(run, std::ref(perThread[static_cast<std::size_t>(id)]));
+  run(perThread[0]);
+  for (auto& th : pool) th.join();
+  Tally total;
+  for (const Tally& t : perThread) {
+    total.drawJoker.Add(t.drawJoker);
+    total.all.Add(t.all);
+    for (int h = 0; h < kClasses; ++h) total.classes[h].Add(t.classes[h]);
+  }
+  Return r;
+  r.play = play;
+  Sum pay;
+  for (int h = 0; h < kClasses; ++h) {
+    r.classes[h] = total.classes[h].Value();
+    pay.Add(r.classes[h] * PayValue(play, h));
+  }
+  r.pay = pay.Value();
+  r.perBet = r.pay / play.bet;
+  r.allChances = total.all.Value();
+  r.drawJoker = total.drawJoker.Value();
+  r.dealJoker = JokerAtBet(play.bet) ? kDealJoker : 0;
+  return r;
+}
+
 std::vector<DealClass> Odds::DealClasses(const Play& play, int threads, const Ties& ties) const {
   return std::move(DealClasses(std::vector<Play>{play}, threads, ties).front());
 }

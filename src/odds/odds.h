@@ -153,6 +153,12 @@ class Odds {
   // a class, by its index in the result of a play with the joker.
   std::vector<std::vector<DealClass>> DealClasses(const std::vector<Play>& plays, int threads,
                                                   const Ties& ties = {}) const;
+  // The return of a way of playing with every deal held as `holds` says:
+  // for the class at `index` of DealClasses and its cards, the holds (bit k
+  // for hold k, as there) among which the player takes the one at the
+  // earliest positions. Its classes are exact, as those of Returns.
+  using HoldsOf = std::function<uint32_t(std::size_t index, const uint8_t* cards, int count)>;
+  Return ReturnHeldBy(const Play& play, int threads, const HoldsOf& holds) const;
   // How many DealClasses gives.
   std::size_t DealClassCount(const Play& play) const;
 

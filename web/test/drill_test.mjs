@@ -164,7 +164,7 @@ for (const [name, size, lang] of [['phone, Finnish', PHONE, 'fi'], ['desktop, En
         `${said}: ${text}`);
   check(`drill, ${name}: the view's words`, await page.evaluate((en) => {
     const close = document.querySelector('#drill .close').textContent;
-    return en ? close === 'Close' && document.querySelector('#drill h2').textContent === 'Practice'
+    return en ? close === 'Close' && document.querySelector('#drill h2').textContent === 'Drill'
       : close === 'Sulje';
   }, lang === 'en'));
   await page.locator('#drill .hold').first().click();
@@ -177,7 +177,7 @@ for (const [name, size, lang] of [['phone, Finnish', PHONE, 'fi'], ['desktop, En
              scroll: document.getElementById('drill').scrollWidth, canvas: box(document.querySelector('#drill canvas')),
              answered: document.querySelector('#drill .lines').innerText };
   });
-  check(`drill, ${name}: answered by its buttons`, /PRACTICE|HARJOITUS/.test(m.answered) && m.answered.includes(
+  check(`drill, ${name}: answered by its buttons`, /DRILL|HARJOITUS/.test(m.answered) && m.answered.includes(
     lang === 'fi' ? 'Miksi:' : 'Why:'), m.answered);
   check(`drill, ${name}: every button 44 px or more, nothing wider than the window, the table 4:3`,
         m.buttons.every((b) => b.w >= 43.5 && b.h >= 43.5 && b.x + b.w <= m.width + 0.5) && m.scroll <= m.width &&
