@@ -9,7 +9,7 @@
 // lines of the statistics' earlier visits, for the panel; {review: {all,
 // visit}} reviews kept record lines; {drill: {start: {lines, progress, seed,
 // bet, screen}}} starts the practice table, {drill: {key}} plays it, and it
-// answers {drill: {screen, width, height}}, {drill: {panel, dealMs}} and
+// answers {drill: {screen, width, height}}, {drill: {panel}}, {drill: {dealMs}} (an answered deal's time) and
 // {drill: {progress}}. Out: {panel, rankingMs}, {record},
 // {review: {html, all, session}} and {ready} once the engine is there.
 // revoviTimes: when this script started, the runtime was ready and the

@@ -112,8 +112,8 @@ Module.revoviDrill = function (worker, keptLines) {
         var div = el('div', line.slice(1) || ' ', view.lines);
         div.className = 's' + line.charAt(0);
       });
-      if (d.dealMs) timing.dealsMs.push(d.dealMs);
     }
+    if (d.dealMs !== undefined) timing.dealsMs.push(d.dealMs);
     if (d.progress !== undefined) {
       try { storage().setItem(KEY, d.progress); } catch (e) { /* no storage: kept for the visit */ }
     }

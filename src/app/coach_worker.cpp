@@ -33,8 +33,11 @@ EM_JS(void, revovi_worker_drill_screen, (const uint8_t* rgba, int width, int hei
   postMessage({drill: {screen: new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
                        width: width, height: height}});
 });
-EM_JS(void, revovi_worker_drill_panel, (const char* text, double dealMs), {
-  postMessage({drill: {panel: UTF8ToString(text), dealMs: dealMs}});
+EM_JS(void, revovi_worker_drill_panel, (const char* text), {
+  postMessage({drill: {panel: UTF8ToString(text)}});
+});
+EM_JS(void, revovi_worker_drill_timing, (double dealMs), {
+  postMessage({drill: {dealMs: dealMs}});
 });
 EM_JS(void, revovi_worker_drill_progress, (const char* json), {
   postMessage({drill: {progress: UTF8ToString(json)}});
@@ -134,16 +137,15 @@ class CoachWorker {
                                     RgbaOf(image, rgba_);
                                     revovi_worker_drill_screen(rgba_.data(), image.width, image.height);
                                   },
-                                  [this](const Panel& panel) {
-                                    revovi_worker_drill_panel(PanelMessage(panel).c_str(), drill_ && drill_->Answered()
-                                                                                               ? drill_->LastDealMs()
-                                                                                               : 0.0);
-                                  },
+                                  [](const Panel& panel) { revovi_worker_drill_panel(PanelMessage(panel).c_str()); },
                                   [](const std::string& json) { revovi_worker_drill_progress(json.c_str()); }});
     drill_->Start(Review(lines).byRule, progress, static_cast<uint64_t>(seed), bet, screen_, language_);
   }
   void DrillKey(int key) {
-    if (drill_) drill_->Key(static_cast<uint8_t>(key));
+    if (!drill_) return;
+    const bool answered = drill_->Answered();
+    drill_->Key(static_cast<uint8_t>(key));
+    if (!answered && drill_->Answered()) revovi_worker_drill_timing(drill_->LastDealMs());
   }
 
   // The statistics the page keeps: the record lines of the earlier visits,

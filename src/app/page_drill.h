@@ -1,11 +1,10 @@
 // The page's practice table ("Harjoitus"), in the coach's worker: the drill
-// on the machine's own table picture, cards and font, a machine of its own
-// on a headless platform, driven one key at a time (the page's view sends
-// them). Nothing of the game's machine is touched; nothing is paid or lost.
+// core's table (practice/drill_table.h) on a headless machine of its own,
+// played one key at a time as the page's view sends them, each screen, panel
+// and the progress handed out. Nothing of the game's machine is touched;
+// nothing is paid or lost.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "platform/panel.h"
 #include "platform/screen_image.h"
 #include "practice/drill.h"
+#include "practice/drill_table.h"
 
 namespace revovi {
 
@@ -37,36 +37,34 @@ class PageDrill {
   // panel speaks `panel`; both outlive the drill.
   void Start(const std::vector<RuleCost>& history, const std::string& progress, uint64_t seed, int bet,
              const Language& screen, const Language& panel);
-  // The machine's keys: '1'..'5' hold or release, 'j' answers and then deals
-  // the next, 'p' the next bet. Others do nothing.
+  // The machine's keys, as the table takes them ('1'..'5', 'j', 'p').
   void Key(uint8_t key);
 
-  bool Started() const { return drill_.has_value(); }
-  // The deal shown has been answered (the panel shows the grade).
-  bool Answered() const { return phase_ == Phase::kAnswered; }
-  // Milliseconds the last deal took to be chosen and its answer graded.
+  // The deal shown has been answered.
+  bool Answered() const { return table_ && table_->Answered(); }
+  // Milliseconds the last answered deal took to be chosen, shown and graded.
   double LastDealMs() const { return dealMs_; }
   const practice::Drill* Current() const { return drill_ ? &*drill_ : nullptr; }
 
  private:
-  enum class Phase { kHolding, kAnswered, kFinished };
-  void SetUp();
-  void ShowBet();
-  void NextDeal();
-  void Answer();
-  void Show(const std::vector<std::string>& lines, const practice::Answer* answer);
+  // Its panel goes to the page.
+  class Platform : public HeadlessPlatform {
+   public:
+    explicit Platform(std::function<void(const Panel&)> panel) : panel_(std::move(panel)) {}
+    void ShowPanel(const Panel& panel) override { panel_(panel); }
+    bool ShowsPanel() const override { return true; }
+
+   private:
+    std::function<void(const Panel&)> panel_;
+  };
 
   const odds::Odds& odds_;
   Out out_;
-  HeadlessPlatform platform_;
+  Platform platform_;
   std::unique_ptr<Machine> m_;
-  const Language* panelLanguage_ = &Language::Finnish();
-  std::vector<RuleCost> history_;
-  uint64_t seed_ = 0;
   std::optional<practice::Drill> drill_;
-  Phase phase_ = Phase::kHolding;
-  uint8_t held_ = 0;
-  double dealMs_ = 0, nextMs_ = 0;
+  std::optional<practice::DrillTable> table_;
+  double dealtMs_ = 0, dealMs_ = 0;  // the deal shown's, and the last answered one's
 };
 
 }  // namespace revovi

@@ -115,8 +115,8 @@ for (let seed = 1; seed <= loads; seed++) {
   await context.close();
 }
 // The practice table: a deal chosen and graded in the coach's worker, over
-// forty deals of a drill without a history (the first makes the engine's
-// tables).
+// forty deals of a drill without a history (the first with the drill's
+// start).
 let drillMs = [];
 {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
@@ -165,6 +165,7 @@ const w = (k) => median(inWorker.map((t) => t[k])).toFixed(0);
 console.log(`  where it goes (medians, ms after the switch): the worker's script runs at ${w('script')}, `
             + `its runtime is ready at ${w('runtime')}, the engine made at ${w('engine')}`);
 console.log(`the coach's ranking of a deal in the worker: median ${median(rankings).toFixed(2)} ms`);
-console.log(`the practice table: a deal chosen and graded in the coach's worker in ${drillMs[0].toFixed(1)} ms the `
-            + `first time, then median ${median(drillMs.slice(1)).toFixed(2)} ms, at most `
-            + `${Math.max(...drillMs.slice(1)).toFixed(2)} ms over ${drillMs.length - 1} deals (the goal: 20 ms or less)`);
+console.log(`the practice table in the coach's worker: its start (the rules chosen, the table drawn, the first deal) `
+            + `and the first answer ${drillMs[0].toFixed(1)} ms; then a deal chosen, drawn and graded in a median of `
+            + `${median(drillMs.slice(1)).toFixed(2)} ms, at most ${Math.max(...drillMs.slice(1)).toFixed(2)} ms over `
+            + `${drillMs.length - 1} deals (the goal: 20 ms or less)`);
