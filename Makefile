@@ -183,7 +183,7 @@ WEB_TEST_ENV = REVOVI_WEB_DIR=$(abspath $(WEB_BUILD))/web REVOVI_NATIVE=$(abspat
 
 web: build
 	$(call install_missing,emscripten pngquant)
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	   -DREVOVI_DESKTOP=OFF \
 	  -DREVOVI_WEB_DATA=$(abspath $(WEB_DATA))
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target revovi revovi-coach revovi_web_sw

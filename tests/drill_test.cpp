@@ -2,8 +2,12 @@
 // misses, answers graded exactly, deals answered wrong coming back, rules
 // leaving once answered right, and the progress kept as data.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -11,7 +15,10 @@
 
 #include "coach/strategy_card.h"
 #include "odds/strategy.h"
+#include "platform/headless.h"
+#include "platform/whole_file.h"
 #include "practice/drill.h"
+#include "practice/drill_table.h"
 
 namespace revovi::practice {
 namespace {
@@ -302,6 +309,8 @@ TEST(Drill, SaysWhereItsRulesComeFromWithinThePanel) {
   for (const uint8_t held : {r[0].held, r[1].held, r[30].held})
     answers.push_back(GradeHold(Engine(), play, cards, held));
   answers.back().ruleLeft = answers[1].dealDone = true;
+  // A made flush: the best hold's chance of it is 1, the widest number.
+  answers.push_back(GradeHold(Engine(), play, Cards("2h 5h 7h 9h Jh"), 0b00001));
   for (const std::string& code : Language::Codes())
     for (const Drill* drill : {&beginner, &history}) {
       std::vector<std::string> lines = drill->IntroLines(Language::Of(code));
@@ -310,6 +319,118 @@ TEST(Drill, SaysWhereItsRulesComeFromWithinThePanel) {
           if (line != CardRuleLine(a.cards, a.best, play.bet, play.doubleUp, Language::Of(code))) lines.push_back(line);
       for (const std::string& line : lines) EXPECT_LE(Columns(line), 39u) << code << ": " << line;
     }
+}
+
+namespace fs = std::filesystem;
+
+TEST(DrillTable, DrawsNoneOfTheMachinesRandomNumbers) {
+  // Two answers, the bet key, one more, Esc: every roll the table asked of
+  // the platform would fail the test.
+  std::vector<uint8_t> keys;
+  for (char k : std::string("1jj25jjp3j")) keys.push_back(static_cast<uint8_t>(k));
+  keys.push_back(27);
+  HeadlessPlatform platform(1234, keys);
+  platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+  platform.ScriptRandom([](uint16_t) -> std::optional<uint16_t> {
+    ADD_FAILURE() << "the drill rolled the machine's random numbers";
+    return std::nullopt;
+  });
+  Machine m(platform);
+  Drill drill(Engine(), {1, false}, kThreeRules, {}, 5);
+  RunDrillTable(m, drill, nullptr);
+  long answers = 0;
+  for (const RuleProgress& r : drill.session().rules) answers += r.answers;
+  EXPECT_EQ(answers, 3);
+  EXPECT_EQ(drill.play().bet, 2);
+  EXPECT_EQ(platform.QueuedKeys(), 0u);
+}
+
+// revovi --drill run as a player runs it, in the test's own folders.
+class DrillProgram : public testing::Test {
+ protected:
+  struct Ran {
+    int code = -1;
+    std::string trace, err, out;
+  };
+  static fs::path Data() { return fs::path(std::getenv("XDG_DATA_HOME")) / "revovi"; }
+  static fs::path Own() { return fs::path(std::getenv("HOME")); }
+  static std::string Read(const fs::path& path) {
+    std::string text, why;
+    return ReadWholeFile(path.string(), 1 << 20, &text, &why) == FileRead::kRead ? text : "";
+  }
+  static Ran Run(const std::string& program, const std::string& args) {
+    const fs::path trace = Own() / "trace", err = Own() / "err", out = Own() / "out";
+    fs::remove(trace);
+    const std::string command = std::string(REVOVI_BINARY_DIR) + "/" + program + " " + args + " >'" + out.string() +
+                                "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(trace), Read(err), Read(out)};
+  }
+  static Ran Drill(const std::string& keys, const std::string& more = "--history") {
+    return Run("revovi", "--headless --drill --data " + std::string(REVOVI_BINARY_DIR) + "/data --seed 7 --keys '" +
+                             keys + "' --trace '" + (Own() / "trace").string() + "' " + more);
+  }
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  static long Answers(const std::string& progress) {
+    long n = 0;
+    for (const RuleProgress& r : ReadProgress(progress, nullptr).value_or(Progress{}).rules) n += r.answers;
+    return n;
+  }
+};
+
+TEST_F(DrillProgram, DrillsTheHistorysRuleAndKeepsItsProgressBesideIt) {
+  fs::create_directories(Data());
+  std::ofstream(Data() / "history.jsonl")
+      << R"({"ended":"2027-01-01T10:00:00Z","hands":50,"hold_cost":9,"best_holds":40,"by_rule":[)"
+      << R"({"rule":"4 to a flush","fi":"4 väriin","times":9,"cost":9,"opportunities":10}],"staked":50,"paid":40})"
+      << '\n';
+  const std::string history = Read(Data() / "history.jsonl");
+  // Two answers, a third deal left for the bet key (a deal of bet 2
+  // follows), its answer, Esc.
+  Ran ran = Drill("1jj1jjp1j\\e");
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(Count(ran.trace, "drill answer"), 3) << ran.trace;
+  EXPECT_EQ(Count(ran.trace, "drill deal bet 1 "), 3) << ran.trace;
+  EXPECT_EQ(Count(ran.trace, "drill deal bet 2 "), 1) << ran.trace;
+  EXPECT_EQ(Count(ran.trace, "rule 4 to a flush") + Count(ran.trace, "look-alike of 4 to a flush"), 4) << ran.trace;
+  EXPECT_NE(ran.trace.find("Harjoitus: 3 vastausta"), std::string::npos) << ran.trace;
+  EXPECT_NE(ran.trace.find("Edistyminen tallessa: " + (Data() / "drill.json").string()), std::string::npos);
+  EXPECT_EQ(Answers(Read(Data() / "drill.json")), 3);
+  // A second run adds to it; a headless run without --history neither
+  // reads nor writes the player's files.
+  ASSERT_EQ(Drill("1jj\\e").code, 0);
+  EXPECT_EQ(Answers(Read(Data() / "drill.json")), 4);
+  ASSERT_EQ(Drill("1jj\\e", "").code, 0);
+  EXPECT_EQ(Answers(Read(Data() / "drill.json")), 4);
+  EXPECT_EQ(Read(Data() / "history.jsonl"), history);
+  // revovi-analyze history shows it.
+  ran = Run("revovi-analyze", "history --json");
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  const nlohmann::json j = nlohmann::json::parse(ran.out);
+  long answers = 0;
+  for (const auto& r : j["drill"]["rules"]) answers += r["answers"].get<long>();
+  EXPECT_EQ(answers, 4);
+  ran = Run("revovi-analyze", "history --lang en");
+  EXPECT_NE(ran.out.find("Drill ("), std::string::npos) << ran.out;
+}
+
+TEST_F(DrillProgram, ABrokenProgressIsLeftAsItIsAndSaidSo) {
+  fs::create_directories(Data());
+  const std::string broken = R"({"drill":1,"rules":[{"rule":"pair")";
+  std::ofstream(Data() / "drill.json") << broken;
+  Ran ran = Drill("1jj\\e");
+  EXPECT_EQ(ran.code, 1) << "answers not kept are no success";
+  EXPECT_NE(ran.err.find("drill.json: not JSON"), std::string::npos) << ran.err;
+  EXPECT_NE(ran.trace.find("Edistymistä ei tallennettu"), std::string::npos) << ran.trace;
+  EXPECT_EQ(Read(Data() / "drill.json"), broken);
+  ran = Run("revovi-analyze", "history");
+  EXPECT_EQ(ran.code, 1);
+  EXPECT_NE(ran.err.find("drill.json: not JSON"), std::string::npos) << ran.err;
+  EXPECT_EQ(Read(Data() / "drill.json"), broken);
 }
 
 }  // namespace

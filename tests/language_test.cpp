@@ -53,9 +53,10 @@ constexpr Place kPlaces[] = {
     {"coach.rule.", 31, false},
     {"coach.", 40, false},
     {"session.", 80, true},  // after the closing text, on its screen
-    // The drill: its closing lines on the text screen, its own in the panel.
-    {"drill.closing", 80, true},
-    {"drill.closing-rule", 80, true},
+    // The drill: its closing lines on the text screen, its words on the
+    // table, its own lines in the panel.
+    {"drill.closing.", 80, true},
+    {"drill.table.", 19, true},  // on the message line: the grade from x 0, the best hold from 160
     {"drill.", 39, false},
     {"page.", 200, false},    // the browser's page: its own lines wrap
     {"card.", 200, false},    // revovi-analyze strategy and its printed sheet

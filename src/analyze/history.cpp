@@ -7,6 +7,8 @@
 #include "analyze/play.h"
 #include "coach/history.h"
 #include "coach/session.h"
+#include "coach/strategy_card.h"
+#include "practice/progress_file.h"
 
 namespace revovi::analyze {
 
@@ -67,6 +69,39 @@ std::string RulesText(const StatisticsSummary& s, const Language& language) {
   return out;
 }
 
+// The drill's progress by rule, for programs.
+nlohmann::ordered_json DrillJson(const practice::Progress& progress, const std::string& file) {
+  nlohmann::ordered_json rules = nlohmann::ordered_json::array();
+  for (const practice::RuleProgress& r : progress.rules)
+    rules.push_back({{"rule", r.rule},
+                     {"fi", r.finnish},
+                     {"answers", r.answers},
+                     {"best", r.best},
+                     {"close", r.close},
+                     {"accuracy", r.Accuracy()},
+                     {"cost", r.cost},
+                     {"best_value", r.bestValue},
+                     {"mastered", r.Mastered()}});
+  return {{"file", file}, {"rules", rules}};
+}
+
+// The drill's progress by rule, for people.
+std::string DrillText(const practice::Progress& progress, const std::string& file, const Language& language) {
+  auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
+  std::string out = Fill(L(PlainText("history.drill", "Harjoitus ({}):")), {file}) + "\n  " +
+                    Padded(L(PlainText("review.column.rule", "sääntö")), 38) + ' ' +
+                    Padded(L(PlainText("history.column.answers", "vastauksia")), 10, true) + ' ' +
+                    Padded(L(PlainText("history.column.right", "oikein")), 8, true) + ' ' +
+                    Padded(L(PlainText("review.column.cost", "hinta mk")), 10, true) + "  " +
+                    L(PlainText("history.column.mastered", "osattu")) + '\n';
+  for (const practice::RuleProgress& r : progress.rules)
+    out += "  " + Padded(r.finnish.empty() ? r.rule : RuleName(r.finnish, language), 38) + ' ' +
+           Padded(std::to_string(r.answers), 10, true) + ' ' + Padded(language.Percent(r.Accuracy(), 1), 8, true) +
+           ' ' + Padded(language.Decimal(r.cost, 3), 10, true) + "  " +
+           (r.Mastered() ? L(PlainText("history.mastered", "kyllä")) : std::string("-")) + '\n';
+  return out;
+}
+
 int History(const HistoryOptions& options) {
   const Language& language = Language::Of(options.language);
   auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
@@ -89,14 +124,26 @@ int History(const HistoryOptions& options) {
     return kExitFailed;
   }
   const StatisticsSummary all = Summarize(sessions);
+  // The drill's progress beside it; one that is no progress is said and
+  // left as it is.
+  practice::Progress drill;
+  bool drillRead = practice::LoadProgress(path, drill, &error);
+  if (!drillRead) std::fprintf(stderr, "revovi-analyze history: %s (the file is left as it is)\n", error.c_str());
+  const auto written = [&](int code) { return code == 0 && !drillRead ? kExitFailed : code; };
+  const std::string drillFile = practice::ProgressPath(path);
   if (options.json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& s : sessions) list.push_back(s);
-    return WriteOut(nlohmann::ordered_json{{"file", path}, {"sessions", list}, {"all", SummaryJson(all)}}.dump(2) +
-                    "\n");
+    return written(WriteOut(
+        nlohmann::ordered_json{
+            {"file", path}, {"sessions", list}, {"all", SummaryJson(all)}, {"drill", DrillJson(drill, drillFile)}}
+            .dump(2) +
+        "\n"));
   }
+  const std::string drillText = drill.rules.empty() ? std::string() : '\n' + DrillText(drill, drillFile, language);
   if (sessions.empty())
-    return WriteOut(Fill(L(PlainText("history.empty", "Tiedostossa {} ei ole istuntoja.")), {path}) + '\n');
+    return written(
+        WriteOut(Fill(L(PlainText("history.empty", "Tiedostossa {} ei ole istuntoja.")), {path}) + '\n' + drillText));
   std::string out =
       Fill(language.Get(PluralText("history.sessions", "{} istunto tiedostossa {}:", "{} istuntoa tiedostossa {}:"),
                         all.sessions),
@@ -125,7 +172,7 @@ int History(const HistoryOptions& options) {
             language.Percent(all.Return(), 1), language.Percent(all.BestShare(), 1), language.Money(all.holdCost, 3)}) +
       '\n' + Fill(L(PlainText("history.costliest", "kallein sääntö: {}.")), {Costliest(all, language)}) + '\n';
   if (!all.byRule.empty()) out += '\n' + RulesText(all, language);
-  return WriteOut(out);
+  return written(WriteOut(out + drillText));
 }
 
 }  // namespace
@@ -147,8 +194,12 @@ writes each session (hands, return, best holds, the costliest rule) and all of
 them added up. --json: {"file","sessions":[...],"all":{"sessions","hands",
 "staked","paid","return","best_holds","hold_cost","by_rule":[{"rule","fi",
 "times","cost","opportunities"}]}} (opportunities: the deals whose best hold
-follows the rule; the text lists every rule by its cost a deal). --clear removes the file, also one that is no history. A
-file that is no history is said on standard error and left as it is (exit 1).
+follows the rule; the text lists every rule by its cost a deal),
+"drill":{"file","rules":[{"rule","fi","answers","best","close","accuracy",
+"cost","best_value","mastered"}]} (the progress of revovi --drill, kept
+beside the history in drill.json). --clear removes the history, also one
+that is no history, and leaves the drill's progress. A file that is no
+history or no progress is said on standard error and left as it is (exit 1).
 
 )") + kExitCodesText);
   return {sub, [options] { return History(*options); }};

@@ -1,9 +1,11 @@
 // revovi: the machine in a desktop window, or headless for tests and scripts.
+#include <unistd.h>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 
+#include "app/drill_run.h"
 #include "app/options.h"
 #include "app/run.h"
 #include "app/settings.h"
@@ -74,6 +76,56 @@ std::string UtcNow() {
   return text;
 }
 
+// revovi --drill: the practice table instead of the machine, its rules from
+// the statistics and its progress kept beside them (headless only with
+// --history), unless the settings say [statistics] keep = off.
+int DrillMain(revovi::Options& options, const char* argv0, revovi::StopSignals& signals) {
+  const std::string settingsPath = revovi::SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const std::string historyPath = revovi::HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  revovi::DrillPlaces places;
+  places.stopAsked = [&signals] { return signals.Caught() != 0; };
+  const std::vector<std::string> folders = revovi::DataFolders(options, revovi::DataPlacesOfThisProcess(argv0));
+  if (options.headless) {
+    if (options.history && revovi::LoadSettings(settingsPath, nullptr).keepStatistics) places.historyPath = historyPath;
+    places.seed = options.seed;
+    revovi::HeadlessPlatform platform(options.seed, options.keys);
+    platform.SetDataFolders(folders);
+    platform.SetStopSignal(&signals.Caught());
+    return signals.ExitCode(revovi::RunDrill(platform, options, places));
+  }
+  revovi::SettingsKeeper settings(settingsPath,
+                                  [](const std::string& warning) { std::cerr << "revovi: " << warning << '\n'; });
+  options.language = revovi::LanguageFor(options, settings);
+  if (settings.settings().keepStatistics) places.historyPath = historyPath;
+  places.seed = static_cast<uint64_t>(std::time(nullptr)) ^ static_cast<uint64_t>(getpid()) << 32;
+  revovi::DesktopOptions desktop = revovi::DesktopOptionsFor(options, settings);
+  desktop.language = &revovi::Language::Of(options.language);
+  desktop.iconPath = revovi::WindowIconPath(revovi::DataPlacesOfThisProcess(argv0));
+  // The drill's answers are in the panel; F9 hides it without changing the
+  // coach's setting.
+  desktop.panel = true;
+  desktop.changed = [remember = desktop.changed](const revovi::WindowChange& c) {
+    if (c.what != revovi::WindowChange::What::Coach) remember(c);
+  };
+  std::string error;
+  auto platform = revovi::CreateDesktopPlatform(desktop, &error);
+  if (!platform) {
+    std::cerr << "revovi: " << error << '\n';
+    return 1;
+  }
+  platform->SetDataFolders(folders);
+  platform->SetStopSignal(&signals.Caught());
+  signals.OnSignal([p = platform.get()] { p->WakeForStop(); });
+  const int code = signals.ExitCode(revovi::RunDrill(*platform, options, places));
+  signals.OnSignal({});
+  const bool textMode = !platform->InGraphicsMode();
+  const revovi::TextScreen text = platform->Text();
+  platform.reset();
+  if (code != 0 || !textMode) return code;
+  PrintTextScreen(text);
+  return CheckStdout(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +143,7 @@ int main(int argc, char** argv) {
     std::cout << revovi::kUsage;
     return CheckStdout(0);
   }
+  if (options.drill) return DrillMain(options, argv[0], signals);
   // The record is opened before anything starts, so a path that cannot be
   // written is said at once rather than found out after the session.
   revovi::Companion watch;

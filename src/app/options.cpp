@@ -25,9 +25,10 @@ namespace revovi {
 const char* const kUsage =
     "usage: revovi [--scale N] [--fullscreen | --cabinet] [--data DIR] [--coach] [--lesson]\n"
     "              [--record FILE] [--lang fi|sv|en]\n"
+    "       revovi --drill [--scale N] [--fullscreen] [--data DIR] [--lang fi|sv|en]\n"
     "       revovi --headless [--keys TEXT | --keys-file FILE] [--seed N]\n"
     "              [--trace FILE] [--screenshot FILE.png] [--data DIR]\n"
-    "              [--coach] [--lesson] [--record FILE] [--history]\n"
+    "              [--coach] [--lesson] [--record FILE] [--history] [--drill]\n"
     "              [--lang fi|sv|en]\n"
     "\n"
     "  --scale N          start the window at N times 320x240 (1..16)\n"
@@ -55,7 +56,13 @@ const char* const kUsage =
     "  --record FILE      append one JSON line per hand to FILE (and the\n"
     "                     session in the closing text)\n"
     "  --history          headless: add the session to the statistics, as the\n"
-    "                     window does (unless settings.ini says keep = off)\n"
+    "                     window does (unless settings.ini says keep = off);\n"
+    "                     with --drill, drill the history's rules and keep the\n"
+    "                     progress beside it\n"
+    "  --drill            the practice table instead of the machine: deals of\n"
+    "                     the rules you miss most, each answer graded; keys\n"
+    "                     1-5 hold, j answers and deals the next, p the bet,\n"
+    "                     Esc ends (--seed: its deals; --screenshot: the table)\n"
     "  --lang fi|sv|en    the language of the texts: fi, the machine's own\n"
     "                     Finnish (default), sv, Swedish, or en, English\n"
     "                     (the window remembers it)\n";
@@ -122,6 +129,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
   app.add_flag("--lesson", o.lesson);
   app.add_flag("--cabinet", o.cabinet);
   app.add_flag("--history", o.history);
+  app.add_flag("--drill", o.drill);
   // An option with a value, the next word whatever it is: `take` reads it
   // and returns what is wrong with it ("" when nothing); without a value
   // the option says what it takes.
@@ -207,6 +215,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
   if (!app.remaining().empty()) return fail("unknown option " + app.remaining().front());
   if ((headlessOnly || o.history) && !o.headless)
     return fail("--keys, --keys-file, --seed, --trace, --screenshot and --history go with --headless");
+  // The drill plays no hand of the machine: nothing to coach or record.
+  if (o.drill && (o.coach || o.lesson || !o.recordPath.empty() || o.cabinet))
+    return fail("--drill plays no hand of the machine: not with --coach, --lesson, --record or --cabinet");
   if (const std::string same = SameFile({{"--keys-file", keysFile},
                                          {"--record", o.recordPath},
                                          {"--trace", o.tracePath},

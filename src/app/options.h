@@ -23,6 +23,7 @@ struct Options {
   bool lesson = false;     // the coach holds back a costly draw (implies coach)
   std::string recordPath;  // the session record, one JSON line per hand
   bool history = false;    // headless: the session into the statistics (the window always)
+  bool drill = false;      // the practice table instead of the machine
   std::string language;    // --lang: a code of Language::Codes(); empty: not given
 };
 

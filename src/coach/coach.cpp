@@ -48,7 +48,11 @@ namespace {
 // "12,5 % 0,37": a class's chance and what it adds to the hold's value, 12
 // columns.
 std::string ChanceAndAdds(const odds::HoldClasses& h, int c, const Language& language) {
-  return Padded(language.Percent(h.chance[c], 1), 6, true) + " " + Padded(language.Decimal(h.adds[c], 2), 5, true);
+  // A made hand's sure class and a big win's adds lose their decimals, so
+  // the line keeps its columns.
+  const double chance = h.chance[c], adds = h.adds[c];
+  return Padded(language.Percent(chance, chance >= 0.9995 ? 0 : 1), 6, true) + " " +
+         Padded(language.Decimal(adds, adds >= 99.995 ? 0 : 2), 5, true);
 }
 
 }  // namespace

@@ -85,38 +85,28 @@ Json KnownKeys(const Json& s) {
   return out;
 }
 
-// The other runs' writes and clears wait on a lock file beside the history
-// (never removed: a run waiting on it would hold a lock on nothing). A
-// signal ends the wait when it asks this run to stop.
-class HistoryLock {
- public:
-  HistoryLock(const std::string& path, const std::function<bool()>& stopAsked) {
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-      error_ = std::strerror(errno);
-      return;
-    }
-    while (flock(fd_, LOCK_EX) != 0) {
-      if (errno == EINTR && !(stopAsked && stopAsked())) continue;
-      error_ = errno == EINTR ? "stopped while another run wrote the statistics" : std::strerror(errno);
-      break;
-    }
-  }
-  ~HistoryLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  HistoryLock(const HistoryLock&) = delete;
-  HistoryLock& operator=(const HistoryLock&) = delete;
-  const std::string& error() const { return error_; }
-
- private:
-  int fd_ = -1;
-  std::string error_;
-};
-
 }  // namespace
+
+// The lock file is never removed: a run waiting on it would hold a lock on
+// nothing. A signal ends the wait when it asks this run to stop.
+HistoryLock::HistoryLock(const std::string& path, const std::function<bool()>& stopAsked) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  while (flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR && !(stopAsked && stopAsked())) continue;
+    error_ = errno == EINTR ? "stopped while another run wrote the statistics" : std::strerror(errno);
+    break;
+  }
+}
+
+HistoryLock::~HistoryLock() {
+  if (fd_ >= 0) close(fd_);
+}
 
 void StatisticsSummary::Add(const Json& s) {
   AddUpTo(sessions, 1);

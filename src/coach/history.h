@@ -53,6 +53,24 @@ bool LoadHistory(const std::string& path, std::vector<nlohmann::ordered_json>& s
 bool AppendToHistory(const std::string& path, const nlohmann::ordered_json& session,
                      std::vector<nlohmann::ordered_json>* all, std::string* error,
                      const std::function<bool()>& stopAsked = {});
+// Holds off the other runs' writes and clears of the history at `path`, and
+// of the files kept beside it, while it lives: a lock file beside it
+// (PATH.lock). The wait ends, with error() saying so, once `stopAsked` says
+// so (asked when a signal interrupts it).
+class HistoryLock {
+ public:
+  HistoryLock(const std::string& path, const std::function<bool()>& stopAsked);
+  ~HistoryLock();
+  HistoryLock(const HistoryLock&) = delete;
+  HistoryLock& operator=(const HistoryLock&) = delete;
+  // Empty once the lock is held.
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
+
 // Removes the file (a missing one is no failure) and the copies killed
 // writes left, once no other run writes it.
 bool ClearHistory(const std::string& path, std::string* error);

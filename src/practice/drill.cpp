@@ -109,6 +109,20 @@ RuleProgress& Progress::Of(const std::string& rule, const std::string& finnish) 
   return added;
 }
 
+void AddAnswers(Progress& kept, const Progress& session) {
+  for (const RuleProgress& r : session.rules) {
+    RuleProgress& k = kept.Of(r.rule, r.finnish);
+    k.answers += r.answers;
+    k.best += r.best;
+    k.close += r.close;
+    k.cost += r.cost;
+    k.bestValue += r.bestValue;
+    k.recent.insert(k.recent.end(), r.recent.begin(), r.recent.end());
+    if (k.recent.size() > static_cast<std::size_t>(kRecentAnswers))
+      k.recent.erase(k.recent.begin(), k.recent.end() - kRecentAnswers);
+  }
+}
+
 Json ProgressJson(const Progress& progress) {
   Json rules = Json::array();
   for (const RuleProgress& r : progress.rules) {
@@ -241,14 +255,35 @@ std::vector<RuleCost> BeginnerCosts(const odds::Odds& odds, const odds::Play& pl
 
 Drill::Drill(const odds::Odds& odds, const odds::Play& play, const std::vector<RuleCost>& history, Progress progress,
              uint64_t seed)
-    : odds_(odds), play_(play), progress_(std::move(progress)), dealer_(seed) {
+    : odds_(odds), play_(play), history_(history), progress_(std::move(progress)), dealer_(seed) {
+  ChooseRules();
+}
+
+std::unique_ptr<Drill> Drill::WithOwnEngine(const odds::Play& play, const std::vector<RuleCost>& history,
+                                            Progress progress, uint64_t seed) {
+  auto own = std::make_unique<const odds::Odds>();
+  const odds::Odds& odds = *own;
+  std::unique_ptr<Drill> drill(new Drill(odds, play, history, std::move(progress), seed));
+  drill->own_ = std::move(own);
+  return drill;
+}
+
+void Drill::ChangePlay(const odds::Play& play) {
+  play_ = play;
+  ChooseRules();
+}
+
+void Drill::ChooseRules() {
+  active_.clear();
+  unreachable_.clear();
+  pending_.clear();
+  current_.reset();
+  currentPending_.reset();
   std::vector<RuleCost> rules;
-  for (const RuleCost& rc : history)
+  for (const RuleCost& rc : history_)
     if (rc.cost > 0) rules.push_back(rc);
-  if (rules.empty()) {
-    fromBeginner_ = true;
-    rules = BeginnerCosts(odds, play);
-  }
+  fromBeginner_ = rules.empty();
+  if (fromBeginner_) rules = BeginnerCosts(odds_, play_);
   // The dearest a deal first (an older history has no opportunities: the dearest in all).
   const bool counted = std::any_of(rules.begin(), rules.end(), [](const RuleCost& r) { return r.opportunities > 0; });
   std::stable_sort(rules.begin(), rules.end(), [&](const RuleCost& a, const RuleCost& b) {
@@ -461,19 +496,21 @@ std::vector<std::string> Drill::ClosingLines(const Language& language) const {
   double cost = 0;
   for (const RuleProgress& r : session_.rules) answers += r.answers, right += r.best + r.close, cost += r.cost;
   std::vector<std::string> lines{
-      Fill(language.Get(PluralText("drill.closing", "Harjoitus: {} vastaus, oikein {}, hinta {}",
+      Fill(language.Get(PluralText("drill.closing.all", "Harjoitus: {} vastaus, oikein {}, hinta {}",
                                    "Harjoitus: {} vastausta, oikein {}, hinta {}"),
                         answers),
            {std::to_string(answers), language.Percent(answers ? static_cast<double>(right) / answers : 0.0, 1),
             language.Money(cost, 3)})};
   for (const RuleProgress& r : session_.rules) {
     const RuleProgress* all = progress_.Find(r.rule);
+    // The name on a line of its own: the longest would not leave room.
+    lines.push_back("  " + RuleName(r.finnish, language) + ":");
     lines.push_back(
-        Fill(language.Get(PluralText("drill.closing-rule", "  {}: {} vastaus, oikein {}, hinta {}; kaikkiaan oikein {}",
-                                     "  {}: {} vastausta, oikein {}, hinta {}; kaikkiaan oikein {}"),
+        Fill(language.Get(PluralText("drill.closing.rule", "    {} vastaus, oikein {}, hinta {}; kaikkiaan oikein {}",
+                                     "    {} vastausta, oikein {}, hinta {}; kaikkiaan oikein {}"),
                           r.answers),
-             {RuleName(r.finnish, language), std::to_string(r.answers), language.Percent(r.Accuracy(), 1),
-              language.Money(r.cost, 3), language.Percent(all ? all->Accuracy() : r.Accuracy(), 1)}));
+             {std::to_string(r.answers), language.Percent(r.Accuracy(), 1), language.Money(r.cost, 3),
+              language.Percent(all ? all->Accuracy() : r.Accuracy(), 1)}));
   }
   return lines;
 }

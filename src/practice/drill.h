@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,11 @@ struct Progress {
   RuleProgress& Of(const std::string& rule, const std::string& finnish);
 };
 
+// Adds a session's answers to the progress kept: the counts and sums, and
+// the session's last answers after the kept ones (the last kRecentAnswers
+// stay).
+void AddAnswers(Progress& kept, const Progress& session);
+
 // The progress as kept beside the history:
 // {"drill":1,"rules":[{"rule","fi","answers","best","close","cost","best_value","recent":[[cost,best],...]}]}.
 nlohmann::ordered_json ProgressJson(const Progress& progress);
@@ -119,6 +125,15 @@ class Drill {
   // own random numbers.
   Drill(const odds::Odds& odds, const odds::Play& play, const std::vector<RuleCost>& history, Progress progress,
         uint64_t seed);
+  // The same with an engine of its own, for callers above the odds' floor
+  // (the program, the page's worker).
+  static std::unique_ptr<Drill> WithOwnEngine(const odds::Play& play, const std::vector<RuleCost>& history,
+                                              Progress progress, uint64_t seed);
+
+  // Another bet (or way with the double-up): the rules are chosen again for
+  // it, the deals waiting to come back and the one shown are dropped; the
+  // progress stays.
+  void ChangePlay(const odds::Play& play);
 
   bool FromBeginner() const { return fromBeginner_; }
   // The rules still drilled (English family names), in the order chosen.
@@ -131,7 +146,9 @@ class Drill {
   // Grades the hold `held` (1..31) of the deal Next gave and counts it.
   Answer Grade(uint8_t held);
 
+  // The progress given, with this session's answers; this session's alone.
   const Progress& progress() const { return progress_; }
+  const Progress& session() const { return session_; }
   const odds::Play& play() const { return play_; }
   int DealsGiven() const { return given_; }
 
@@ -154,12 +171,15 @@ class Drill {
     bool lookAlikes = true;  // false once none was found
     bool left = false;
   };
+  void ChooseRules();
   bool Draw(const Active& target, bool lookAlike, DrillDeal& out);
   bool Pends(const std::string& rule) const;
   const RuleProgress* ProgressOf(const std::string& rule) const { return progress_.Find(rule); }
 
+  std::unique_ptr<const odds::Odds> own_;  // when the drill has its own
   const odds::Odds& odds_;
   odds::Play play_;
+  std::vector<RuleCost> history_;
   Progress progress_;
   Dealer dealer_;
   bool fromBeginner_ = false;
