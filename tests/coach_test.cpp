@@ -1215,6 +1215,60 @@ TEST(CoachPanel, TheCardsRuleAndTheSelectionInColour) {
   }
 }
 
+// Patterns read as people read them, as the card and its sheet write them:
+// what Describe finds in a hold, in English and in Finnish.
+TEST(StrategyCardText, PatternsByName) {
+  const auto c = [](const char* text) {
+    const Card card = *ParseCard(text);
+    return static_cast<uint8_t>(odds::CardIndex(card.suit, card.rank));
+  };
+  struct Case {
+    std::array<uint8_t, 5> cards;
+    int count;
+    unsigned held;
+    const char *english, *finnish;
+  };
+  const Case cases[] = {
+      {{c("As"), c("Ah"), c("7c"), c("7d"), c("Kd")}, 5, 0b00011, "pair of aces", "ässäpari"},
+      {{c("As"), c("Ah"), c("7c"), c("7d"), c("Kd")},
+       5,
+       0b01111,
+       "two pairs, one of aces",
+       "kaksi paria, toinen ässiä"},
+      {{c("7s"), c("7h"), c("Ac"), c("2d"), c("Kd")},
+       5,
+       0b00111,
+       "pair + 1 kicker (1 ace)",
+       "pari + 1 kortti (1 ässä)"},
+      {{c("7s"), c("7h"), c("Ac"), c("2d"), c("Kd")},
+       5,
+       0b01111,
+       "pair + 2 kickers (1 ace)",
+       "pari + 2 korttia (1 ässä)"},
+      {{c("2h"), c("5h"), c("9h"), c("Kh"), c("Kd")}, 5, 0b01111, "4 suited", "4 samaa maata"},
+      {{c("9h"), c("10s"), c("Jh"), c("Qc"), c("2d")}, 5, 0b01111, "4 unsuited, 2 ways", "4 eri maata, 2 suoraa"},
+      {{c("Jh"), c("Qs"), c("Kh"), c("Ac"), c("2d")},
+       5,
+       0b01111,
+       "4 unsuited, 1 way (1 ace)",
+       "4 eri maata, 1 suora (1 ässä)"},
+      {{c("7h"), c("Qs"), c("Kh"), c("Ac"), c("2d")}, 5, 0b00001, "one card, 5 ways", "yksi kortti, 5 suoraa"},
+      {{c("2h"), c("3h"), c("4h"), c("5h"), c("6h")}, 5, 0b11111, "made straight flush", "valmis värisuora"},
+      {{c("Ah"), c("Kh"), c("Qh"), c("Jh"), c("10h")}, 5, 0b11111, "made flush", "valmis väri"},  // 10-A of one suit
+      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b10011, "joker + pair", "jokeri + pari"},
+      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b10000, "joker alone", "jokeri yksin"},
+      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b00100, "an ace alone", "ässä yksin"},
+      {{c("7s"), c("7h"), c("7c"), c("2d"), 0}, 4, 0b10111, "joker + 3 of a kind", "jokeri + kolmoset"},
+      {{c("7s"), c("7h"), c("7c"), c("Ad"), 0}, 4, 0b01111, "3 of a kind + an ace", "kolmoset + ässä"},
+      {{c("7s"), c("7h"), c("7c"), c("2d"), 0}, 4, 0b11111, "made four of a kind", "valmiit neloset"},
+  };
+  for (const Case& k : cases) {
+    const odds::Pattern p = odds::Describe(k.cards.data(), k.count, k.held);
+    EXPECT_EQ(PatternName(p, Language::Of("en")), k.english) << p.Code();
+    EXPECT_EQ(PatternName(p, Language::Finnish()), k.finnish) << p.Code();
+  }
+}
+
 // The card's rule in every language: each family of holds a rule names has
 // its name in every catalogue, and every line fits the panel's 40 columns,
 // over a spread of deals with and without the joker, every hold, every card.

@@ -18,7 +18,7 @@ if(TARGET revovi_desktop AND REVOVI_DESKTOP AND NOT EMSCRIPTEN)
   gtest_discover_tests(desktop_pads DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit TIMEOUT 300)
 
   set(REVOVI_DESKTOP_CHECKS window close screenshot coach cursor title no_display bad_picture settings endings
-      esc_under_load no_sound cabinet cabinet_operator language)
+      esc_under_load no_sound cabinet cabinet_operator language drill)
   # The sound checks compare the recording with the clicks to the sample:
   # once, in the optimized build (the sanitizers add nothing they would see).
   if(NOT REVOVI_SANITIZE)

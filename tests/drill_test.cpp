@@ -15,8 +15,10 @@
 
 #include "coach/strategy_card.h"
 #include "odds/strategy.h"
+#include "platform/headless.h"
 #include "platform/whole_file.h"
 #include "practice/drill.h"
+#include "practice/drill_table.h"
 
 namespace revovi::practice {
 namespace {
@@ -320,6 +322,28 @@ TEST(Drill, SaysWhereItsRulesComeFromWithinThePanel) {
 }
 
 namespace fs = std::filesystem;
+
+TEST(DrillTable, DrawsNoneOfTheMachinesRandomNumbers) {
+  // Two answers, the bet key, one more, Esc: every roll the table asked of
+  // the platform would fail the test.
+  std::vector<uint8_t> keys;
+  for (char k : std::string("1jj25jjp3j")) keys.push_back(static_cast<uint8_t>(k));
+  keys.push_back(27);
+  HeadlessPlatform platform(1234, keys);
+  platform.SetDataFolders({std::string(REVOVI_BINARY_DIR) + "/data"});
+  platform.ScriptRandom([](uint16_t) -> std::optional<uint16_t> {
+    ADD_FAILURE() << "the drill rolled the machine's random numbers";
+    return std::nullopt;
+  });
+  Machine m(platform);
+  Drill drill(Engine(), {1, false}, kThreeRules, {}, 5);
+  RunDrillTable(m, drill, nullptr);
+  long answers = 0;
+  for (const RuleProgress& r : drill.session().rules) answers += r.answers;
+  EXPECT_EQ(answers, 3);
+  EXPECT_EQ(drill.play().bet, 2);
+  EXPECT_EQ(platform.QueuedKeys(), 0u);
+}
 
 // revovi --drill run as a player runs it, in the test's own folders.
 class DrillProgram : public testing::Test {

@@ -537,38 +537,11 @@ TEST(OddsStrategy, SeveralPlaysAtOnceAreEachPlayAlone) {
   }
 }
 
-// Patterns read as people read them, and their codes read back.
-TEST(OddsStrategy, PatternsByName) {
-  const auto c = [](const char* text) {
-    const Card card = *ParseCard(text);
-    return static_cast<uint8_t>(CardIndex(card.suit, card.rank));
-  };
-  struct Case {
-    std::array<uint8_t, 5> cards;
-    int count;
-    unsigned held;
-    const char* english;
-  };
-  const Case cases[] = {
-      {{c("As"), c("Ah"), c("7c"), c("7d"), c("Kd")}, 5, 0b00011, "pair of aces"},
-      {{c("As"), c("Ah"), c("7c"), c("7d"), c("Kd")}, 5, 0b01111, "two pairs, one of aces"},
-      {{c("7s"), c("7h"), c("Ac"), c("2d"), c("Kd")}, 5, 0b00111, "pair + 1 kicker (an ace)"},
-      {{c("2h"), c("5h"), c("9h"), c("Kh"), c("Kd")}, 5, 0b01111, "4 suited"},
-      {{c("9h"), c("10s"), c("Jh"), c("Qc"), c("2d")}, 5, 0b01111, "4 unsuited, 2 ways to a straight"},
-      {{c("Jh"), c("Qs"), c("Kh"), c("Ac"), c("2d")}, 5, 0b01111, "4 unsuited, 1 way to a straight (1 ace)"},
-      {{c("2h"), c("3h"), c("4h"), c("5h"), c("6h")}, 5, 0b11111, "made straight flush"},
-      {{c("Ah"), c("Kh"), c("Qh"), c("Jh"), c("10h")}, 5, 0b11111, "made flush"},  // 10-A of one suit
-      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b10011, "joker + pair"},
-      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b10000, "joker alone"},
-      {{c("7s"), c("7h"), c("Ac"), c("2d"), 0}, 4, 0b00100, "ace alone"},
-      {{c("7s"), c("7h"), c("7c"), c("2d"), 0}, 4, 0b10111, "joker + three of a kind"},
-      {{c("7s"), c("7h"), c("7c"), c("2d"), 0}, 4, 0b11111, "made four of a kind"},
-  };
-  for (const Case& k : cases) {
-    const Pattern p = Describe(k.cards.data(), k.count, k.held);
-    EXPECT_EQ(p.English(), k.english) << p.Code();
-    EXPECT_EQ(Pattern::FromCode(p.Code()), p) << p.Code();
-  }
+// A pattern's code read back, and only a code as the card writes it.
+TEST(OddsStrategy, PatternCodesReadBack) {
+  for (const char* code : {"r2 j0 g2 a2 s0 w0 m0", "r4 j0 g1+1+1+1 a1 s0 w1 m0", "r3 j1 g3 a0 s0 w0 m0",
+                           "r0 j1 g- a0 s0 w0 m0", "r0 j0 g- a0 s0 w0 m6"})
+    EXPECT_EQ(Pattern::FromCode(code).value_or(Pattern{}).Code(), code);
   for (const char* bad :
        {"", "r2 j0 g2 a0 s0 w0", "r9 j0 g2 a0 s0 w0 m0", "r2 j0 g2x a0 s0 w0 m0", "r2 j0 g2 a0 s0 w0 m0 extra"})
     EXPECT_FALSE(Pattern::FromCode(bad).has_value()) << bad;

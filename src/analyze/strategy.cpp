@@ -233,7 +233,8 @@ a family of patterns ("4 to a flush") taking its patterns in the order listed
 bets that are the same are written once ("bets 3-5"). --json writes
 {"bet","double","rules":[{"rule","holds","pay","patterns","fi"}],"return","optimal"}
 ("holds": the share of deals the rule decides), which simulate --strategy FILE
-plays through the game; --html FILE also writes a printable page.
+plays through the game; --html FILE also writes the card as a sheet that
+prints on one A4 page.
 
 )") + kDealingText +
               "\n" + kExitCodesText);

@@ -13,8 +13,15 @@ nlohmann::ordered_json CardToJson(const odds::StrategyCard& card) {
   for (const odds::Rule& r : card.rules) {
     nlohmann::ordered_json patterns = nlohmann::ordered_json::array();
     for (const odds::Pattern& p : r.patterns) patterns.push_back(p.Code());
-    rules.push_back(
-        {{"rule", r.english}, {"holds", r.share}, {"pay", r.pay}, {"patterns", patterns}, {"fi", r.finnish}});
+    // A rule of one pattern by the pattern's words.
+    const auto name = [&](const std::string& family, const Language& l) {
+      return family.empty() && !r.patterns.empty() ? PatternName(r.patterns[0], l) : family;
+    };
+    rules.push_back({{"rule", name(r.english, Language::Of("en"))},
+                     {"holds", r.share},
+                     {"pay", r.pay},
+                     {"patterns", patterns},
+                     {"fi", name(r.finnish, Language::Finnish())}});
   }
   return {{"bet", card.play.bet},
           {"double", card.play.doubleUp ? "best" : "none"},
@@ -55,9 +62,10 @@ std::optional<odds::StrategyCard> CardFromJson(const nlohmann::json& j, std::str
       if (!p) return fail(where + JsonPrefix(code) + " is no pattern");
       rule.patterns.push_back(*p);
     }
-    rule.english =
-        r.contains("rule") && r["rule"].is_string() ? r["rule"].get<std::string>() : rule.patterns[0].English();
-    rule.finnish = r.contains("fi") && r["fi"].is_string() ? r["fi"].get<std::string>() : rule.patterns[0].Finnish();
+    rule.english = r.contains("rule") && r["rule"].is_string() ? r["rule"].get<std::string>()
+                                                               : PatternName(rule.patterns[0], Language::Of("en"));
+    rule.finnish = r.contains("fi") && r["fi"].is_string() ? r["fi"].get<std::string>()
+                                                           : PatternName(rule.patterns[0], Language::Finnish());
     if (r.contains("holds") && r["holds"].is_number()) rule.share = r["holds"].get<double>();
     card.rules.push_back(std::move(rule));
   }

@@ -17,23 +17,6 @@ namespace {
 // The straights by rank mask (bit r - 1): A-5 up to 9-K, and 10-J-Q-K-A.
 constexpr std::array<unsigned, 10> kStraights = {0x1F, 0x3E, 0x7C, 0xF8, 0x1F0, 0x3E0, 0x7C0, 0xF80, 0x1F00, 0x1E01};
 
-const char* const kMadeEnglish[] = {"",
-                                    "made three of a kind or two pairs",
-                                    "made straight",
-                                    "made flush",
-                                    "made full house",
-                                    "made four of a kind",
-                                    "made straight flush",
-                                    "made five of a kind"};
-const char* const kMadeFinnish[] = {"",
-                                    "valmis kolmoset tai kaksi paria",
-                                    "valmis suora",
-                                    "valmis väri",
-                                    "valmis täyskäsi",
-                                    "valmiit neloset",
-                                    "valmis värisuora",
-                                    "valmiit vitoset"};
-
 // Among holds of one pattern: higher ranks first (the ace high), then fewer
 // thrown-away cards of the held cards' suits, then the earlier items.
 struct Preference {
@@ -51,10 +34,14 @@ Preference PreferenceOf(const uint8_t* cards, int count, unsigned held) {
   unsigned suits = 0;
   for (int i = 0; i < count; ++i)
     if (held >> i & 1) {
-      p.ranks[static_cast<std::size_t>(n++)] = IsAce(cards[i]) ? 14 : RankOf(cards[i]);
+      // In place, highest first; the places left stay 0, below every rank.
+      const int rank = IsAce(cards[i]) ? 14 : RankOf(cards[i]);
+      int at = n++;
+      for (; at > 0 && p.ranks[static_cast<std::size_t>(at - 1)] < rank; --at)
+        p.ranks[static_cast<std::size_t>(at)] = p.ranks[static_cast<std::size_t>(at - 1)];
+      p.ranks[static_cast<std::size_t>(at)] = rank;
       suits |= 1u << SuitOf(cards[i]);
     }
-  std::sort(p.ranks.begin(), p.ranks.end(), std::greater<>());
   for (int i = 0; i < count; ++i)
     if (!(held >> i & 1) && (suits >> SuitOf(cards[i]) & 1)) ++p.suitMates;
   return p;
@@ -93,18 +80,29 @@ Pattern PatternOf(PatternKey key) {
   return p;
 }
 
+// How many bits of a mask of at most five are set (no library call on the
+// x86-64 baseline).
+int BitsOf(unsigned mask) {
+  int n = 0;
+  for (; mask; mask &= mask - 1) ++n;
+  return n;
+}
+
 // Describe, as a key and without a string.
 PatternKey DescribeKey(const uint8_t* cards, int count, unsigned held) {
   const bool joker = count == 4 && (held & 16);
-  std::array<int, 14> perRank{};
-  unsigned ranks = 0, suits = 0;
+  // The held ranks met once, twice, three and four times or more.
+  unsigned once = 0, twice = 0, thrice = 0, four = 0, suits = 0;
   std::array<uint8_t, 5> hand{};
   int real = 0, aces = 0;
   for (int i = 0; i < count; ++i)
     if (held >> i & 1) {
       hand[static_cast<std::size_t>(real++)] = cards[i];
-      ++perRank[static_cast<std::size_t>(RankOf(cards[i]))];
-      ranks |= 1u << (RankOf(cards[i]) - 1);
+      const unsigned rank = 1u << (RankOf(cards[i]) - 1);
+      four |= thrice & rank;
+      thrice |= twice & rank;
+      twice |= once & rank;
+      once |= rank;
       suits |= 1u << SuitOf(cards[i]);
       aces += IsAce(cards[i]);
     }
@@ -113,8 +111,8 @@ PatternKey DescribeKey(const uint8_t* cards, int count, unsigned held) {
     if (made > 0) return KeyOf(made, 0, false, 0, 0, false, 0);
   }
   // The ranks' counts, largest first: at most five of them, each at most 4.
-  std::array<int, 5> ranksHeld{};  // by how many of the rank are held
-  for (int r = 1; r <= 13; ++r) ++ranksHeld[static_cast<std::size_t>(perRank[static_cast<std::size_t>(r)])];
+  const std::array<int, 5> ranksHeld = {0, BitsOf(once & ~twice), BitsOf(twice & ~thrice), BitsOf(thrice & ~four),
+                                        BitsOf(four)};
   uint32_t groups = 0;
   int distinct = 0;
   for (int n = 4; n >= 1; --n)
@@ -124,7 +122,7 @@ PatternKey DescribeKey(const uint8_t* cards, int count, unsigned held) {
   const bool suited = different && real >= 2 && suits != 0 && (suits & (suits - 1)) == 0;
   int ways = 0;
   if (different && real >= 1)
-    for (unsigned st : kStraights) ways += (ranks & ~st) == 0;
+    for (unsigned st : kStraights) ways += (once & ~st) == 0;
   return KeyOf(0, real, joker, groups, aces, suited, ways);
 }
 
@@ -482,8 +480,6 @@ Family FamilyOf(const Pattern& p) {
   return {count + "x", count + " cards, no draw", count + " korttia"};
 }
 
-std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
 }  // namespace
 
 Pattern Describe(const uint8_t* cards, int count, unsigned held) { return PatternOf(DescribeKey(cards, count, held)); }
@@ -521,76 +517,6 @@ std::optional<Pattern> Pattern::FromCode(const std::string& code) {
     if (i % 2 ? p.groups[i] != '+' : p.groups[i] < '1' || p.groups[i] > '4') return std::nullopt;
   if (p.Code() != code) return std::nullopt;
   return p;
-}
-
-std::string Pattern::English() const {
-  if (made) return kMadeEnglish[made];
-  std::string cards;
-  if (real == 0) return "joker alone";
-  const std::string acesText = aces ? " (" + Plural(aces, "ace", "aces") + ")" : "";
-  if (groups == "4")
-    cards = aces ? "four aces" : "four of a kind";
-  else if (groups == "3")
-    cards = aces == 3 ? "three aces" : "three of a kind";
-  else if (groups == "3+1")
-    cards = std::string(aces == 3 ? "three aces" : "three of a kind") + " + " + (aces == 1 ? "an ace" : "a kicker");
-  else if (groups == "2+2")
-    cards = aces ? "two pairs, one of aces" : "two pairs";
-  else if (groups == "3+2")
-    cards = "full house";
-  else if (groups[0] == '2') {
-    const int kickers = real - 2;
-    const bool acePair = aces >= 2;
-    const int aceKickers = acePair ? aces - 2 : aces;
-    cards = acePair ? "pair of aces" : "pair";
-    if (kickers > 0) {
-      cards += " + " + Plural(kickers, "kicker", "kickers");
-      if (aceKickers)
-        cards += aceKickers == kickers ? (kickers == 1 ? " (an ace)" : " (aces)")
-                                       : " (" + Plural(aceKickers, "ace", "aces") + ")";
-    }
-  } else if (real == 1) {
-    cards = aces ? "ace alone" : "one card, " + Plural(ways, "way", "ways") + " to a straight";
-  } else {
-    cards = std::to_string(real) + (suited ? " suited" : " unsuited");
-    if (ways) cards += ", " + Plural(ways, "way", "ways") + " to a straight";
-    cards += acesText;
-  }
-  return joker ? "joker + " + cards : cards;
-}
-
-std::string Pattern::Finnish() const {
-  if (made) return kMadeFinnish[made];
-  if (real == 0) return "jokeri yksin";
-  std::string cards;
-  const std::string acesText = aces ? ", " + std::to_string(aces) + " ässä" + (aces == 1 ? "" : "ä") : "";
-  if (groups == "4")
-    cards = aces ? "neljä ässää" : "neloset";
-  else if (groups == "3")
-    cards = aces == 3 ? "kolme ässää" : "kolmoset";
-  else if (groups == "3+1")
-    cards = std::string(aces == 3 ? "kolme ässää" : "kolmoset") + " + " + (aces == 1 ? "ässä" : "kortti");
-  else if (groups == "2+2")
-    cards = aces ? "kaksi paria, toinen ässiä" : "kaksi paria";
-  else if (groups == "3+2")
-    cards = "täyskäsi";
-  else if (groups[0] == '2') {
-    const int kickers = real - 2;
-    const bool acePair = aces >= 2;
-    const int aceKickers = acePair ? aces - 2 : aces;
-    cards = acePair ? "ässäpari" : "pari";
-    if (kickers > 0) {
-      cards += " + " + std::to_string(kickers) + " kortti" + (kickers == 1 ? "" : "a");
-      if (aceKickers) cards += " (" + std::to_string(aceKickers) + " ässä" + (aceKickers == 1 ? "" : "ä") + ")";
-    }
-  } else if (real == 1) {
-    cards = aces ? "ässä yksin" : "yksi kortti, " + std::to_string(ways) + " suoraa";
-  } else {
-    cards = std::to_string(real) + (suited ? " samaa maata" : " eri maata");
-    if (ways) cards += ", " + std::to_string(ways) + " suoraa";
-    cards += acesText;
-  }
-  return joker ? "jokeri + " + cards : cards;
 }
 
 namespace {
@@ -693,9 +619,7 @@ StrategyCard CardOf(const Play& play, const Grouping& grouping, const std::vecto
       r.english = fp->families[id].english;
       r.finnish = fp->families[id].finnish;
     } else {
-      r.patterns = {full.patterns[id]};
-      r.english = full.patterns[id].English();
-      r.finnish = full.patterns[id].Finnish();
+      r.patterns = {full.patterns[id]};  // named where it is written, in words of the language
     }
   }
   double pay = 0;

@@ -33,8 +33,6 @@ struct Pattern {
   // "r2 j0 g1+1 a1 s1 w1 m0", read back by FromCode.
   std::string Code() const;
   static std::optional<Pattern> FromCode(const std::string& code);
-  std::string English() const;
-  std::string Finnish() const;  // UTF-8, in code page 437's letters
 };
 
 // The pattern of the items `held` (bit i for cards[i]; with four cards, bit
@@ -45,9 +43,9 @@ Pattern Describe(const uint8_t* cards, int count, unsigned held);
 // flush"), the first of them that the deal has being held.
 struct Rule {
   std::vector<Pattern> patterns;
-  std::string english, finnish;
-  double share = 0;  // of the deals, those the rule decides
-  double pay = 0;    // expected pay of those deals' holds, times their chance
+  std::string english, finnish;  // a family's name; empty for a rule of one pattern
+  double share = 0;              // of the deals, those the rule decides
+  double pay = 0;                // expected pay of those deals' holds, times their chance
   // By pattern: the share of the deals each decides (0 for one that a
   // pattern before it always forestalls). Made cards only, not read back.
   std::vector<double> shares;

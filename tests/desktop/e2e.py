@@ -2,7 +2,7 @@
 
 usage: e2e.py CHECK REVOVI
 CHECK is one of: window, close, screenshot, cursor, title, sound, no_sound, no_display, bad_picture,
-settings, endings, esc_under_load, clicks, cabinet, cabinet_operator.
+settings, endings, esc_under_load, clicks, cabinet, cabinet_operator, drill.
 Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 
 A busy machine runs everything here late: every wait for what the program
@@ -395,6 +395,33 @@ def check_coach(game):
     check(back == before, "F9 off left the window at %s, not back at %s" % (back, before))
     game.key("Escape")
     check(game.wait() == 0, "exit code %s" % game.process.returncode)
+
+
+def check_drill(display, revovi, top):
+    """--drill: the practice table with its panel; a hold answered with j
+    is graded in the panel, Esc ends with the closing text on standard
+    output, and the answer is kept beside the statistics."""
+    data = os.path.join(top, "data")
+    game = Game(display, revovi, os.path.join(top, "run"), {"XDG_DATA_HOME": data}, args=["--drill"])
+    try:
+        def panel_shown():
+            w, h, rgb = game.capture()
+            right = b"".join(rgb[(y * w + w // 2) * 3:(y * w + w) * 3] for y in range(0, h, 2))
+            return has_colour(right, YELLOW)
+        check(until(panel_shown), "no drill's panel in the window's right half")
+        before = game.capture()
+        game.key("1", "j")
+        check(until(lambda: game.capture() != before), "the answer changed nothing in the window")
+        game.key("Escape")
+        check(game.wait() == 0, "exit code %s: %s" % (game.process.returncode, game.stderr()))
+        out = game.stdout()
+        check("Harjoitus: 1 vastaus," in out, "the closing text: %r" % out)
+        import json
+        with open(os.path.join(data, "revovi", "drill.json")) as f:
+            kept = json.load(f)
+        check(sum(r["answers"] for r in kept["rules"]) == 1, "the progress kept: %r" % kept)
+    finally:
+        game.close()
 
 
 def check_cursor(game):
@@ -1121,10 +1148,10 @@ def main():
             if missing:
                 print("skipped: %s missing (apt-get install xvfb xdotool imagemagick)" % ", ".join(missing))
                 return SKIP
-            if what in ("bad_picture", "settings", "language"):
+            if what in ("bad_picture", "settings", "language", "drill"):
                 with Display() as display:
                     {"bad_picture": check_bad_picture, "settings": check_settings,
-                     "language": check_language}[what](display, revovi, folder)
+                     "language": check_language, "drill": check_drill}[what](display, revovi, folder)
                 print("ok")
                 return 0
             standalone = {"esc_under_load": check_esc_under_load, "endings": check_endings, "clicks": check_clicks,

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """What the coach, the record and the review cost beside a plain run.
 
-Plays headless sessions of revovi, plain, with --coach and with --record, one
-hand long and many hands long, and prints the CPU seconds (user + system, every
+Plays headless sessions of revovi, plain, with --coach, with --record and
+with --record --history (the session reviewed hand by hand, as the desktop
+keeps it), one hand long and many hands long, and prints the CPU seconds (user + system, every
 thread) and the peak memory of each beside the plain run's, as ratios; then the
 review of a record of many hands, and the strategy cards of every bet on two
 cores beside the exact returns of every bet on the same two.
@@ -98,12 +99,13 @@ def main():
                 os.remove(record)
             return runner.run([revovi, "--headless", "--data", data, "--keys-file", files[keys]] + extra, repeat=repeat)
 
-        print(f"{'session':<30} {'CPU s':>8} {'x plain':>8} {'peak MiB':>9} {'x plain':>8}")
+        print(f"{'session':<36} {'CPU s':>8} {'x plain':>8} {'peak MiB':>9} {'x plain':>8}")
         for keys, label in (("short", "one hand"), ("long", f"{args.hands} hands")):
             plain = game(keys, [])
-            for what, extra in (("plain", []), ("--coach", ["--coach"]), ("--record", ["--record", record])):
+            for what, extra in (("plain", []), ("--coach", ["--coach"]), ("--record", ["--record", record]),
+                                ("--record --history", ["--record", record, "--history"])):
                 cpu, rss, _ = plain if not extra else game(keys, extra)
-                print(f"{label + ', ' + what:<30} {cpu:8.3f} {cpu / plain[0]:8.2f} {rss / 1024:9.1f} "
+                print(f"{label + ', ' + what:<36} {cpu:8.3f} {cpu / plain[0]:8.2f} {rss / 1024:9.1f} "
                       f"{rss / plain[1]:8.2f}")
 
         game("reviewed", ["--record", record], repeat=1)
