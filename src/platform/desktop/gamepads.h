@@ -50,6 +50,9 @@ class Gamepads {
   // combination): true when the layout takes it, and what it sends.
   bool Key(SDL_Scancode code, bool down, PadOutput& out);
 
+  // Whether `event` presses an input of the cabinet's pulse acceptor.
+  bool PressesPulse(const SDL_Event& event) const;
+
   // While the quit combination is held: the milliseconds left until it
   // acts (SDL's ticks); else -1. A held quit ticks a user event of
   // kPadTickCode every tenth of a second, for a countdown to be drawn.
