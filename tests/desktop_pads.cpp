@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/run.h"
@@ -583,21 +584,25 @@ class CabinetPlayer : public HandObserver {
     }
   }
   // A coin door's switch, or a pulse acceptor's train of `pulses` on one
-  // input, all at one moment (within any acceptor's timing however busy the
-  // machine is), into SDL's queue at once.
-  static void Coin(SDL_Scancode door, int pulses = 1) {
+  // input, as SDL's events read at `readAt`.
+  static std::vector<SDL_Event> Presses(SDL_Scancode door, int pulses, Uint32 readAt) {
     std::vector<SDL_Event> train;
-    const Uint32 now = SDL_GetTicks();
     for (int p = 0; p < pulses; ++p)
       for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event e{};
         e.type = type;
-        e.key.timestamp = now;
+        e.key.timestamp = readAt;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = SDL_GetKeyFromScancode(door);
         e.key.keysym.scancode = door;
         train.push_back(e);
       }
+    return train;
+  }
+  // Those all at one moment (within any acceptor's timing however busy the
+  // machine is), into SDL's queue at once.
+  static void Coin(SDL_Scancode door, int pulses = 1) {
+    std::vector<SDL_Event> train = Presses(door, pulses, SDL_GetTicks());
     SDL_PeepEvents(train.data(), static_cast<int>(train.size()), SDL_ADDEVENT, 0, 0);
   }
   // The quit combination pressed and held.
@@ -748,6 +753,102 @@ TEST(CabinetPlays, TheGoldenSessionWithCoinsAtTheTableAndTheMoneyScreen) {
   EXPECT_GT(f.meters.doubleUpsWon + f.meters.doubleUpsLost, 0);
   EXPECT_GT(f.meters.playMs, 0);
   fs::remove_all(dir);
+}
+
+// A pulse acceptor whose machine is held up in the middle of a train (the
+// meters' fsync): SDL stamps the pulses when it reads them, so those after
+// the hold-up come late and behind the gap timer's event, which fired in
+// the hold-up. The train ends only on a gap seen with no pulse waiting: a
+// coin held up is one coin; a train that may be two coins (a whole coin
+// before the hold-up, or one within the pulses read after it) is rejected,
+// never credited as a bigger coin.
+TEST(PulseAcceptor, AHoldUpInATrainNeitherSplitsACoinNorCreditsTwoAsOne) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  constexpr Uint32 kGap = 50;
+  std::vector<int> coins;
+  int rejected = 0;
+  DesktopOptions desktop;
+  desktop.scale = 1;
+  desktop.cabinet = true;
+  desktop.cabinetLines = {{"quit", "key:F1+key:F2"},
+                          {"coin pulse", "key:F5"},
+                          {"coin pulses", "1:mk1 5:mk5 10:mk10"},
+                          {"coin gap", std::to_string(kGap)}};
+  desktop.link.coin = [&](int mk) { coins.push_back(mk); };
+  desktop.link.rejected = [&] { ++rejected; };
+  DesktopPlatform platform;
+  std::string error;
+  ASSERT_TRUE(platform.Open(desktop, &error)) << error;
+
+  struct Case {
+    int before, after;  // pulses read before the hold-up and after it
+    std::vector<int> coins;
+    int rejected;
+  };
+  for (const Case& c : {Case{2, 3, {5}, 0}, Case{5, 5, {}, 1}, Case{3, 7, {}, 1}}) {
+    coins.clear();
+    rejected = 0;
+    // The pulses read before the hold-up, the timer that fired in it, and
+    // the pulses read after it, as SDL's queue has them.
+    // SDL's stamps are times it read the events, never ahead of now.
+    while (SDL_GetTicks() < 2 * kGap) SDL_Delay(5);
+    const Uint32 readAfter = SDL_GetTicks(), readBefore = readAfter - kGap - 10;
+    std::vector<SDL_Event> queue = CabinetPlayer::Presses(SDL_SCANCODE_F5, c.before, readBefore);
+    SDL_Event timer{};
+    timer.type = SDL_USEREVENT;
+    timer.user.timestamp = readBefore + kGap + 1;
+    timer.user.code = kPulseTimerCode;
+    queue.push_back(timer);
+    const std::vector<SDL_Event> after = CabinetPlayer::Presses(SDL_SCANCODE_F5, c.after, readAfter);
+    queue.insert(queue.end(), after.begin(), after.end());
+    SDL_PeepEvents(queue.data(), static_cast<int>(queue.size()), SDL_ADDEVENT, 0, 0);
+    // Until the train has ended (its timer comes a gap after the last pulse),
+    // and a gap more for a second train.
+    for (int i = 0; i < 200 && coins.size() + static_cast<std::size_t>(rejected) == 0; ++i) platform.DelayMs(kGap);
+    platform.DelayMs(3 * kGap);
+    EXPECT_EQ(coins, c.coins) << c.before << " pulses, a hold-up, " << c.after << " more";
+    EXPECT_EQ(rejected, c.rejected) << c.before << " pulses, a hold-up, " << c.after << " more";
+  }
+}
+
+// A coin put in while the attract loop shows: the loop ends, as at any
+// input, but the coin is the cabinet's, never the machine's key, so it is
+// not taken with it: a coin door's coin, and a pulse train's first pulse.
+TEST(PulseAcceptor, ACoinEndingTheAttractLoopIsCreditedWhole) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<int> coins;
+  int rejected = 0;
+  bool attracting = false;
+  DesktopOptions desktop;
+  desktop.scale = 1;
+  desktop.cabinet = true;
+  desktop.cabinetLines = {{"quit", "key:F1+key:F2"},      {"mk50", "key:F3"}, {"coin pulse", "key:F5"},
+                          {"coin pulses", "1:mk1 5:mk5"}, {"coin gap", "50"}, {"attract", "1"}};
+  desktop.link.coin = [&](int mk) { coins.push_back(mk); };
+  desktop.link.rejected = [&] { ++rejected; };
+  desktop.link.attractPictures = [&] {
+    attracting = true;
+    IndexedImage picture{320, 200, std::vector<uint8_t>(320 * 200), {}};
+    return std::vector<IndexedImage>{picture, picture};
+  };
+  for (const auto& [door, pulses, mk] : {std::tuple{SDL_SCANCODE_F3, 1, 50}, std::tuple{SDL_SCANCODE_F5, 5, 5}}) {
+    coins.clear();
+    rejected = 0;
+    attracting = false;
+    DesktopPlatform platform;  // the loop's pictures are asked for once
+    std::string error;
+    ASSERT_TRUE(platform.Open(desktop, &error)) << error;
+    platform.TitleWaits();
+    for (int i = 0; i < 300 && !attracting; ++i) platform.DelayMs(50);
+    ASSERT_TRUE(attracting) << "no attract loop";
+    std::vector<SDL_Event> coin = CabinetPlayer::Presses(door, pulses, SDL_GetTicks());
+    SDL_PeepEvents(coin.data(), static_cast<int>(coin.size()), SDL_ADDEVENT, 0, 0);
+    for (int i = 0; i < 200 && coins.empty() && rejected == 0; ++i) platform.DelayMs(50);
+    EXPECT_EQ(coins, std::vector<int>{mk}) << pulses << " presses of " << SDL_GetScancodeName(door);
+    EXPECT_EQ(rejected, 0) << pulses << " presses of " << SDL_GetScancodeName(door);
+  }
 }
 
 }  // namespace

@@ -254,6 +254,8 @@ TEST_F(PictureFiles, BadFilesStopWithTheErrorNumberAndNameTheFile) {
   Write("pok3.dat", PcxFile{0, 20, 4, crossing}.Bytes());
   Write("short.dat", std::vector<uint8_t>(500, 0));
   Write("cut.dat", PcxFile{0, 200, 320, {0xFF, 1}}.Bytes());
+  // One byte over the largest picture: refused by its size, never read.
+  Write("large.dat", std::vector<uint8_t>(kPcxMaxFileSize + 1, 0));
   fs::create_directory(dir_ / "folder.dat");
   struct Case {
     const char* name;
@@ -263,6 +265,7 @@ TEST_F(PictureFiles, BadFilesStopWithTheErrorNumberAndNameTheFile) {
       {"pok3.dat", kErrorReadError, "pok3.dat: a run crosses the end of row 17"},
       {"short.dat", kErrorReadError, "short.dat: the file is 500 bytes, too short"},
       {"cut.dat", kErrorReadError, "cut.dat: the image data ends in row 0"},
+      {"large.dat", kErrorReadError, "large.dat: the image data is 65536 bytes; it must be under 65536"},
       {"missing.dat", kErrorFileNotOpen, "missing.dat: no such file"},
       {"folder.dat", kErrorFileNotOpen, "folder.dat: not a file"},
   };

@@ -261,12 +261,14 @@ var Module = (function () {
   // coach: each listener gets (kind, arg, numbers).
   var listeners = [];
   // What waits until the machine's first picture is on the screen (the
-  // buttons, the service worker): the page does no more than it must before.
+  // buttons, the switches, the service worker): the page does no more than
+  // it must before.
   var afterFirst = [];
   function firstPictureShown() {
     var fns = afterFirst;
     if (!fns) return;
     afterFirst = null;
+    document.body.classList.remove('loading');
     fns.forEach(function (fn) { fn(); });
   }
 

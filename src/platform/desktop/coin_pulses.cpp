@@ -45,11 +45,17 @@ bool ParseCoinPulses(std::string_view value, CoinPulses& pulses, std::string* er
   return true;
 }
 
+bool PulseTrain::IsCoin(int count) const {
+  return std::any_of(pulses_.coins.begin(), pulses_.coins.end(), [&](const auto& c) { return c.first == count; });
+}
+
 PulseTrain::Coin PulseTrain::End() {
   Coin c{0, count_};
   for (const auto& [n, mk] : pulses_.coins)
-    if (n == count_) c.amount = mk;
+    if (n == count_ && !maybeTwo_) c.amount = mk;
   count_ = 0;
+  lateRead_.reset();
+  maybeTwo_ = false;
   return c;
 }
 
@@ -58,6 +64,16 @@ std::optional<PulseTrain::Coin> PulseTrain::Pulse(uint64_t ms) {
   ++count_;
   last_ = ms;
   return ended;
+}
+
+void PulseTrain::PulseRead(uint64_t ms) {
+  if (count_ > 0) {
+    if (ms >= last_ + static_cast<uint64_t>(pulses_.gapMs)) lateRead_ = ms;
+    // One read's pulses are stamped within a millisecond.
+    if (lateRead_ && ms <= *lateRead_ + 1 && IsCoin(count_)) maybeTwo_ = true;
+  }
+  ++count_;
+  last_ = ms;
 }
 
 std::optional<PulseTrain::Coin> PulseTrain::Poll(uint64_t ms) {

@@ -32,8 +32,15 @@ class PulseTrain {
     int amount = 0;
     int pulses = 0;
   };
-  // A pulse at `ms`. A train whose gap had passed before it ends first.
+  // A pulse at `ms`, when it came. A train whose gap had passed before it
+  // ends first.
   std::optional<Coin> Pulse(uint64_t ms);
+  // A pulse at `ms`, when it was read, which a held-up reader makes late: it
+  // never ends the train (Poll does, with no pulse waiting). Read a gap or
+  // more after the last one, or in the same read as such a one, it may be
+  // the next coin's: if the train so far was a whole coin, the train may be
+  // two, and is rejected rather than credited as a bigger one.
+  void PulseRead(uint64_t ms);
   // The train, when its gap has passed by `ms`.
   std::optional<Coin> Poll(uint64_t ms);
   // Milliseconds until the train's gap has passed; -1 with no train.
@@ -43,9 +50,13 @@ class PulseTrain {
  private:
   Coin End();
 
+  bool IsCoin(int count) const;
+
   CoinPulses pulses_;
   int count_ = 0;
   uint64_t last_ = 0;
+  std::optional<uint64_t> lateRead_;  // a pulse read a gap or more after the one before
+  bool maybeTwo_ = false;
 };
 
 }  // namespace revovi

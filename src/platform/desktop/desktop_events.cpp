@@ -13,7 +13,6 @@ namespace revovi {
 
 namespace {
 
-constexpr int32_t kPulseTimerCode = 0x7063;
 constexpr int32_t kAttractCode = 0x7064;
 // How long each of the attract loop's pictures shows.
 constexpr Uint32 kAttractStepMs = 6000;
@@ -40,11 +39,11 @@ Uint32 PulseTimerDone(Uint32, void*) {
 void DesktopPlatform::TypePad(const PadOutput& out) {
   for (uint8_t b : out.keys) Type(std::span(&b, 1));
   for (int mk : out.coins) Coin(mk);
-  // A pulse is timed when it came, not when a busy game got to it.
+  // SDL stamps a pulse when it read it, late after a hold-up: only the
+  // gap's timer ends a train.
   for (int i = 0; i < out.pulses && pulses_; ++i) {
-    if (const auto ended = pulses_->Pulse(eventMs_)) PulseEnded(*ended);
-    if (pulseTimer_) SDL_RemoveTimer(pulseTimer_);
-    pulseTimer_ = SDL_AddTimer(static_cast<Uint32>(pulses_->GapMs() + 1), PulseTimerDone, nullptr);
+    pulses_->PulseRead(eventMs_);
+    ArmPulseTimer(pulses_->GapMs() + 1);
   }
   if (out.operatorScreen && link_.operatorPage && !operatorOpen_) {
     operatorOpen_ = true;
@@ -86,6 +85,11 @@ bool DesktopPlatform::TakenByAttract(const SDL_Event& event) {
     if (titleWaits_) ArmAttract();  // the title's quiet starts again
     return false;
   }
+  // A coin ends the loop too, but it is the cabinet's, held as at the table.
+  if (pads_ && (pads_->Presses(event, PadBinding::Does::Coin) || pads_->Presses(event, PadBinding::Does::Pulse))) {
+    StopAttract();
+    return false;
+  }
   // The input that ends the loop is not the machine's.
   if (event.type == SDL_KEYDOWN) dropText_ = true;
   if (event.type == SDL_TEXTINPUT) return true;
@@ -125,6 +129,27 @@ void DesktopPlatform::PulseEnded(const PulseTrain::Coin& coin) {
     link_.rejected();
 }
 
+void DesktopPlatform::ArmPulseTimer(int ms) {
+  if (pulseTimer_) SDL_RemoveTimer(pulseTimer_);
+  pulseTimer_ = SDL_AddTimer(static_cast<Uint32>(std::max(ms, 1)), PulseTimerDone, nullptr);
+}
+
+bool DesktopPlatform::PulseWaiting() {
+  if (!pads_) return false;
+  SDL_PumpEvents();
+  std::vector<SDL_Event> queued(64);
+  for (;;) {
+    const int n = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()), SDL_PEEKEVENT, SDL_KEYDOWN,
+                                 SDL_CONTROLLERBUTTONDOWN);
+    if (n <= 0) return false;
+    if (std::any_of(queued.begin(), queued.begin() + n,
+                    [&](const SDL_Event& e) { return pads_->Presses(e, PadBinding::Does::Pulse); }))
+      return true;
+    if (n < static_cast<int>(queued.size())) return false;
+    queued.resize(queued.size() * 2);
+  }
+}
+
 void DesktopPlatform::HoldWhileOperator() {
   SDL_Event event;
   while (operatorOpen_ && window_ && !StopAsked())
@@ -147,9 +172,15 @@ void DesktopPlatform::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_USEREVENT:
       if (event.user.code == kPulseTimerCode && pulses_) {
-        pulseTimer_ = 0;
-        // Every pulse before the timer is ahead of it in the queue.
-        if (const auto ended = pulses_->Poll(event.common.timestamp)) PulseEnded(*ended);
+        // A pulse read after the timer fired (the game was held up) waits
+        // behind it: the train goes on. It ends on a gap seen empty.
+        const uint32_t now = SDL_GetTicks();
+        if (PulseWaiting())
+          ArmPulseTimer(pulses_->GapMs() + 1);
+        else if (const auto ended = pulses_->Poll(now))
+          PulseEnded(*ended);
+        else if (pulses_->MsToEnd(now) >= 0)
+          ArmPulseTimer(pulses_->MsToEnd(now) + 1);  // a timer of an earlier pulse
         Draw();
       } else if (event.user.code == kPadTickCode) {
         Draw();

@@ -23,6 +23,9 @@
 
 namespace revovi {
 
+// The user event of a pulse train's gap timer.
+inline constexpr int32_t kPulseTimerCode = 0x7063;
+
 class DesktopPlatform : public Platform {
  public:
   // Call Open next; false and *error when no window can be had.
@@ -57,6 +60,10 @@ class DesktopPlatform : public Platform {
   void Type(std::span<const uint8_t> bytes);
   void Coin(int mk);
   void PulseEnded(const PulseTrain::Coin& coin);
+  // The pulse train's gap timer, due in `ms`.
+  void ArmPulseTimer(int ms);
+  // Whether a pulse waits in SDL's queue, SDL having read the devices first.
+  bool PulseWaiting();
   // While the operator's screen shows, the machine waits here.
   void HoldWhileOperator();
   // The attract loop: armed at the title, shown after attractMs_ with no

@@ -263,6 +263,24 @@ PadOutput Gamepads::Handle(const SDL_Event& event) {
   return out;
 }
 
+bool Gamepads::Presses(const SDL_Event& event, PadBinding::Does does) const {
+  PadInput in;
+  switch (event.type) {
+    case SDL_KEYDOWN: in = {PadInput::Kind::Key, static_cast<int>(event.key.keysym.scancode)}; break;
+    case SDL_CONTROLLERBUTTONDOWN: in = {PadInput::Kind::Button, event.cbutton.button}; break;
+    case SDL_JOYBUTTONDOWN: in = {PadInput::Kind::Raw, event.jbutton.button}; break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (event.caxis.value < kTriggerDown ||
+          (event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT))
+        return false;
+      in = {PadInput::Kind::Trigger, event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1};
+      break;
+    default: return false;
+  }
+  const std::vector<const PadBinding*> with = BindingsWith(layout_, in);
+  return std::any_of(with.begin(), with.end(), [&](const PadBinding* b) { return b->does == does; });
+}
+
 bool Gamepads::Key(SDL_Scancode code, bool down, PadOutput& out) {
   const PadInput in{PadInput::Kind::Key, static_cast<int>(code)};
   if (BindingsWith(layout_, in).empty()) return false;
