@@ -96,6 +96,7 @@ Module.revoviStats = function (worker) {
   speak();
   var KEY = 'revovi-history';
   var OFF = 'revovi-history-off';
+  var DRILL = 'revovi-drill';  // the practice table's progress (drill.js)
   var visit = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
   var memory = { sessions: [] };  // what is kept when the storage is not
   var problem = '';
@@ -247,7 +248,10 @@ Module.revoviStats = function (worker) {
     button('download', SAY.download, download);
     button('clear', SAY.clear, function () {
       if (!window.confirm(SAY.sure)) return;
-      try { storage().removeItem(KEY); } catch (e) { /* none */ }
+      try {
+        storage().removeItem(KEY);
+        storage().removeItem(DRILL);
+      } catch (e) { /* none */ }
       memory = { sessions: [] };
       broken = null;
       problem = '';
@@ -275,7 +279,8 @@ Module.revoviStats = function (worker) {
           try { return shallow(l, 8) ? JSON.parse(l) : l; } catch (e) { return l; }
         }) };
       }),
-      all: last ? last.all : null
+      all: last ? last.all : null,
+      drill: drillProgress()
     };
     var a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([JSON.stringify(out, null, 1) + '\n'], { type: 'application/json' }));
@@ -292,7 +297,7 @@ Module.revoviStats = function (worker) {
   // their best value). Nothing when there is none or it is broken.
   function drillProgress() {
     var text = null;
-    try { text = storage().getItem('revovi-drill'); } catch (e) { /* none */ }
+    try { text = storage().getItem(DRILL); } catch (e) { /* none */ }
     var data = null;
     try { data = text && shallow(text, 6) ? JSON.parse(text) : null; } catch (e) { /* below */ }
     return data && Array.isArray(data.rules) ? data.rules.filter(function (r) {

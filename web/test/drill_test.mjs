@@ -39,7 +39,7 @@ const dearest = review.by_rule.filter((r) => r.cost > 0)
 fs.rmSync(work, { recursive: true, force: true });
 
 async function open(size, { lang = 'fi', coach = true, history = false } = {}) {
-  const context = await browser.newContext({ ...size, serviceWorkers: 'block' });
+  const context = await browser.newContext({ ...size, serviceWorkers: 'block', acceptDownloads: true });
   await context.addInitScript(([l, c, h]) => {
     if (sessionStorage.getItem('seeded')) return;
     sessionStorage.setItem('seeded', '1');
@@ -143,6 +143,14 @@ const rows = (page, id, y, h) => page.evaluate(([id, y, h]) =>
     [...tr.children].map((c) => c.textContent)));
   check('drill: its progress in Tilastot, the rule answered once', progress.length === 2 && progress[1][1] === '1' &&
         progress[1][4] === 'Harjoitellaan', JSON.stringify(progress));
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#stats .download')]);
+  const saved = JSON.parse(fs.readFileSync(await download.path(), 'utf8'));
+  check('drill: the statistics\' download carries its progress', Array.isArray(saved.drill) &&
+        saved.drill.length === 1 && saved.drill[0].answers === 1, JSON.stringify(saved.drill));
+  page.once('dialog', (d) => d.accept());
+  await page.click('#stats .clear');
+  check('drill: clearing the statistics clears its progress too', await page.evaluate(() =>
+    localStorage.getItem('revovi-drill') === null && !document.querySelector('#stats table.drill')));
   check('drill: no errors on the page', errors.length === 0, errors.join(' | '));
   await context.close();
 }
