@@ -24,9 +24,11 @@ struct Seen {
   std::vector<IndexedImage> screens;
   std::vector<Panel> panels;
   std::vector<std::string> progress;
+  std::vector<std::pair<Deal, uint8_t>> cards;
   PageDrill::Out Out() {
     return {[this](const IndexedImage& i) { screens.push_back(i); }, [this](const Panel& p) { panels.push_back(p); },
-            [this](const std::string& j) { progress.push_back(j); }};
+            [this](const std::string& j) { progress.push_back(j); },
+            [this](const Deal& d, uint8_t held) { cards.emplace_back(d, held); }};
   }
 };
 
@@ -76,13 +78,18 @@ TEST(PageDrill, TheDrillsDealOnTheMachinesTableGradedAsTheDrillGradesIt) {
               Rect(machine, CardLeft(p), kCardTop, kCardWidth, kCardBottom - kCardTop + 1))
         << "card " << p;
 
+  // The cards said with each screen, and which are held.
+  ASSERT_EQ(seen.cards.size(), 1u);
+  EXPECT_EQ(seen.cards[0], std::make_pair(deal.cards, uint8_t{0}));
   // 'j' with nothing held is no answer; a hold toggled twice is none.
   table.Key('j');
   table.Key('3');
+  EXPECT_EQ(seen.cards.back().second, 0b00100);
   table.Key('3');
   table.Key('j');
   EXPECT_TRUE(seen.progress.empty());
   EXPECT_FALSE(table.Answered());
+  EXPECT_EQ(seen.cards.back(), std::make_pair(deal.cards, uint8_t{0}));
   // The worst hold, answered: the drill's own grade and lines.
   const uint8_t worst = Engine().RankHolds(deal.packed, {1, false})[30].held;
   for (int p = 1; p <= 5; ++p)

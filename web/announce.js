@@ -70,6 +70,13 @@
     return say('card', { n: n, suit: tr(SUITS[suit - 1] || '?'), rank: tr(RANKS[rank - 1] || '?') });
   }
   function money(s) { return say('money', { credits: s[CREDITS], winnings: s[WINNINGS] }); }
+  // Five cards ([rank, suit] each) and those held (bit p - 1 for position
+  // p), as the table's are said (for the practice table, drill.js).
+  Module.revoviSayCards = function (cards, heldMask) {
+    var all = cards.map(function (c, i) { return card(i + 1, c[0], c[1]); });
+    var kept = all.filter(function (x, i) { return heldMask >> i & 1; });
+    return all.join(', ') + '. ' + (kept.length ? say('held', { cards: kept.join(', ') }) : say('none'));
+  };
 
   var parts = [];
   var held = [0, 0, 0, 0, 0];

@@ -46,6 +46,7 @@ Module.revoviDrill = function (worker, keptLines) {
       'image-rendering:pixelated;margin:0 auto}#drill .lines{font:12px/1.3 monospace;white-space:pre-wrap;' +
       'background:#101418;padding:4px 8px;margin:6px auto;max-width:40em;min-height:6em}' +
       '#drill .s1{color:#ff5}#drill .s2{color:#5f5}#drill .s3{color:#5ff}#drill .s4{color:#fa0}#drill .s5{color:#f55}' +
+      '#drill .said{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);margin:0}' +
       '#drill .keys{display:flex;flex-wrap:wrap;gap:4px;justify-content:center}' +
       '#drill button{min-height:44px;min-width:44px;background:#111;color:#ddd;border:1px solid #555;' +
       'border-radius:3px;padding:3px 8px;font:inherit;cursor:pointer}#drill button:focus-visible{outline:2px solid #ff5}');
@@ -57,6 +58,10 @@ Module.revoviDrill = function (worker, keptLines) {
     view.canvas.tabIndex = 0;
     view.canvas.setAttribute('role', 'img');
     view.canvas.setAttribute('aria-label', SAY.table);
+    // The cards, for a screen reader: said as the machine's are.
+    view.said = el('p', '', view);
+    view.said.className = 'said';
+    view.said.setAttribute('aria-live', 'polite');
     view.lines = el('div', SAY.working, view);
     view.lines.className = 'lines';
     view.lines.setAttribute('aria-live', 'polite');
@@ -112,6 +117,11 @@ Module.revoviDrill = function (worker, keptLines) {
         var div = el('div', line.slice(1) || ' ', view.lines);
         div.className = 's' + line.charAt(0);
       });
+    }
+    if (d.cards && Module.revoviSayCards) {
+      var cards = Module.revoviSayCards(d.cards, d.held);
+      view.said.textContent = cards;
+      view.canvas.setAttribute('aria-label', SAY.table + ': ' + cards);
     }
     if (d.dealMs !== undefined) timing.dealsMs.push(d.dealMs);
     if (d.progress !== undefined) {

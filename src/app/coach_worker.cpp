@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -38,6 +39,11 @@ EM_JS(void, revovi_worker_drill_panel, (const char* text), {
 });
 EM_JS(void, revovi_worker_drill_timing, (double dealMs), {
   postMessage({drill: {dealMs: dealMs}});
+});
+EM_JS(void, revovi_worker_drill_cards, (const int* cards, int held), {
+  var list = [];
+  for (var i = 0; i < 5; i++) list.push([HEAP32[(cards >> 2) + 2 * i], HEAP32[(cards >> 2) + 2 * i + 1]]);
+  postMessage({drill: {cards: list, held: held}});
 });
 EM_JS(void, revovi_worker_drill_progress, (const char* json), {
   postMessage({drill: {progress: UTF8ToString(json)}});
@@ -138,7 +144,15 @@ class CoachWorker {
                                     revovi_worker_drill_screen(rgba_.data(), image.width, image.height);
                                   },
                                   [](const Panel& panel) { revovi_worker_drill_panel(PanelMessage(panel).c_str()); },
-                                  [](const std::string& json) { revovi_worker_drill_progress(json.c_str()); }});
+                                  [](const std::string& json) { revovi_worker_drill_progress(json.c_str()); },
+                                  [](const Deal& deal, uint8_t held) {
+                                    std::array<int, 10> cards{};
+                                    for (std::size_t i = 0; i < 5; ++i) {
+                                      cards[2 * i] = deal[i].rank;
+                                      cards[2 * i + 1] = deal[i].suit;
+                                    }
+                                    revovi_worker_drill_cards(cards.data(), held);
+                                  }});
     drill_->Start(Review(lines).byRule, progress, static_cast<uint64_t>(seed), bet, screen_, language_);
   }
   void DrillKey(int key) {

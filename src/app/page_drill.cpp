@@ -29,7 +29,12 @@ void PageDrill::Start(const std::vector<RuleCost>& history, const std::string& p
   table_.emplace(*m_, *drill_, nullptr, &panel);
   table_->Start();
   dealtMs_ = MsSince(start);
+  ShowScreen();
+}
+
+void PageDrill::ShowScreen() {
   out_.screen(CaptureScreen(platform_));
+  if (out_.cards && !table_->Done()) out_.cards(table_->Shown().cards, table_->Held());
 }
 
 void PageDrill::Key(uint8_t key) {
@@ -45,7 +50,7 @@ void PageDrill::Key(uint8_t key) {
   } else if (answered != table_->Answered() || key == 'p') {
     dealtMs_ = ms;  // a new deal
   }
-  out_.screen(CaptureScreen(platform_));
+  ShowScreen();
 }
 
 }  // namespace revovi

@@ -27,6 +27,8 @@ class PageDrill {
     std::function<void(const IndexedImage&)> screen;
     std::function<void(const Panel&)> panel;
     std::function<void(const std::string& progress)> progress;  // ProgressJson's text, after each answer
+    // The deal shown and its cards held (bit p - 1 for position p), with each screen of one.
+    std::function<void(const Deal& cards, uint8_t held)> cards;
   };
   // `dataFolders`: where the table picture is (its language's folder first).
   PageDrill(const odds::Odds& odds, std::vector<std::string> dataFolders, Out out);
@@ -64,6 +66,8 @@ class PageDrill {
   std::unique_ptr<Machine> m_;
   std::optional<practice::Drill> drill_;
   std::optional<practice::DrillTable> table_;
+  void ShowScreen();
+
   double dealtMs_ = 0, dealMs_ = 0;  // the deal shown's, and the last answered one's
 };
 

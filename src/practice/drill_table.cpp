@@ -73,10 +73,9 @@ void DrillTable::ShowBet() {
 // The next deal, or the end once the drill is done.
 void DrillTable::Begin() {
   held_ = 0;
-  DrillDeal deal;
   try {
     if (drill_.Finished()) throw std::logic_error("done");
-    deal = drill_.Next();
+    deal_ = drill_.Next();
   } catch (const std::logic_error&) {
     // Done, or the last rules found no deal at this bet.
     phase_ = Phase::kDone;
@@ -90,7 +89,7 @@ void DrillTable::Begin() {
   e.FillBox(0, 12, 318, 160, 0);
   e.DrawText(m_.language.Get(kDrillWord), 8, 30, 31);
   for (int p = 1; p <= 5; ++p) {
-    const Card c = deal.cards[static_cast<std::size_t>(p - 1)];
+    const Card c = deal_.cards[static_cast<std::size_t>(p - 1)];
     if (p > 1) m_.platform.DelayMs(30);
     m_.platform.Tone(700, 5);
     if (c.IsJoker())
@@ -100,10 +99,10 @@ void DrillTable::Begin() {
   }
   if (trace_) {
     std::string cards;
-    for (const Card& c : deal.cards) cards += CardText(c) + ' ';
+    for (const Card& c : deal_.cards) cards += CardText(c) + ' ';
     trace_->Coach(m_.platform.NowMs(), "drill deal bet " + std::to_string(drill_.play().bet) + " " + cards + "rule " +
-                                           deal.rule + (deal.again ? " again" : "") +
-                                           (deal.lookAlike ? " look-alike of " + deal.drilled : ""));
+                                           deal_.rule + (deal_.again ? " again" : "") +
+                                           (deal_.lookAlike ? " look-alike of " + deal_.drilled : ""));
   }
   Show(Asking(), {});
 }

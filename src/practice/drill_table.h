@@ -31,6 +31,11 @@ class DrillTable {
   bool Key(uint8_t key);
   // The deal shown has been answered (the panel shows the grade).
   bool Answered() const { return phase_ == Phase::kAnswered; }
+  // The drill is done: no deal is shown.
+  bool Done() const { return phase_ == Phase::kDone; }
+  // The deal shown and the cards held of it (bit p - 1 for position p).
+  const DrillDeal& Shown() const { return deal_; }
+  uint8_t Held() const { return held_; }
 
  private:
   enum class Phase { kHolding, kAnswered, kDone };
@@ -47,6 +52,7 @@ class DrillTable {
   Trace* trace_;
   const Language& panel_;
   Phase phase_ = Phase::kHolding;
+  DrillDeal deal_;
   uint8_t held_ = 0;
 };
 

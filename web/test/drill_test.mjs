@@ -3,8 +3,8 @@
 // machine's own table picture, answered by keys and by its buttons while the
 // game's machine takes none of them, its deals from the hands kept for the
 // statistics (or a beginner's mistakes, said), its progress kept and shown
-// in "Tilastot", in Finnish and English, at a phone's and a desktop's size,
-// axe-clean.
+// in "Tilastot", its cards said for a screen reader, in Finnish and
+// English, at a phone's and a desktop's size, axe-clean.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -111,8 +111,16 @@ const rows = (page, id, y, h) => page.evaluate(([id, y, h]) =>
   check('drill: drawn on the machine\'s table picture', await rows(page, 'drill-screen', 161, 39) ===
         await rows(page, 'shot', 161, 39));
   const cards = await rows(page, 'drill-screen', 80, 70);
+  // The cards said, as the machine's are, and the hold.
+  const said = () => page.evaluate(() => [document.querySelector('#drill .said').textContent,
+                                          document.getElementById('drill-screen').getAttribute('aria-label')]);
+  let heard = await said();
+  check('drill: its five cards said, none held', /^(kortti [1-5]: [^,]+, ){4}kortti 5: [^,.]+\. Ei pidossa yhtään\.$/
+    .test(heard[0]) && heard[1] === `Harjoituspöytä: ${heard[0]}`, JSON.stringify(heard));
   // Answered by keys: a hold, then j; the grade on the table and in the panel.
   await key(page, '1');
+  heard = await said();
+  check('drill: the hold said', /\. Pidossa: kortti 1: [^,]+\.$/.test(heard[0]), heard[0]);
   await key(page, 'j');
   text = await panelText(page);
   check('drill: answered by keys, graded with its reason', /^HARJOITUS\s+(Paras pito!|Lähes paras|Kallis pito)/.test(text) &&
