@@ -198,9 +198,9 @@ struct Grouping {
 
 struct IdsHash {
   std::size_t operator()(const std::vector<int>& ids) const {
-    std::size_t h = 14695981039346656037ull;
-    for (int id : ids) h = (h ^ static_cast<std::size_t>(id)) * 1099511628211ull;
-    return h;
+    uint64_t h = 14695981039346656037ull;
+    for (int id : ids) h = (h ^ static_cast<uint64_t>(id)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ h >> 32);
   }
 };
 
