@@ -201,10 +201,11 @@ web-test:
 	  own=tests/own_folders.sh; \
 	  $$own node web/test/browser_test.mjs; keys=$$?; $$own node web/test/touch_test.mjs; touch=$$?; \
 	  $$own node web/test/coach_test.mjs; coach=$$?; $$own node web/test/lesson_test.mjs; lesson=$$?; \
+	  $$own node web/test/drill_test.mjs; drill=$$?; \
 	  $$own node web/test/review_test.mjs; review=$$?; \
 	  $$own node web/test/stats_test.mjs; stats=$$?; $$own node web/test/language_test.mjs; language=$$?; \
 	  $$own node web/test/access_test.mjs; access=$$?; $$own node web/test/card_test.mjs; card=$$?; \
-	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$lesson -eq 0 && \
+	  test $$keys -eq 0 && test $$touch -eq 0 && test $$coach -eq 0 && test $$lesson -eq 0 && test $$drill -eq 0 && \
 	  test $$review -eq 0 && test $$stats -eq 0 && \
 	  test $$language -eq 0 && test $$access -eq 0 && test $$card -eq 0
 
@@ -215,3 +216,4 @@ web-bench: web
 web-shots: web
 	@test -f web/node_modules/playwright-core/package.json || (cd web && npm ci)
 	$(WEB_TEST_ENV) REVOVI_PAGE_SHOTS=$(abspath docs/pictures) node web/test/touch_test.mjs
+	$(WEB_TEST_ENV) REVOVI_DRILL_SHOTS=$(abspath docs/pictures) tests/own_folders.sh node web/test/drill_test.mjs

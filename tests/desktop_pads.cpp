@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/run.h"
@@ -808,6 +809,45 @@ TEST(PulseAcceptor, AHoldUpInATrainNeitherSplitsACoinNorCreditsTwoAsOne) {
     platform.DelayMs(3 * kGap);
     EXPECT_EQ(coins, c.coins) << c.before << " pulses, a hold-up, " << c.after << " more";
     EXPECT_EQ(rejected, c.rejected) << c.before << " pulses, a hold-up, " << c.after << " more";
+  }
+}
+
+// A coin put in while the attract loop shows: the loop ends, as at any
+// input, but the coin is the cabinet's, never the machine's key, so it is
+// not taken with it: a coin door's coin, and a pulse train's first pulse.
+TEST(PulseAcceptor, ACoinEndingTheAttractLoopIsCreditedWhole) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<int> coins;
+  int rejected = 0;
+  bool attracting = false;
+  DesktopOptions desktop;
+  desktop.scale = 1;
+  desktop.cabinet = true;
+  desktop.cabinetLines = {{"quit", "key:F1+key:F2"},      {"mk50", "key:F3"}, {"coin pulse", "key:F5"},
+                          {"coin pulses", "1:mk1 5:mk5"}, {"coin gap", "50"}, {"attract", "1"}};
+  desktop.link.coin = [&](int mk) { coins.push_back(mk); };
+  desktop.link.rejected = [&] { ++rejected; };
+  desktop.link.attractPictures = [&] {
+    attracting = true;
+    IndexedImage picture{320, 200, std::vector<uint8_t>(320 * 200), {}};
+    return std::vector<IndexedImage>{picture, picture};
+  };
+  for (const auto& [door, pulses, mk] : {std::tuple{SDL_SCANCODE_F3, 1, 50}, std::tuple{SDL_SCANCODE_F5, 5, 5}}) {
+    coins.clear();
+    rejected = 0;
+    attracting = false;
+    DesktopPlatform platform;  // the loop's pictures are asked for once
+    std::string error;
+    ASSERT_TRUE(platform.Open(desktop, &error)) << error;
+    platform.TitleWaits();
+    for (int i = 0; i < 300 && !attracting; ++i) platform.DelayMs(50);
+    ASSERT_TRUE(attracting) << "no attract loop";
+    std::vector<SDL_Event> coin = CabinetPlayer::Presses(door, pulses, SDL_GetTicks());
+    SDL_PeepEvents(coin.data(), static_cast<int>(coin.size()), SDL_ADDEVENT, 0, 0);
+    for (int i = 0; i < 200 && coins.empty() && rejected == 0; ++i) platform.DelayMs(50);
+    EXPECT_EQ(coins, std::vector<int>{mk}) << pulses << " presses of " << SDL_GetScancodeName(door);
+    EXPECT_EQ(rejected, 0) << pulses << " presses of " << SDL_GetScancodeName(door);
   }
 }
 

@@ -162,6 +162,26 @@
     });
     stats.then(f);
   }
+  // The practice table (drill.js, loaded when first opened), on the kept
+  // hands' rules: shown with the coach.
+  var drill;
+  function withDrill(f) {
+    drill = drill || new Promise(function (ok) {
+      withStats(function (st) {
+        var s = document.createElement('script');
+        s.src = 'drill.js';
+        s.onload = function () {
+          ok(Module.revoviDrill(function () { if (!worker) start(); return worker; }, st.lines));
+        };
+        document.head.appendChild(s);
+      });
+    });
+    drill.then(f);
+  }
+  var drillButton = document.getElementById('drill-button');
+  drillButton.onclick = function () {
+    withDrill(function (d) { d.open(drillButton); });
+  };
   var statsButton = document.getElementById('stats-button');
   try { statsButton.hidden = !localStorage.getItem('revovi-history'); } catch (e) { /* no storage */ }
   statsButton.onclick = function () {
@@ -241,6 +261,7 @@
       box.textContent = '';
     }
     lessonButton.hidden = !on;
+    drillButton.hidden = !on;
     if (worker) worker.postMessage({ coach: on });
   }
   button.addEventListener('click', function (e) {

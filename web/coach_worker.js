@@ -7,7 +7,10 @@
 // Uint8Array} the page's language, its texts as NUL-separated pairs of the
 // Finnish form and the translation (UTF-8); {earlier: lines} the record
 // lines of the statistics' earlier visits, for the panel; {review: {all,
-// visit}} reviews kept record lines. Out: {panel, rankingMs}, {record},
+// visit}} reviews kept record lines; {drill: {start: {lines, progress, seed,
+// bet, screen}}} starts the practice table, {drill: {key}} plays it, and it
+// answers {drill: {screen, width, height}}, {drill: {panel}}, {drill: {dealMs}} (an answered deal's time) and
+// {drill: {progress}}. Out: {panel, rankingMs}, {record},
 // {review: {html, all, session}} and {ready} once the engine is there.
 // revoviTimes: when this script started, the runtime was ready and the
 // engine made (the worker's clock), for make web-bench.
@@ -60,6 +63,14 @@ function revoviTake(m) {
   if ('earlier' in m) revoviWithText([m.earlier], function (p) {
     ccall('revovi_coach_earlier', null, ['number', 'number'], [revoviCoach, p[0]]);
   });
+  if (m.drill && m.drill.start) {
+    var d = m.drill.start;
+    revoviWithText([d.lines, d.progress], function (p) {
+      ccall('revovi_coach_drill_start', null, ['number', 'number', 'number', 'number', 'number', 'array', 'number'],
+            [revoviCoach, p[0], p[1], d.seed, d.bet, d.screen, d.screen.length]);
+    });
+  }
+  if (m.drill && 'key' in m.drill) ccall('revovi_coach_drill_key', null, ['number', 'number'], [revoviCoach, m.drill.key]);
   if (m.review) {
     revoviWithText([m.review.all, m.review.visit], function (p) {
       ccall('revovi_coach_review', null, ['number', 'number', 'number'], [revoviCoach, p[0], p[1]]);

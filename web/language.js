@@ -78,6 +78,7 @@
   // The coach's headings, which name the sections of its panel (coach.js).
   var HEADINGS = [t('coach.heading', 'VALMENTAJA'), t('coach.double', 'TUPLAUS'), t('coach.session', 'ISTUNTO')];
   var STATS = t('page.stats', 'Tilastot');
+  var DRILL = t('page.drill', 'Harjoitus');
   // For the tests.
   Module.revoviPlaces = { say: SAY, own: OWN, buttons: BUTTONS, labels: LABELS };
 
@@ -171,6 +172,7 @@
     record.textContent = say.record + record.textContent.slice(old.record.length);
     document.getElementById('again').textContent = say.again;
     document.getElementById('stats-button').textContent = tr(code, STATS);
+    document.getElementById('drill-button').textContent = tr(code, DRILL);
     LABELS.forEach(function (l) { document.getElementById(l[0]).setAttribute(l[1], tr(code, l[2])); });
     // The buttons, once they are made (after the machine's first picture).
     Module.revoviAfterFirstPicture(function () {

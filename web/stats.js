@@ -8,13 +8,54 @@
 // full, the hands are kept for the visit and the view says so.
 'use strict';
 
-Module.revoviStats = function (worker) {
-  // The view's texts (xgettext's keyword t: the place and the Finnish
-  // form), in the page's language when language.js has its catalogue.
-  function t(context, finnish) {
+// What the page's views share (drill.js takes them too).
+Module.revoviViews = {
+  // A view's text (xgettext's keyword t: the place and the Finnish form), in
+  // the page's language when language.js has its catalogue.
+  t: function (context, finnish) {
     var cat = window.REVOVI_CATALOGUES && REVOVI_CATALOGUES[document.documentElement.lang];
     return (cat && cat[context + '\u0004' + finnish]) || finnish;
+  },
+  el: function (tag, text, parent) {
+    var e = document.createElement(tag);
+    if (text !== undefined) e.textContent = text;
+    if (parent) parent.appendChild(e);
+    return e;
+  },
+  storage: function () {
+    try { return window.localStorage || null; } catch (e) { return null; }
+  },
+  // A dialog over the page, `#id` with its style sheet `css` and its title.
+  dialog: function (id, title, css) {
+    var el = Module.revoviViews.el;
+    document.head.appendChild(el('style', css));
+    var view = el('section', undefined, document.body);
+    view.id = id;
+    view.setAttribute('role', 'dialog');
+    view.setAttribute('aria-label', title);
+    el('h2', title, view);
+    return view;
+  },
+  // The view `view` shown in the page's language: made anew by `make()`
+  // where it was made in another; the focus goes back to `from` at its end.
+  show: function (view, make, from) {
+    var lang = document.documentElement.lang;
+    if (view && view.dataset.lang !== lang) {
+      document.body.removeChild(view);
+      view = null;
+    }
+    if (!view) {
+      view = make();
+      view.dataset.lang = lang;
+    }
+    view.hidden = false;
+    view.from = from;
+    return view;
   }
+};
+
+Module.revoviStats = function (worker) {
+  var t = Module.revoviViews.t, el = Module.revoviViews.el, storage = Module.revoviViews.storage;
   var SAY;
   function speak() {
     SAY = {
@@ -42,11 +83,17 @@ Module.revoviStats = function (worker) {
               'Tyhjennä tilastot tai lataa ne ensin talteen.'),
       broken: t('page.stats.broken',
                 'Tallennetut tilastot ovat rikki, eikä niihin lisätä mitään. Lataa ne talteen tai tyhjennä ne.'),
-      review: t('page.stats.review', 'Katsaus kaikista tallennetuista käsistä')
+      review: t('page.stats.review', 'Katsaus kaikista tallennetuista käsistä'),
+      drill: t('page.stats.drill', 'Harjoitus'),
+      drillRule: t('page.stats.drill-rule', 'Sääntö'),
+      answers: t('page.stats.answers', 'Vastauksia'),
+      right: t('page.stats.right', 'Oikein'),
+      perAnswer: t('page.stats.per-answer', 'Hinta/vastaus'),
+      learnt: t('page.stats.learnt', 'Opittu'),
+      practising: t('page.stats.practising', 'Harjoitellaan')
     };
   }
   speak();
-  var spoken = document.documentElement.lang;
   var KEY = 'revovi-history';
   var OFF = 'revovi-history-off';
   var visit = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
@@ -77,9 +124,6 @@ Module.revoviStats = function (worker) {
     return true;
   }
 
-  function storage() {
-    try { return window.localStorage || null; } catch (e) { return null; }
-  }
   function load() {
     var s = storage();
     if (!s) {
@@ -135,12 +179,6 @@ Module.revoviStats = function (worker) {
     if (view && !view.hidden) ask();
   }
 
-  function el(tag, text, parent) {
-    var e = document.createElement(tag);
-    if (text !== undefined) e.textContent = text;
-    if (parent) parent.appendChild(e);
-    return e;
-  }
   // Numbers as the page's language writes them (the catalogue's number.*).
   function decimal(x, places) { return x.toFixed(places).replace('.', t('number.decimal-sign', ',')); }
   function percent(x) { return t('number.percent', '{} %').replace('{}', decimal(100 * x, 1)); }
@@ -188,17 +226,11 @@ Module.revoviStats = function (worker) {
   }
 
   function build() {
-    var style = el('style', '#stats{position:fixed;inset:0;z-index:10;overflow:auto;background:#fff;color:#000;' +
+    view = Module.revoviViews.dialog('stats', SAY.title, '#stats{position:fixed;inset:0;z-index:10;overflow:auto;background:#fff;color:#000;' +
       'padding:12px;font:14px sans-serif}#stats button{min-height:44px;margin:4px 8px 4px 0;font:inherit}' +
       '#stats table{border-collapse:collapse;margin:8px 0}#stats th,#stats td{border:1px solid #ccc;' +
       'padding:4px 6px;text-align:left}#stats iframe{width:100%;height:70vh;border:1px solid #ccc}' +
       '#stats .note{color:#a00}#stats ol{margin:0;padding-left:1.4em}');
-    document.head.appendChild(style);
-    view = el('section', undefined, document.body);
-    view.id = 'stats';
-    view.setAttribute('role', 'dialog');
-    view.setAttribute('aria-label', SAY.title);
-    el('h2', SAY.title, view);
     var tools = el('div', undefined, view);
     function button(name, text, act) {
       var b = el('button', text, tools);
@@ -230,6 +262,7 @@ Module.revoviStats = function (worker) {
     view.note = el('p', '', view);
     view.note.className = 'note';
     view.figures = el('div', undefined, view);
+    view.drill = el('div', undefined, view);
     view.frame = el('iframe', undefined, view);
     view.frame.title = SAY.review;
   }
@@ -253,8 +286,42 @@ Module.revoviStats = function (worker) {
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
   }
 
+  // The practice table's progress as drill.js keeps it: each rule's
+  // answers, the share right (best or close), the cost an answer, and
+  // whether it has left the drill (its last 20 answers cost under 0,5 % of
+  // their best value). Nothing when there is none or it is broken.
+  function drillProgress() {
+    var text = null;
+    try { text = storage().getItem('revovi-drill'); } catch (e) { /* none */ }
+    var data = null;
+    try { data = text && shallow(text, 6) ? JSON.parse(text) : null; } catch (e) { /* below */ }
+    return data && Array.isArray(data.rules) ? data.rules.filter(function (r) {
+      return r && typeof r.rule === 'string' && r.answers > 0 && Array.isArray(r.recent);
+    }) : [];
+  }
+  function showDrill() {
+    view.drill.textContent = '';
+    var rules = drillProgress();
+    if (!rules.length) return;
+    el('h3', SAY.drill, view.drill);
+    var table = el('table', undefined, view.drill);
+    table.className = 'drill';
+    var head = el('tr', undefined, table);
+    [SAY.drillRule, SAY.answers, SAY.right, SAY.perAnswer, ''].forEach(function (t) { el('th', t, head); });
+    rules.forEach(function (r) {
+      var tr = el('tr', undefined, table);
+      var cost = 0, best = 0;
+      r.recent.forEach(function (x) { cost += Number(x[0]) || 0; best += Number(x[1]) || 0; });
+      var learnt = r.recent.length >= 20 && cost < 0.005 * best;
+      el('th', ruleName(r), tr);
+      [String(r.answers), percent(((r.best || 0) + (r.close || 0)) / r.answers), money((r.cost || 0) / r.answers),
+       learnt ? SAY.learnt : SAY.practising].forEach(function (t) { el('td', t, tr); });
+    });
+  }
+
   // The figures come from the worker (show).
   function ask() {
+    showDrill();
     var data = load();
     view.note.textContent = problem ? SAY[problem] : '';
     var all = lines(data, function () { return true; });
@@ -274,6 +341,7 @@ Module.revoviStats = function (worker) {
     if (!view) return;
     view.figures.textContent = '';
     var table = el('table', undefined, view.figures);
+    table.className = 'figures';
     var head = el('tr', undefined, table);
     ['', SAY.hands, SAY.ret, SAY.best, SAY.rules].forEach(function (t) { el('th', t, head); });
     if (review.session.hands) row(table, SAY.session, review.session);
@@ -286,6 +354,8 @@ Module.revoviStats = function (worker) {
 
   return {
     keep: keep,
+    // Every kept hand's record line, one a line (the practice table's rules).
+    lines: function () { return lines(load(), function () { return true; }); },
     // A worker started: the earlier visits' hands for its panel, and its
     // reviews to the view.
     attach: function (w) {
@@ -294,17 +364,11 @@ Module.revoviStats = function (worker) {
     },
     // `from`: the control that opened it, where the focus goes back.
     open: function (from) {
-      if (view && spoken !== document.documentElement.lang) {
-        document.body.removeChild(view);
-        view = null;
-      }
-      if (!view) {
-        spoken = document.documentElement.lang;
+      view = Module.revoviViews.show(view, function () {
         speak();
         build();
-      }
-      view.hidden = false;
-      view.from = from;
+        return view;
+      }, from);
       view.querySelector('button').focus();
       ask();
     }

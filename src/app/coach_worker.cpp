@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_drill.h"
 #include "app/page_events.h"
 #include "coach/coach.h"
 #include "coach/companion.h"
@@ -21,11 +22,25 @@
 #include "coach/record.h"
 #include "coach/review.h"
 #include "platform/language.h"
+#include "platform/screen_image.h"
 #include "platform/web/worker_panel.h"
 
 // clang-format off
 EM_JS(void, revovi_worker_record, (const char* line), {
   postMessage({record: UTF8ToString(line)});
+});
+EM_JS(void, revovi_worker_drill_screen, (const uint8_t* rgba, int width, int height), {
+  postMessage({drill: {screen: new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
+                       width: width, height: height}});
+});
+EM_JS(void, revovi_worker_drill_panel, (const char* text), {
+  postMessage({drill: {panel: UTF8ToString(text)}});
+});
+EM_JS(void, revovi_worker_drill_timing, (double dealMs), {
+  postMessage({drill: {dealMs: dealMs}});
+});
+EM_JS(void, revovi_worker_drill_progress, (const char* json), {
+  postMessage({drill: {progress: UTF8ToString(json)}});
 });
 EM_JS(void, revovi_worker_review, (const char* html, const char* all, const char* session), {
   postMessage({review: {html: UTF8ToString(html), all: JSON.parse(UTF8ToString(all)),
@@ -66,12 +81,7 @@ class CoachWorker {
   void Speak(const char* code, const char* table, int size) {
     code_ = code;
     table_.assign(table, static_cast<std::size_t>(size));
-    std::vector<std::string_view> parts;
-    for (std::size_t at = 0; at < table_.size();) {
-      const std::size_t end = std::min(table_.find('\0', at), table_.size());
-      parts.push_back(std::string_view(table_).substr(at, end - at));
-      at = end + 1;
-    }
+    const std::vector<std::string_view> parts = Pairs(table_);
     entries_.clear();
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
       entries_.push_back({{}, parts[i], parts[i + 1], {}, true, {}});
@@ -109,6 +119,35 @@ class CoachWorker {
   // Whether the machine may read `key` now; a coach not shown holds nothing back.
   bool LetKey(int key) { return !coach_ || coach_->LetKeyThrough(static_cast<uint8_t>(key)); }
 
+  // The practice table ("Harjoitus"): a drill at `bet` for the rules of the
+  // kept hands `lines` and the kept `progress`, drawn with the pictures and
+  // the screen's texts (`screen`: NUL-separated pairs of the Finnish form
+  // and the translation, in code page 437) of the page's language.
+  void DrillStart(const std::string& lines, const std::string& progress, double seed, int bet,
+                  const std::string& screen) {
+    if (!odds_) odds_.emplace();
+    screenTable_ = screen;
+    screenEntries_.clear();
+    const std::vector<std::string_view> parts = Pairs(screenTable_);
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+      screenEntries_.push_back({{}, parts[i], parts[i + 1], {}, true, {}});
+    screen_ = Language(code_, screenEntries_);
+    drill_.emplace(*odds_, std::vector<std::string>{"/data/" + code_, "/data"},
+                   PageDrill::Out{[this](const IndexedImage& image) {
+                                    RgbaOf(image, rgba_);
+                                    revovi_worker_drill_screen(rgba_.data(), image.width, image.height);
+                                  },
+                                  [](const Panel& panel) { revovi_worker_drill_panel(PanelMessage(panel).c_str()); },
+                                  [](const std::string& json) { revovi_worker_drill_progress(json.c_str()); }});
+    drill_->Start(Review(lines).byRule, progress, static_cast<uint64_t>(seed), bet, screen_, language_);
+  }
+  void DrillKey(int key) {
+    if (!drill_) return;
+    const bool answered = drill_->Answered();
+    drill_->Key(static_cast<uint8_t>(key));
+    if (!answered && drill_->Answered()) revovi_worker_drill_timing(drill_->LastDealMs());
+  }
+
   // The statistics the page keeps: the record lines of the earlier visits,
   // reviewed, for the panel's all sessions (empty: none).
   void Earlier(const std::string& lines) {
@@ -137,8 +176,25 @@ class CoachWorker {
     return ReviewRecord(in, *ranker_, language_);  // the report in the page's language
   }
 
+  // NUL-separated texts.
+  static std::vector<std::string_view> Pairs(std::string_view table) {
+    std::vector<std::string_view> parts;
+    for (std::size_t at = 0; at < table.size();) {
+      const std::size_t end = std::min(table.find('\0', at), table.size());
+      parts.push_back(table.substr(at, end - at));
+      at = end + 1;
+    }
+    return parts;
+  }
+
   std::optional<Coach> coach_;
   bool lesson_ = false;
+  std::optional<odds::Odds> odds_;  // the drill's, made when first asked for
+  std::optional<PageDrill> drill_;
+  std::string screenTable_;
+  std::vector<CatalogueEntry> screenEntries_;
+  Language screen_;
+  std::vector<uint8_t> rgba_;
   std::optional<StatisticsSummary> earlier_;
   std::vector<Event> hand_;
   std::string time_;
@@ -174,6 +230,18 @@ EMSCRIPTEN_KEEPALIVE void revovi_coach_lesson(void* worker, int on) {
 // 1: the machine may read the key, 0: the lesson holds it back.
 EMSCRIPTEN_KEEPALIVE int revovi_coach_let_key(void* worker, int key) {
   return static_cast<revovi::CoachWorker*>(worker)->LetKey(key) ? 1 : 0;
+}
+
+// `lines`: the kept record lines; `progress`: the kept drill's text (may be
+// empty); `screen`: the screen's texts as the page copied them (`size` bytes).
+EMSCRIPTEN_KEEPALIVE void revovi_coach_drill_start(void* worker, const char* lines, const char* progress, double seed,
+                                                   int bet, const uint8_t* screen, int size) {
+  static_cast<revovi::CoachWorker*>(worker)->DrillStart(
+      lines, progress, seed, bet, std::string(reinterpret_cast<const char*>(screen), static_cast<std::size_t>(size)));
+}
+
+EMSCRIPTEN_KEEPALIVE void revovi_coach_drill_key(void* worker, int key) {
+  static_cast<revovi::CoachWorker*>(worker)->DrillKey(key);
 }
 
 // Record lines, one a line (the page's statistics).

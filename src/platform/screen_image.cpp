@@ -1,9 +1,22 @@
 #include "platform/screen_image.h"
 
+#include <cstring>
+
 #include "platform/pc.h"
 #include "platform/rom_font.h"
 
 namespace revovi {
+
+void RgbaOf(const IndexedImage& image, std::vector<uint8_t>& rgba) {
+  rgba.resize(image.pixels.size() * 4);
+  std::array<uint8_t, 4 * 256> colours{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    for (std::size_t k = 0; k < 3; ++k) colours[i * 4 + k] = ExpandComponent(image.palette[i * 3 + k]);
+    colours[i * 4 + 3] = 0xFF;
+  }
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    std::memcpy(&rgba[i * 4], &colours[image.pixels[i] * std::size_t{4}], 4);
+}
 
 IndexedImage CaptureScreen(const Pc& pc) {
   IndexedImage image;

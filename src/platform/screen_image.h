@@ -23,4 +23,8 @@ IndexedImage CaptureScreen(const Pc& pc);
 // 6-bit VGA component to 8 bits.
 inline uint8_t ExpandComponent(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
+// The picture as a canvas takes it: four bytes a pixel, red, green, blue and
+// an opaque alpha, into `rgba` (resized).
+void RgbaOf(const IndexedImage& image, std::vector<uint8_t>& rgba);
+
 }  // namespace revovi

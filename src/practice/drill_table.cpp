@@ -34,168 +34,168 @@ std::string Amount(double value) {
   return text;
 }
 
-class Table {
- public:
-  Table(Machine& m, Drill& drill, Trace* trace) : m_(m), drill_(drill), trace_(trace) {}
-
-  void Run() {
-    SetUp();
-    for (;;) {
-      if (drill_.Finished()) {
-        Show(Closing(), {});
-        m_.platform.WaitKey();
-        return;
-      }
-      if (!Deal()) return;
-    }
-  }
-
- private:
-  void SetUp() {
-    Engine& e = m_.engine;
-    e.EngineStartUp();
-    e.SetVideoMode(kGraphicsMode);
-    // The machine's table picture, as the game puts it up.
-    auto buffer = m_.platform.Allocate(kVisibleBytes);
-    Palette colours;
-    e.LoadPicture("revovi2.dat", buffer.get(), colours);
-    e.SetPalette(colours);
-    e.PutBlock(0, 0, buffer.get(), 320, 200);
-    buffer.reset();
-    for (uint8_t n = 1; n <= 13; ++n) DefineCardBack(e, n);
-    DefineLogo(e, 12);
-    DefineLogo(e, 13);
-    e.DrawSprite(12);
-    e.DrawText("mk", 55, 2, 31);
-    ShowBet();
-  }
-
-  void ShowBet() {
-    m_.state.Bet = static_cast<uint8_t>(drill_.play().bet);
-    m_.engine.FillBox(43, 0, 60, 9, 111);
-    m_.engine.DrawText(FormatNumber(m_.state.Bet, 0), 43, 2, 31);
-    SetPayTable(m_);
-  }
-
-  // One deal answered; false at Esc.
-  bool Deal() {
-    DrillDeal deal;
-    try {
-      deal = drill_.Next();
-    } catch (const std::logic_error&) {
-      return true;  // the last rules found no deal at this bet: done
-    }
-    Engine& e = m_.engine;
-    // As at the machine's deal the pay table and the logo go; the word says
-    // whose table this is.
-    e.FillBox(0, 12, 318, 160, 0);
-    e.DrawText(m_.language.Get(kDrillWord), 8, 30, 31);
-    for (int p = 1; p <= 5; ++p) {
-      const Card c = deal.cards[static_cast<std::size_t>(p - 1)];
-      if (p > 1) m_.platform.DelayMs(30);
-      m_.platform.Tone(700, 5);
-      if (c.IsJoker())
-        DrawJokerFace(m_, p);
-      else
-        DrawCardFace(m_, p, c.suit, c.rank);
-    }
-    if (trace_) {
-      std::string cards;
-      for (const Card& c : deal.cards) cards += CardText(c) + ' ';
-      trace_->Coach(m_.platform.NowMs(), "drill deal bet " + std::to_string(drill_.play().bet) + " " + cards + "rule " +
-                                             deal.rule + (deal.again ? " again" : "") +
-                                             (deal.lookAlike ? " look-alike of " + deal.drilled : ""));
-    }
-    uint8_t held = 0;
-    Show(Asking(), {});
-    for (;;) {
-      const uint8_t key = m_.platform.WaitKey();
-      if (key >= '1' && key <= '5') {
-        const int p = key - '0';
-        held ^= static_cast<uint8_t>(1u << (p - 1));
-        if (held >> (p - 1) & 1)
-          ShowHoldMarker(m_, p);
-        else
-          ClearHoldMarker(m_, p);
-      } else if (key == 'j' && held) {
-        break;
-      } else if (key == 'p') {
-        odds::Play play = drill_.play();
-        play.bet = play.bet % 5 + 1;
-        drill_.ChangePlay(play);
-        ShowBet();
-        return true;
-      } else if (key == kKeyEsc) {
-        return false;
-      }
-    }
-    const Answer a = drill_.Grade(held);
-    if (trace_) {
-      const char* grade = a.grade == Grade::kBest ? "best" : a.grade == Grade::kClose ? "close" : "costly";
-      trace_->Coach(m_.platform.NowMs(), "drill answer " + HoldPositions(held) + " " + grade + " cost " +
-                                             Amount(a.cost) + " best " + HoldPositions(a.best));
-    }
-    const ScreenTextRef word = a.grade == Grade::kBest    ? ScreenTextRef(kBestWord)
-                               : a.grade == Grade::kClose ? ScreenTextRef(kCloseWord)
-                                                          : ScreenTextRef(kCostlyWord);
-    e.FillBox(0, 151, 318, 160, 109);
-    e.DrawText(m_.language.Get(word), 0, 152, 100);
-    if (a.grade != Grade::kBest) e.DrawText(Fill(m_.language.Get(kBestHold), {HoldPattern(a.best)}), 160, 152, 100);
-    m_.platform.Tone(a.right ? 1200 : 300, 60);
-    Show(drill_.AnswerLines(a, m_.language), a);
-    for (;;) {
-      const uint8_t key = m_.platform.WaitKey();
-      if (key == 'j') return true;
-      if (key == kKeyEsc) return false;
-    }
-  }
-
-  std::vector<std::string> Asking() const {
-    std::vector<std::string> lines = drill_.IntroLines(m_.language);
-    lines.emplace_back();
-    lines.push_back(std::string(m_.language.Get(PlainText("drill.choose", "Valitse pito 1-5 ja vastaa j:llä."))));
-    lines.push_back(std::string(m_.language.Get(PlainText("drill.keys", "p: panos, Esc: lopeta."))));
-    return lines;
-  }
-
-  std::vector<std::string> Closing() const {
-    std::vector<std::string> lines = drill_.ClosingLines(m_.language);
-    lines.emplace_back();
-    lines.push_back(std::string(m_.language.Get(PlainText("drill.any-key", "Lopeta millä tahansa näppäimellä."))));
-    return lines;
-  }
-
-  // The panel: the heading, then the lines; an answer's grade line in its
-  // colour.
-  void Show(const std::vector<std::string>& lines, const std::optional<Answer>& answer) {
-    if (!m_.platform.ShowsPanel()) return;
-    Panel panel;
-    panel.lines.push_back(
-        {std::string(m_.language.Get(PlainText("drill.heading", "HARJOITUS"))), PanelStyle::kHeading});
-    panel.lines.push_back({""});
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      PanelStyle style = PanelStyle::kPlain;
-      if (answer && i == 0)
-        style = answer->grade == Grade::kBest    ? PanelStyle::kBest
-                : answer->grade == Grade::kClose ? PanelStyle::kClose
-                                                 : PanelStyle::kCostly;
-      panel.lines.push_back({lines[i], style});
-    }
-    if (answer) {
-      panel.lines.push_back({""});
-      panel.lines.push_back({std::string(m_.language.Get(PlainText("drill.next", "j: seuraava jako, Esc: lopeta.")))});
-    }
-    m_.platform.ShowPanel(panel);
-  }
-
-  Machine& m_;
-  Drill& drill_;
-  Trace* trace_;
-};
-
 }  // namespace
 
-void RunDrillTable(Machine& m, Drill& drill, Trace* trace) { Table(m, drill, trace).Run(); }
+DrillTable::DrillTable(Machine& m, Drill& drill, Trace* trace, const Language* panel)
+    : m_(m), drill_(drill), trace_(trace), panel_(panel ? *panel : m.language) {}
+
+void DrillTable::Start() {
+  SetUp();
+  Begin();
+}
+
+void DrillTable::SetUp() {
+  Engine& e = m_.engine;
+  e.EngineStartUp();
+  e.SetVideoMode(kGraphicsMode);
+  // The machine's table picture, as the game puts it up.
+  auto buffer = m_.platform.Allocate(kVisibleBytes);
+  Palette colours;
+  e.LoadPicture("revovi2.dat", buffer.get(), colours);
+  e.SetPalette(colours);
+  e.PutBlock(0, 0, buffer.get(), 320, 200);
+  buffer.reset();
+  for (uint8_t n = 1; n <= 13; ++n) DefineCardBack(e, n);
+  DefineLogo(e, 12);
+  DefineLogo(e, 13);
+  e.DrawSprite(12);
+  e.DrawText("mk", 55, 2, 31);
+  ShowBet();
+}
+
+void DrillTable::ShowBet() {
+  m_.state.Bet = static_cast<uint8_t>(drill_.play().bet);
+  m_.engine.FillBox(43, 0, 60, 9, 111);
+  m_.engine.DrawText(FormatNumber(m_.state.Bet, 0), 43, 2, 31);
+  SetPayTable(m_);
+}
+
+// The next deal, or the end once the drill is done.
+void DrillTable::Begin() {
+  held_ = 0;
+  DrillDeal deal;
+  try {
+    if (drill_.Finished()) throw std::logic_error("done");
+    deal = drill_.Next();
+  } catch (const std::logic_error&) {
+    // Done, or the last rules found no deal at this bet.
+    phase_ = Phase::kDone;
+    Show(Closing(), {});
+    return;
+  }
+  phase_ = Phase::kHolding;
+  Engine& e = m_.engine;
+  // As at the machine's deal the pay table and the logo go; the word says
+  // whose table this is.
+  e.FillBox(0, 12, 318, 160, 0);
+  e.DrawText(m_.language.Get(kDrillWord), 8, 30, 31);
+  for (int p = 1; p <= 5; ++p) {
+    const Card c = deal.cards[static_cast<std::size_t>(p - 1)];
+    if (p > 1) m_.platform.DelayMs(30);
+    m_.platform.Tone(700, 5);
+    if (c.IsJoker())
+      DrawJokerFace(m_, p);
+    else
+      DrawCardFace(m_, p, c.suit, c.rank);
+  }
+  if (trace_) {
+    std::string cards;
+    for (const Card& c : deal.cards) cards += CardText(c) + ' ';
+    trace_->Coach(m_.platform.NowMs(), "drill deal bet " + std::to_string(drill_.play().bet) + " " + cards + "rule " +
+                                           deal.rule + (deal.again ? " again" : "") +
+                                           (deal.lookAlike ? " look-alike of " + deal.drilled : ""));
+  }
+  Show(Asking(), {});
+}
+
+bool DrillTable::Key(uint8_t key) {
+  if (phase_ == Phase::kDone) return false;
+  if (key == kKeyEsc) return false;
+  if (phase_ == Phase::kAnswered) {
+    if (key == 'j') Begin();
+    return true;
+  }
+  if (key >= '1' && key <= '5') {
+    const int p = key - '0';
+    held_ ^= static_cast<uint8_t>(1u << (p - 1));
+    if (held_ >> (p - 1) & 1)
+      ShowHoldMarker(m_, p);
+    else
+      ClearHoldMarker(m_, p);
+  } else if (key == 'j' && held_) {
+    Answer();
+  } else if (key == 'p') {
+    odds::Play play = drill_.play();
+    play.bet = play.bet % 5 + 1;
+    drill_.ChangePlay(play);
+    ShowBet();
+    Begin();
+  }
+  return true;
+}
+
+void DrillTable::Answer() {
+  const practice::Answer a = drill_.Grade(held_);
+  phase_ = Phase::kAnswered;
+  if (trace_) {
+    const char* grade = a.grade == Grade::kBest ? "best" : a.grade == Grade::kClose ? "close" : "costly";
+    trace_->Coach(m_.platform.NowMs(), "drill answer " + HoldPositions(held_) + " " + grade + " cost " +
+                                           Amount(a.cost) + " best " + HoldPositions(a.best));
+  }
+  const ScreenTextRef word = a.grade == Grade::kBest    ? ScreenTextRef(kBestWord)
+                             : a.grade == Grade::kClose ? ScreenTextRef(kCloseWord)
+                                                        : ScreenTextRef(kCostlyWord);
+  Engine& e = m_.engine;
+  e.FillBox(0, 151, 318, 160, 109);
+  e.DrawText(m_.language.Get(word), 0, 152, 100);
+  if (a.grade != Grade::kBest) e.DrawText(Fill(m_.language.Get(kBestHold), {HoldPattern(a.best)}), 160, 152, 100);
+  m_.platform.Tone(a.right ? 1200 : 300, 60);
+  Show(drill_.AnswerLines(a, panel_), a);
+}
+
+std::vector<std::string> DrillTable::Asking() const {
+  std::vector<std::string> lines = drill_.IntroLines(panel_);
+  lines.emplace_back();
+  lines.push_back(std::string(panel_.Get(PlainText("drill.choose", "Valitse pito 1-5 ja vastaa j:llä."))));
+  lines.push_back(std::string(panel_.Get(PlainText("drill.keys", "p: panos, Esc: lopeta."))));
+  return lines;
+}
+
+std::vector<std::string> DrillTable::Closing() const {
+  std::vector<std::string> lines = drill_.ClosingLines(panel_);
+  lines.emplace_back();
+  lines.push_back(std::string(panel_.Get(PlainText("drill.any-key", "Lopeta millä tahansa näppäimellä."))));
+  return lines;
+}
+
+// The panel: the heading, then the lines; an answer's grade line in its
+// colour.
+void DrillTable::Show(const std::vector<std::string>& lines, const std::optional<practice::Answer>& answer) {
+  if (!m_.platform.ShowsPanel()) return;
+  Panel panel;
+  panel.lines.push_back({std::string(panel_.Get(PlainText("drill.heading", "HARJOITUS"))), PanelStyle::kHeading});
+  panel.lines.push_back({""});
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    PanelStyle style = PanelStyle::kPlain;
+    if (answer && i == 0)
+      style = answer->grade == Grade::kBest    ? PanelStyle::kBest
+              : answer->grade == Grade::kClose ? PanelStyle::kClose
+                                               : PanelStyle::kCostly;
+    panel.lines.push_back({lines[i], style});
+  }
+  if (answer) {
+    panel.lines.push_back({""});
+    panel.lines.push_back({std::string(panel_.Get(PlainText("drill.next", "j: seuraava jako, Esc: lopeta.")))});
+  }
+  m_.platform.ShowPanel(panel);
+}
+
+void RunDrillTable(Machine& m, Drill& drill, Trace* trace) {
+  DrillTable table(m, drill, trace);
+  table.Start();
+  while (table.Key(m.platform.WaitKey())) {
+  }
+}
 
 void ShowClosingText(Machine& m, const std::vector<std::string>& lines) {
   m.engine.SetVideoMode(m.engine.SavedVideoMode);

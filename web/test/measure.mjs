@@ -121,6 +121,28 @@ for (let seed = 1; seed <= loads; seed++) {
   rankings.push((await status(page)).rankingMs);
   await context.close();
 }
+// The practice table: a deal chosen and graded in the coach's worker, over
+// forty deals of a drill without a history (the first with the drill's
+// start).
+let drillMs = [];
+{
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
+  await context.addInitScript(() => localStorage.setItem('revovi-coach', '1'));
+  const page = await context.newPage();
+  await page.goto(`${served.base}/index.html?seed=25`);
+  await settle(page);
+  await page.click('#drill-button');
+  await page.waitForFunction(() => (Module.revoviDrillFrames || 0) > 0, null, { timeout: 60000 });
+  for (let i = 0; i < 40; i++) {
+    const frames = await page.evaluate(() => Module.revoviDrillFrames);
+    for (const k of '1j') await page.keyboard.press(k);
+    await page.waitForFunction((f) => Module.revoviDrillFrames >= f + 2, frames, { timeout: 30000 });
+    await page.keyboard.press('j');
+    await page.waitForFunction((f) => Module.revoviDrillFrames >= f + 3, frames, { timeout: 30000 });
+  }
+  drillMs = await page.evaluate(() => Module.revoviDrillTiming.dealsMs);
+  await context.close();
+}
 await browser.close();
 served.close();
 fs.rmSync(trivialDir, { recursive: true, force: true });
@@ -155,3 +177,7 @@ const w = (k) => median(inWorker.map((t) => t[k])).toFixed(0);
 console.log(`  where it goes (medians, ms after the switch): the worker's script runs at ${w('script')}, `
             + `its runtime is ready at ${w('runtime')}, the engine made at ${w('engine')}`);
 console.log(`the coach's ranking of a deal in the worker: median ${median(rankings).toFixed(2)} ms`);
+console.log(`the practice table in the coach's worker: its start (the rules chosen, the table drawn, the first deal) `
+            + `and the first answer ${drillMs[0].toFixed(1)} ms; then a deal chosen, drawn and graded in a median of `
+            + `${median(drillMs.slice(1)).toFixed(2)} ms, at most ${Math.max(...drillMs.slice(1)).toFixed(2)} ms over `
+            + `${drillMs.length - 1} deals (the goal: 20 ms or less)`);

@@ -42,7 +42,7 @@ async function openStats(page) {
                              { timeout: 60000 });
 }
 let keptLine = null;  // a hand's line as the page keeps it
-const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#stats tr')].map((tr) =>
+const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#stats table.figures tr')].map((tr) =>
   [...tr.children].map((c) => c.textContent)));
 
 {
@@ -180,8 +180,8 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
   await page.goto(`${served.base}/index.html?seed=${seed}`);
   await settle(page);
   await openStats(page);
-  const shown = await page.evaluate(() => [document.querySelector('#stats tr').lastChild.textContent,
-    ...[...document.querySelectorAll('#stats tr:last-child ol li')].map((li) => li.textContent)]);
+  const shown = await page.evaluate(() => [document.querySelector('#stats table.figures tr').lastChild.textContent,
+    ...[...document.querySelectorAll('#stats table.figures tr:last-child ol li')].map((li) => li.textContent)]);
   check('stats: the three rules that cost the most a deal, the dearest first',
         review.by_rule.filter((r) => r.cost > 0).length > 3 &&
         JSON.stringify(shown) === JSON.stringify(['Kalleimmat säännöt', ...want]),

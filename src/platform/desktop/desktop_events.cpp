@@ -85,6 +85,11 @@ bool DesktopPlatform::TakenByAttract(const SDL_Event& event) {
     if (titleWaits_) ArmAttract();  // the title's quiet starts again
     return false;
   }
+  // A coin ends the loop too, but it is the cabinet's, held as at the table.
+  if (pads_ && (pads_->Presses(event, PadBinding::Does::Coin) || pads_->Presses(event, PadBinding::Does::Pulse))) {
+    StopAttract();
+    return false;
+  }
   // The input that ends the loop is not the machine's.
   if (event.type == SDL_KEYDOWN) dropText_ = true;
   if (event.type == SDL_TEXTINPUT) return true;
@@ -137,7 +142,8 @@ bool DesktopPlatform::PulseWaiting() {
     const int n = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()), SDL_PEEKEVENT, SDL_KEYDOWN,
                                  SDL_CONTROLLERBUTTONDOWN);
     if (n <= 0) return false;
-    if (std::any_of(queued.begin(), queued.begin() + n, [&](const SDL_Event& e) { return pads_->PressesPulse(e); }))
+    if (std::any_of(queued.begin(), queued.begin() + n,
+                    [&](const SDL_Event& e) { return pads_->Presses(e, PadBinding::Does::Pulse); }))
       return true;
     if (n < static_cast<int>(queued.size())) return false;
     queued.resize(queued.size() * 2);

@@ -263,7 +263,7 @@ PadOutput Gamepads::Handle(const SDL_Event& event) {
   return out;
 }
 
-bool Gamepads::PressesPulse(const SDL_Event& event) const {
+bool Gamepads::Presses(const SDL_Event& event, PadBinding::Does does) const {
   PadInput in;
   switch (event.type) {
     case SDL_KEYDOWN: in = {PadInput::Kind::Key, static_cast<int>(event.key.keysym.scancode)}; break;
@@ -278,7 +278,7 @@ bool Gamepads::PressesPulse(const SDL_Event& event) const {
     default: return false;
   }
   const std::vector<const PadBinding*> with = BindingsWith(layout_, in);
-  return std::any_of(with.begin(), with.end(), [](const PadBinding* b) { return b->does == PadBinding::Does::Pulse; });
+  return std::any_of(with.begin(), with.end(), [&](const PadBinding* b) { return b->does == does; });
 }
 
 bool Gamepads::Key(SDL_Scancode code, bool down, PadOutput& out) {

@@ -50,8 +50,9 @@ class Gamepads {
   // combination): true when the layout takes it, and what it sends.
   bool Key(SDL_Scancode code, bool down, PadOutput& out);
 
-  // Whether `event` presses an input of the cabinet's pulse acceptor.
-  bool PressesPulse(const SDL_Event& event) const;
+  // Whether `event` presses an input bound to `does` (a cabinet's coin
+  // door, its pulse acceptor).
+  bool Presses(const SDL_Event& event, PadBinding::Does does) const;
 
   // While the quit combination is held: the milliseconds left until it
   // acts (SDL's ticks); else -1. A held quit ticks a user event of

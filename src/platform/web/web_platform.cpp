@@ -78,13 +78,7 @@ void WebPlatform::Present() {
   shown_.Take(*this);
   const bool graphics = InGraphicsMode();
   const IndexedImage image = CaptureScreen(*this);
-  rgba_.resize(image.pixels.size() * 4);
-  std::array<uint32_t, 256> colours{};
-  for (int i = 0; i < 256; ++i) {
-    const auto c = [&](int k) { return static_cast<uint32_t>(ExpandComponent(image.palette[i * 3 + k])); };
-    colours[i] = c(0) | c(1) << 8 | c(2) << 16 | 0xFF000000u;  // RGBA bytes, little-endian
-  }
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) std::memcpy(&rgba_[i * 4], &colours[image.pixels[i]], 4);
+  RgbaOf(image, rgba_);
   const int cellHeight = graphics ? 0 : image.height / Text().rows;
   revovi_web_present(rgba_.data(), image.width, image.height, graphics ? -1 : Text().cursorX,
                      graphics ? -1 : Text().cursorY, cellHeight);

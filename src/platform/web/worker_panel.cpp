@@ -12,14 +12,18 @@ EM_JS(void, revovi_worker_panel, (const char* text, double rankingMs), {
 
 namespace revovi {
 
-void WorkerPanelPlatform::ShowPanel(const Panel& panel) {
+std::string PanelMessage(const Panel& panel) {
   std::string text;
   for (const PanelLine& line : panel.lines) {
     text += static_cast<char>('0' + static_cast<int>(line.style));
     text += line.text;
     text += '\n';
   }
-  revovi_worker_panel(text.c_str(), rankingMs_ ? rankingMs_() : 0.0);
+  return text;
+}
+
+void WorkerPanelPlatform::ShowPanel(const Panel& panel) {
+  revovi_worker_panel(PanelMessage(panel).c_str(), rankingMs_ ? rankingMs_() : 0.0);
 }
 
 }  // namespace revovi

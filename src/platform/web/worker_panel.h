@@ -5,11 +5,15 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/headless.h"
 
 namespace revovi {
+
+// A panel as the page takes it: one line per row, its style's digit first.
+std::string PanelMessage(const Panel& panel);
 
 class WorkerPanelPlatform : public HeadlessPlatform {
  public:
