@@ -3,7 +3,9 @@
 // ranking after the switch and its ranking of each deal. From a local
 // server, N cold loads of each page (a fresh browser profile each, the two
 // pages taking turns) at a phone's size. For people, not for pass or fail:
-// `make web-bench` (REVOVI_LOADS=N, default 20).
+// `make web-bench` (REVOVI_LOADS=N, default 20). REVOVI_BEFORE_DIR=<another
+// build's web folder> loads that build too, in the same turns, and prints
+// its first picture beside this one's.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -11,6 +13,7 @@ import path from 'node:path';
 import { launchBrowser, settle, startServer, status, webDir } from './harness.mjs';
 
 const loads = Number(process.env.REVOVI_LOADS || 20);
+const beforeDir = process.env.REVOVI_BEFORE_DIR ? path.resolve(process.env.REVOVI_BEFORE_DIR) : null;
 const served = await startServer();
 const browser = await launchBrowser();
 
@@ -40,10 +43,11 @@ const PHONE = { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile:
 // Times on the page's clock, from the start of its load: when each file had
 // come in, the page's scripts (inside index.html) ran, the program was
 // compiled and asked for, its main started and the first picture.
-async function ours(firstLoad) {
+async function ours(firstLoad, dir = webDir) {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   served.sent.length = 0;
+  served.dir = dir;
   await page.goto(`${served.base}/index.html`);
   await shown(page, 'self.Module && Module.revoviStatus && Module.revoviStatus.firstPictureMs !== null');
   const t = await page.evaluate(() => {
@@ -60,6 +64,7 @@ async function ours(firstLoad) {
     weight = served.sent.reduce((w, r) => ({ bytes: w.bytes + r.bytes, gzipped: w.gzipped + r.gzipped,
                                              requests: w.requests + 1 }), { bytes: 0, gzipped: 0, requests: 0 });
   }
+  served.dir = webDir;
   await context.close();
   return { t, weight };
 }
@@ -76,10 +81,12 @@ async function trivial() {
 }
 
 const runs = [];
+const befores = [];
 const trivials = [];
 let weight = null;
 for (let i = 0; i < loads; i++) {
   trivials.push(await trivial());
+  if (beforeDir) befores.push((await ours(false, beforeDir)).t);
   const r = await ours(i === 0);
   weight ??= r.weight;
   runs.push(r.t);
@@ -151,7 +158,12 @@ console.log(`first load, the service worker's files with it: ${weight.requests} 
 console.log(`first picture over ${loads} cold loads each, from the start of the page's load:`);
 console.log(`  REVOVI           ${range(pictures)}`);
 console.log(`  a trivial canvas ${range(trivials)}`);
-console.log(`  ratio of the medians ${(median(pictures) / median(trivials)).toFixed(1)} (the goal: 3 or less)`);
+console.log(`  ratio of the medians ${(median(pictures) / median(trivials)).toFixed(2)} (the goal: 3 or less)`);
+if (beforeDir) {
+  const was = befores.map((t) => t.picture);
+  console.log(`  the build in ${beforeDir}, in the same turns: ${range(was)}, `
+              + `ratio ${(median(was) / median(trivials)).toFixed(2)}`);
+}
 const m = (k) => median(runs.map((t) => t[k] ?? NaN)).toFixed(0);
 console.log('where the time goes (medians, ms from the start of the load):');
 console.log(`  index.html in ${m('html')}; revovi.js, revovi.wasm, revovi.data in `
