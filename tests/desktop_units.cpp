@@ -445,7 +445,7 @@ TEST(PulseTrain, TenThousandJitteredTrainsGiveEveryCoinOnce) {
     else
       ++rejected;
   };
-  uint64_t t = 1000;
+  uint32_t t = 1000;
   for (int n = 0; n < 10000; ++n) {
     const int length = kLengths[between(0, std::size(kLengths) - 1)];
     if (length == 1 || length == 5 || length == 10)
@@ -456,8 +456,8 @@ TEST(PulseTrain, TenThousandJitteredTrainsGiveEveryCoinOnce) {
       if (p > 0) {
         const int spacing = between(1, 4) == 1 ? gap - 1 : between(20, gap - 1);
         // A poll inside the train (another event) ends nothing.
-        EXPECT_FALSE(train.Poll(t + static_cast<uint64_t>(between(0, spacing - 1))).has_value()) << n;
-        t += static_cast<uint64_t>(spacing);
+        EXPECT_FALSE(train.Poll(t + static_cast<uint32_t>(between(0, spacing - 1))).has_value()) << n;
+        t += static_cast<uint32_t>(spacing);
       }
       take(train.Pulse(t));
     }
@@ -465,13 +465,48 @@ TEST(PulseTrain, TenThousandJitteredTrainsGiveEveryCoinOnce) {
     const int pause = between(1, 4) == 1 ? gap : between(gap, 4 * gap);
     // The timer wakes a little late, or not before the next coin.
     const int timer = gap + between(0, 60);
-    if (timer <= pause) take(train.Poll(t + static_cast<uint64_t>(timer)));
-    t += static_cast<uint64_t>(pause);
+    if (timer <= pause) take(train.Poll(t + static_cast<uint32_t>(timer)));
+    t += static_cast<uint32_t>(pause);
   }
-  take(train.Poll(t + static_cast<uint64_t>(gap)));
+  take(train.Poll(t + static_cast<uint32_t>(gap)));
   EXPECT_EQ(credited, given);
   EXPECT_EQ(rejected, rejectedGiven);
-  EXPECT_EQ(train.MsToEnd(t + static_cast<uint64_t>(gap)), -1);
+  EXPECT_EQ(train.MsToEnd(t + static_cast<uint32_t>(gap)), -1);
+}
+
+// A pulse acceptor read around the wrap of SDL's ticks, the wrap falling
+// at each millisecond of the train: the train ends a gap after its last
+// pulse as anywhere, a coin held up stays one coin, and a whole coin with
+// pulses read late after it is rejected, never credited as a bigger one.
+TEST(PulseTrain, TrainsReadAcrossTheTicksWrapEndAsAnywhere) {
+  CoinPulses config;
+  std::string error;
+  ASSERT_TRUE(ParseCoinPulses("1:mk1 5:mk5 10:mk10", config, &error)) << error;
+  const int gap = config.gapMs;
+  struct Case {
+    int before, after;  // pulses read 20 ms apart, and then in one late read
+    int amount;         // 0: rejected
+  };
+  for (const Case c : {Case{5, 0, 5}, {1, 0, 1}, {2, 3, 5}, {5, 5, 0}, {3, 7, 0}}) {
+    const int span = 20 * (c.before - 1) + (c.after ? gap + 10 : 0) + gap;
+    for (int wrapAt = -1; wrapAt <= span + 1; ++wrapAt) {
+      const uint32_t start = 0u - static_cast<uint32_t>(wrapAt);  // the ticks wrap `wrapAt` ms in
+      PulseTrain train(config);
+      uint32_t t = start;
+      for (int p = 0; p < c.before; ++p, t += 20) train.PulseRead(t);
+      t -= 20;
+      if (c.after) t += static_cast<uint32_t>(gap + 10);
+      for (int p = 0; p < c.after; ++p) train.PulseRead(t);
+      const std::string where = std::to_string(c.before) + "+" + std::to_string(c.after) + " pulses, the wrap " +
+                                std::to_string(wrapAt) + " ms in";
+      EXPECT_EQ(train.MsToEnd(t), gap) << where;
+      EXPECT_FALSE(train.Poll(t + static_cast<uint32_t>(gap - 1)).has_value()) << where;
+      const std::optional<PulseTrain::Coin> coin = train.Poll(t + static_cast<uint32_t>(gap));
+      ASSERT_TRUE(coin.has_value()) << where << ": the train never ended";
+      EXPECT_EQ(coin->amount, c.amount) << where;
+      EXPECT_EQ(coin->pulses, c.before + c.after) << where;
+    }
+  }
 }
 
 TEST(PulseTrain, BadCoinListsAreRefused) {

@@ -59,32 +59,33 @@ PulseTrain::Coin PulseTrain::End() {
   return c;
 }
 
-std::optional<PulseTrain::Coin> PulseTrain::Pulse(uint64_t ms) {
+std::optional<PulseTrain::Coin> PulseTrain::Pulse(uint32_t ms) {
   std::optional<Coin> ended = Poll(ms);
   ++count_;
   last_ = ms;
   return ended;
 }
 
-void PulseTrain::PulseRead(uint64_t ms) {
+void PulseTrain::PulseRead(uint32_t ms) {
   if (count_ > 0) {
-    if (ms >= last_ + static_cast<uint64_t>(pulses_.gapMs)) lateRead_ = ms;
+    if (SinceLast(ms) >= pulses_.gapMs) lateRead_ = ms;
     // One read's pulses are stamped within a millisecond.
-    if (lateRead_ && ms <= *lateRead_ + 1 && IsCoin(count_)) maybeTwo_ = true;
+    if (lateRead_ && static_cast<int32_t>(ms - *lateRead_) <= 1 && IsCoin(count_)) maybeTwo_ = true;
   }
   ++count_;
   last_ = ms;
 }
 
-std::optional<PulseTrain::Coin> PulseTrain::Poll(uint64_t ms) {
-  if (count_ == 0 || ms < last_ + static_cast<uint64_t>(pulses_.gapMs)) return std::nullopt;
+std::optional<PulseTrain::Coin> PulseTrain::Poll(uint32_t ms) {
+  if (count_ == 0 || SinceLast(ms) < pulses_.gapMs) return std::nullopt;
   return End();
 }
 
-int PulseTrain::MsToEnd(uint64_t ms) const {
+int PulseTrain::MsToEnd(uint32_t ms) const {
   if (count_ == 0) return -1;
-  const uint64_t end = last_ + static_cast<uint64_t>(pulses_.gapMs);
-  return ms >= end ? 0 : static_cast<int>(end - ms);
+  // A time before the last pulse (no caller gives one) counts as at it.
+  const int32_t since = std::max<int32_t>(SinceLast(ms), 0);
+  return since >= pulses_.gapMs ? 0 : pulses_.gapMs - since;
 }
 
 }  // namespace revovi

@@ -100,7 +100,7 @@ void Gamepads::Fire(const PadBinding& b, PadOutput& out) {
 
 int Gamepads::QuitMsLeft() const {
   if (!timing_ || !timing_->Quits()) return -1;
-  const uint32_t held = SDL_GetTicks() - timingSince_;
+  const uint32_t held = SDL_GetTicks() - timingSince_;  // unsigned: right across the ticks' wrap
   return held >= static_cast<uint32_t>(timing_->holdMs) ? 0 : static_cast<int>(timing_->holdMs - held);
 }
 
