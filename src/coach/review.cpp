@@ -108,21 +108,18 @@ ReviewSums::ReviewSums(HoldRanker& ranker, std::optional<bool> doublesUp, const 
 }
 
 bool ReviewSums::Value(const HandLog& hand, bool doublesUp, Valued& out, std::string* why) {
-  std::vector<HoldValue> ranking;
+  std::optional<std::array<HoldValue, 2>> two;
   try {
-    ranking = ranker_.Rank(hand.dealt, hand.bet, doublesUp);
+    two = ranker_.BestAnd(hand.dealt, hand.bet, doublesUp, hand.held);
   } catch (const std::invalid_argument& e) {  // the engine's refusal of a deal it cannot value
     *why = e.what();
     return false;
   }
-  const HoldValue* mine = nullptr;
-  for (const HoldValue& h : ranking)
-    if (h.held == hand.held) mine = &h;
-  if (ranking.empty() || !mine) {
+  if (!two) {
     *why = "the engine has no value for this hold";
     return false;
   }
-  out = {ranking.front(), *mine};
+  out = {(*two)[0], (*two)[1]};
   return true;
 }
 
