@@ -568,10 +568,15 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
   EXPECT_NE(r.report.find("Session: 2 hands, 4 mk bet, 40 mk paid: return 1000.00%."), std::string::npos) << r.report;
   EXPECT_NE(r.report.find("exact return for these bets, with the best holds and no double-up: 90.00%."),
             std::string::npos);
-  EXPECT_NE(r.report.find("The best hold was played in 1 of 2 hands; the others cost 9.500000 mk in all:\n"
-                          "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 . . . . (1.000000 mk), best 1 2 3 4 5 "
-                          "(10.500000 mk, pair): cost 9.500000 mk\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.report.find("The best hold was played in 1 of 2 hands; the others cost 9.500000 mk in all:\n"
+                    "  line 3: bet 2, dealt 7s 7h 3s 2c Kd: held 1 . . . . (1.000000 mk), best 1 2 3 4 5 "
+                    "(10.500000 mk, pair (not aces)): cost 9.500000 mk\n"
+                    "\n"
+                    "The strategy card's rules, the dearest a deal first (deals: the best hold followed the rule):\n"
+                    "  rule                                    deals  times    cost mk  mk a deal\n"
+                    "  pair (not aces)                             1      1   9.500000   9.500000\n"),
+      std::string::npos)
       << r.report;
   EXPECT_EQ(r.report.find("line 1:"), std::string::npos) << "the best hold is no miss";
   EXPECT_NE(r.report.find("  class                           hands    won mk     paid mk\n"
@@ -586,7 +591,7 @@ TEST(Review, CostsOfTheHoldsAndEveryBadLine) {
   EXPECT_NE(fi.report.find("Istunto: 2 kättä, panokset 4 mk, maksettu 40 mk: palautus 1000,00 %."), std::string::npos)
       << fi.report;
   EXPECT_NE(fi.report.find("  rivi 3: panos 2, jaettu 7s 7h 3s 2c Kd: pidit 1 . . . . (1,000000 mk), paras 1 2 3 4 5 "
-                           "(10,500000 mk, pari): hinta 9,500000 mk\n"),
+                           "(10,500000 mk, pari (ei ässiä)): hinta 9,500000 mk\n"),
             std::string::npos)
       << fi.report;
   EXPECT_NE(fi.report.find("  täyskäsi                            1        20          40\n"), std::string::npos)

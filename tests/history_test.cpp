@@ -85,17 +85,32 @@ TEST(History, TheRuleThatCostsMostPerOpportunity) {
   tally.AddRule("3 to a straight flush", "3 värisuoraan", 0.1, false);
   for (int i = 0; i < 9; ++i) tally.AddRule("4 to a flush", "4 väriin", 0, true);
   tally.AddRule("4 to a flush", "4 väriin", 3.0, false);
-  tally.AddRule("low pair", "pieni pari", 0.2, false);
+  tally.AddRule("ace", "jokeri tai ässä yksin", 0.2, false);
+  // Named as the card of bet 1 names them: no joker where none is dealt.
   const Panel panel = PanelText(view);
   lines.clear();
   for (const PanelLine& line : panel.lines) lines += line.text + "\n";
-  EXPECT_NE(lines.find("Kallein nyt: pari 0,50 mk\n"
+  EXPECT_NE(lines.find("Kallein nyt: pari (ei ässiä) 0,50 mk\n"
                        "             4 väriin 0,30 mk\n"
-                       "             pieni pari 0,20 mk\n"),
+                       "             ässä yksin 0,20 mk\n"),
             std::string::npos)
       << lines;
   EXPECT_EQ(lines.find("3 värisuoraan"), std::string::npos) << lines;
   EXPECT_LE(panel.lines.size(), 23u) << lines;
+  {
+    // A hand at bet 3 deals jokers: the ace rule's card name then takes
+    // more than the panel's width, and the list ends before it.
+    SessionTally jokers = tally;
+    HandLog three;
+    three.bet = 3;
+    jokers.AddHand(three);
+    view.tally = &jokers;
+    std::string withJokers;
+    for (const PanelLine& line : PanelText(view).lines) withJokers += line.text + "\n";
+    EXPECT_NE(withJokers.find("             4 väriin 0,30 mk\nKaikki istunnot"), std::string::npos) << withJokers;
+    EXPECT_EQ(withJokers.find("ässä yksin"), std::string::npos) << withJokers;
+    view.tally = &tally;
+  }
   // With the hold's advice above (and all sessions below), only the
   // dearest that its lines leave room for.
   view.bet = 1;
@@ -107,8 +122,9 @@ TEST(History, TheRuleThatCostsMostPerOpportunity) {
   const Panel advised = PanelText(view);
   lines.clear();
   for (const PanelLine& line : advised.lines) lines += line.text + "\n";
-  EXPECT_NE(lines.find("parhaasta\nKallein nyt: pari 0,50 mk\n             4 väriin 0,30 mk\nKaikki istunnot"),
-            std::string::npos)
+  EXPECT_NE(
+      lines.find("parhaasta\nKallein nyt: pari (ei ässiä) 0,50 mk\n             4 väriin 0,30 mk\nKaikki istunnot"),
+      std::string::npos)
       << lines;
   EXPECT_EQ(advised.lines.size(), 23u) << lines;
   view = CoachView{};
@@ -248,11 +264,11 @@ TEST(History, ThePanelShowsAllSessionsWhereThereIsRoom) {
   };
   EXPECT_NE(text(Language::Finnish())
                 .find("Kaikki istunnot (2): 15 kättä\nPalautus 100,0 %, parhaat pidot 66,7 %\n"
-                      "Kallein: pari\n"),
+                      "Kallein: pari (ei ässiä)\n"),
             std::string::npos)
       << text(Language::Finnish());
   EXPECT_NE(text(Language::Of("en")).find("All sessions (2): 15 hands\n"), std::string::npos);
-  EXPECT_NE(text(Language::Of("en")).find("Costliest: pair\n"), std::string::npos);
+  EXPECT_NE(text(Language::Of("en")).find("Costliest: pair (not aces)\n"), std::string::npos);
   EXPECT_NE(text(Language::Finnish()).find("ISTUNTO"), std::string::npos);
   view.stake = 4;
   view.chances = DoubleUpChancesAt(2);

@@ -186,15 +186,17 @@ Module.revoviStats = function (worker) {
   function money(x) { return t('number.money', '{} mk').replace('{}', decimal(x, 3)); }
   // A rule by the coach's name for it in the page's language ("{}" a count
   // of cards), found by its Finnish form; English's own where none is.
+  // The card's pair rule says it holds no aces (they have their own).
   function ruleName(rule) {
     var lang = document.documentElement.lang;
-    if (lang === 'fi') return rule.fi || rule.rule;
+    var fi = rule.fi === 'pari' ? 'pari (ei ässiä)' : rule.fi;
+    if (lang === 'fi') return fi || rule.rule;
     var cat = (window.REVOVI_CATALOGUES || {})[lang] || {};
-    var m = /^(\d+)(.*)$/.exec(rule.fi || '');
+    var m = /^(\d+)(.*)$/.exec(fi || '');
     for (var k in cat) {
       if (k.lastIndexOf('coach.rule.', 0) !== 0) continue;
       var finnish = k.slice(k.indexOf('\u0004') + 1);
-      if (finnish === rule.fi) return cat[k];
+      if (finnish === fi) return cat[k];
       if (m && finnish === '{}' + m[2]) return cat[k].replace('{}', m[1]);
     }
     return rule.rule;

@@ -1,6 +1,7 @@
 #include "analyze/simulation.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -39,7 +40,11 @@ class PlayerPlatform : public HeadlessPlatform {
  public:
   PlayerPlatform(uint32_t seed, const odds::Odds& odds, const odds::Play& play,
                  const std::vector<std::vector<odds::Pattern>>* card)
-      : HeadlessPlatform(seed), odds_(odds), play_(play), card_(card), thinking_(seed) {}
+      : HeadlessPlatform(seed),
+        odds_(odds),
+        play_(play),
+        card_(card ? std::optional<odds::CardPlay>(std::in_place, *card) : std::nullopt),
+        thinking_(seed) {}
   void Watch(const GameState& s) { state_ = &s; }
 
   // The hand starts with the deal key.
@@ -65,7 +70,7 @@ class PlayerPlatform : public HeadlessPlatform {
       case Phase::kHold: {
         const odds::PackedDeal deal = odds::DealOf(DealtCards(s));
         if (deal.joker) dealJoker_ = true;
-        const uint8_t held = card_ ? odds::PlayByCard(*card_, deal).held : odds_.BestHold(deal, play).held;
+        const uint8_t held = card_ ? card_->Choose(deal).held : odds_.BestHold(deal, play).held;
         for (int p = 1; p <= 5; ++p)
           if (held >> (p - 1) & 1) PushKey(static_cast<uint8_t>('0' + p));
         PushKey('j');
@@ -95,7 +100,7 @@ class PlayerPlatform : public HeadlessPlatform {
   enum class Phase { kHold, kOffer, kCall, kDone };
   const odds::Odds& odds_;
   odds::Play play_;
-  const std::vector<std::vector<odds::Pattern>>* card_;
+  std::optional<odds::CardPlay> card_;
   const GameState* state_ = nullptr;
   Phase phase_ = Phase::kDone;
   bool dealJoker_ = false;

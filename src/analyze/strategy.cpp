@@ -72,7 +72,7 @@ struct RuleLines {
 
 RuleLines LinesOf(const odds::Rule& r, int bet, bool family, const Language& l) {
   RuleLines out;
-  out.name = family ? RuleName(CardRuleName(r.finnish, bet), l) : PatternName(r.patterns[0], l);
+  out.name = family ? RuleName(r.finnish, l, bet) : PatternName(r.patterns[0], l);
   if (!family) return out;
   for (std::size_t m = 0; m < r.patterns.size(); ++m)
     if (m >= r.shares.size() || r.shares[m] > 0)

@@ -182,7 +182,8 @@ Panel PanelText(const CoachView& v, const Language& language) {
     const std::string under(Columns(dearestText.substr(0, dearestText.find("{}"))), ' ');
     std::vector<std::string> ruleLines;
     for (const RuleTally* r : t.DearestRules(std::min<std::size_t>(3, start - std::min(start, panel.lines.size())))) {
-      const std::string name = RuleName(r->finnish, language), cost = language.Money(r->cost / r->opportunities, 2);
+      const std::string name = RuleName(r->finnish, language, t.HighestBet()),
+                        cost = language.Money(r->cost / r->opportunities, 2);
       std::string line = ruleLines.empty() ? Fill(dearestText, {name, cost}) : under + name + " " + cost;
       if (!FitsThePanel(line)) break;
       ruleLines.push_back(std::move(line));

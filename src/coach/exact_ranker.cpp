@@ -72,6 +72,16 @@ class ExactRanker : public HoldRanker {
     return {r.holds.begin(), r.holds.end()};
   }
 
+  std::optional<std::array<HoldValue, 2>> BestAnd(const Deal& deal, int bet, bool doubleUp, uint8_t held) override {
+    for (const Ranked& r : last_)
+      if (r.bet == bet && r.doubleUp == doubleUp && r.deal == deal)
+        return HoldRanker::BestAnd(deal, bet, doubleUp, held);
+    // Not ranked for the coach: the two without sorting the rest.
+    const std::array<HoldValue, 2> two = engine_.BestAnd(odds::DealOf(deal), {bet, doubleUp}, held);
+    if (two[1].held == 0) return std::nullopt;
+    return two;
+  }
+
   std::optional<std::array<odds::HoldClasses, 31>> Why(const Deal& deal, int bet, bool doubleUp) override {
     return engine_.Classes(odds::DealOf(deal), {bet, doubleUp});
   }

@@ -38,6 +38,14 @@ class HoldRanker {
   // The 31 holds, best first; with `doubleUp` the pay includes the best
   // play of the double-up.
   virtual std::vector<HoldValue> Rank(const Deal& deal, int bet, bool doubleUp) = 0;
+  // Of those, the best and the hold `held`; nothing when `held` is none of
+  // them.
+  virtual std::optional<std::array<HoldValue, 2>> BestAnd(const Deal& deal, int bet, bool doubleUp, uint8_t held) {
+    const std::vector<HoldValue> ranking = Rank(deal, bet, doubleUp);
+    for (const HoldValue& h : ranking)
+      if (h.held == held) return std::array<HoldValue, 2>{ranking.front(), h};
+    return std::nullopt;
+  }
   // The expected return per markka bet with the best hold of every deal.
   virtual double Return(int bet, bool doubleUp) = 0;
   // The same when it is at hand; otherwise nothing, and it is worked out

@@ -108,21 +108,18 @@ ReviewSums::ReviewSums(HoldRanker& ranker, std::optional<bool> doublesUp, const 
 }
 
 bool ReviewSums::Value(const HandLog& hand, bool doublesUp, Valued& out, std::string* why) {
-  std::vector<HoldValue> ranking;
+  std::optional<std::array<HoldValue, 2>> two;
   try {
-    ranking = ranker_.Rank(hand.dealt, hand.bet, doublesUp);
+    two = ranker_.BestAnd(hand.dealt, hand.bet, doublesUp, hand.held);
   } catch (const std::invalid_argument& e) {  // the engine's refusal of a deal it cannot value
     *why = e.what();
     return false;
   }
-  const HoldValue* mine = nullptr;
-  for (const HoldValue& h : ranking)
-    if (h.held == hand.held) mine = &h;
-  if (ranking.empty() || !mine) {
+  if (!two) {
     *why = "the engine has no value for this hold";
     return false;
   }
-  out = {ranking.front(), *mine};
+  out = {(*two)[0], (*two)[1]};
   return true;
 }
 
@@ -150,8 +147,8 @@ void ReviewSums::Count(const HandLog& hand, int line, const Valued& v, Holds& su
                                       "  rivi {}: panos {}, jaettu {}: pidit {} ({}), paras {} ({}, {}): "
                                       "hinta {}")),
                       {std::to_string(line), std::to_string(hand.bet), Cards(hand.dealt), HoldPattern(hand.held),
-                       l.Money(mine.value, 6), HoldPattern(best.held), l.Money(best.value, 6), RuleName(rc.finnish, l),
-                       l.Money(cost, 6)}) +
+                       l.Money(mine.value, 6), HoldPattern(best.held), l.Money(best.value, 6),
+                       RuleName(rc.finnish, l, hand.bet), l.Money(cost, 6)}) +
                  '\n';
   if (const auto why = ranker_.Why(hand.dealt, hand.bet, doublesUp_))
     sums.misses += Fill(l.Get(PlainText("review.why", "    miksi: paras antaa {}; pelattu pito {}")),
@@ -315,7 +312,7 @@ ReviewResult ReviewSums::Finish() {
          Padded(L(PlainText("review.column.cost", "hinta mk")), 10, true) + ' ' +
          Padded(L(PlainText("review.column.per-deal", "mk/jako")), 10, true) + '\n';
   for (const RuleCost* rc : perDeal)
-    out += "  " + Padded(RuleName(rc->finnish, language), 38) + ' ' +
+    out += "  " + Padded(RuleName(rc->finnish, language, tally.HighestBet()), 38) + ' ' +
            Padded(std::to_string(rc->opportunities), 6, true) + ' ' + Padded(std::to_string(rc->times), 6, true) + ' ' +
            Padded(language.Decimal(rc->cost, 6), 10, true) + ' ' +
            Padded(language.Decimal(rc->CostPerOpportunity(), 6), 10, true) + '\n';

@@ -45,6 +45,12 @@ std::vector<const RuleTally*> SessionTally::DearestRules(std::size_t most) const
   return dear;
 }
 
+int SessionTally::HighestBet() const {
+  for (int bet = 5; bet > 1; --bet)
+    if (stakedAtBet[static_cast<std::size_t>(bet)]) return bet;
+  return stakedAtBet[1] ? 1 : 5;
+}
+
 double SessionTally::Return() const { return staked ? static_cast<double>(paid) / static_cast<double>(staked) : 0.0; }
 
 double SessionTally::ExactReturn(HoldRanker& ranker, bool doubleUp) const {

@@ -49,6 +49,8 @@ struct SessionTally {
 
   // Paid per markka staked; 0 before the first hand.
   double Return() const;
+  // The highest bet staked; 5 before the first hand.
+  int HighestBet() const;
   // The machine's return for the bets staked, with the best holds.
   double ExactReturn(HoldRanker& ranker, bool doubleUp) const;
   // The same, or nothing while a bet's return is still being worked out.

@@ -197,7 +197,8 @@ std::string PatternName(const odds::Pattern& p, const Language& l) {
   return p.joker ? Fill(l.Get(PlainText("card.joker-and", "jokeri + {}")), {cards}) : cards;
 }
 
-std::string RuleName(const std::string& finnish, const Language& language) {
+std::string RuleName(const std::string& cardName, const Language& language, int highestBet) {
+  const std::string finnish = CardRuleName(cardName, highestBet);
   // Every family of holds a rule can name; "{}" stands for a count of cards.
   static constexpr PlainTextId kNames[] = {
       PlainText("coach.rule.made", "neloset tai suora tai parempi"),
@@ -230,7 +231,7 @@ std::string CardRuleLine(const Deal& dealt, uint8_t held, int bet, bool doubleUp
   const std::string rule = odds::RuleOfHold(odds::DealOf(dealt), held, true);
   const std::vector<std::string>& card = ShortCardRules(bet, doubleUp);
   const auto at = std::find(card.begin(), card.end(), rule);
-  const std::string name = RuleName(CardRuleName(rule, bet), language);
+  const std::string name = RuleName(rule, language, bet);
   if (at == card.end()) return Fill(language.Get(PlainText("coach.rule-line.off-card", "Sääntö: {}")), {name});
   return Fill(language.Get(PlainText("coach.rule-line", "Sääntö {}: {}")),
               {std::to_string(at - card.begin() + 1), name});

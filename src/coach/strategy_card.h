@@ -41,9 +41,11 @@ const std::vector<std::string>& ShortCardRules(int bet, bool doubleUp);
 // has none for it.
 std::string CardRuleLine(const Deal& dealt, uint8_t held, int bet, bool doubleUp,
                          const Language& language = Language::Finnish());
-// A rule's name, as the short card gives it in Finnish, in `language`; the
-// Finnish name itself where the catalogues have none for it.
-std::string RuleName(const std::string& finnish, const Language& language);
+// A rule's name, as the short card gives it in Finnish, in `language` as
+// the card of `highestBet` names it (CardRuleName): a tally of hands at bets
+// 1 and 2 only names no joker. The Finnish name itself where the catalogues
+// have none for it.
+std::string RuleName(const std::string& finnish, const Language& language, int highestBet = 5);
 
 // A rule's name as the short card of a bet gives it, in Finnish: the pair
 // rule says that it holds no aces (they have their own), and no joker is

@@ -395,6 +395,14 @@ HoldValue Odds::BestHold(const PackedDeal& deal, const Play& play) const {
   return *std::min_element(holds.begin(), holds.end(), Better);
 }
 
+std::array<HoldValue, 2> Odds::BestAnd(const PackedDeal& deal, const Play& play, uint8_t held) const {
+  const std::array<HoldValue, 31> holds = Holds(deal, play);
+  std::array<HoldValue, 2> out = {*std::min_element(holds.begin(), holds.end(), Better), HoldValue{}};
+  for (const HoldValue& h : holds)
+    if (h.held == held) out[1] = h;
+  return out;
+}
+
 std::array<HoldClasses, 31> Odds::Classes(const PackedDeal& deal, const Play& play) const {
   if (std::string fault = DealFault(deal, play); !fault.empty()) throw BadDeal(fault);
   const DealItems d = ItemsOf(deal);

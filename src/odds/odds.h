@@ -123,6 +123,9 @@ class Odds {
   std::array<HoldValue, 31> RankHolds(const PackedDeal& deal, const Play& play) const;
   // The best of them, a little faster.
   HoldValue BestHold(const PackedDeal& deal, const Play& play) const;
+  // The best and the hold `held` (bit p - 1 for position p) without ranking
+  // the rest; held and value 0 for a mask that is no hold.
+  std::array<HoldValue, 2> BestAnd(const PackedDeal& deal, const Play& play, uint8_t held) const;
   // Why each hold is worth what it is: the chance of each final class and
   // what it adds to the value, by position mask (holds[held - 1]). The adds
   // of a hold make its HoldValue. A deal with a DealFault throws BadDeal.

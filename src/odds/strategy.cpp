@@ -703,22 +703,46 @@ std::string RuleOfHold(const PackedDeal& deal, uint8_t held, bool finnish) {
   return finnish ? f.finnish : f.english;
 }
 
-CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const PackedDeal& deal) {
-  const DealItems d = ItemsOf(deal);
-  Choices choices;
-  ChoicesOf(d.items.data(), d.count, choices);
-  CardChoice out;
+CardPlay::CardPlay(const std::vector<std::vector<Pattern>>& rules) {
   for (std::size_t r = 0; r < rules.size(); ++r)
     for (const Pattern& p : rules[r]) {
-      const PatternKey key = KeyOf(p);
-      for (std::size_t c = 0; c < static_cast<std::size_t>(choices.size); ++c)
-        if (choices.pattern[c] == key) {
-          out.rule = static_cast<int>(r);
-          out.held = static_cast<uint8_t>(d.PositionsOf(Choices::First(choices.holds[c])));
-          return out;
-        }
+      rules_.push_back(static_cast<int>(r));
+      keys_.push_back({KeyOf(p), static_cast<int>(keys_.size())});
     }
+  // By key, the first place of each: a pattern spelled twice plays at its first.
+  std::stable_sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  keys_.erase(std::unique(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              keys_.end());
+}
+
+CardChoice CardPlay::Choose(const PackedDeal& deal) const {
+  const DealItems d = ItemsOf(deal);
+  // The earliest place on the card any hold's pattern has; of that
+  // pattern's holds, the best preference, the earliest of equals.
+  int place = static_cast<int>(rules_.size());
+  unsigned chosen = 0;
+  Preference best;
+  for (unsigned k = 1; k < 32; ++k) {
+    const PatternKey key = DescribeKey(d.items.data(), d.count, k);
+    const auto it = std::lower_bound(keys_.begin(), keys_.end(), key,
+                                     [](const std::pair<uint32_t, int>& e, PatternKey v) { return e.first < v; });
+    if (it == keys_.end() || it->first != key || it->second > place) continue;
+    const Preference pref = PreferenceOf(d.items.data(), d.count, k);
+    if (it->second < place || pref.Beats(best)) {
+      place = it->second;
+      chosen = k;
+      best = pref;
+    }
+  }
+  CardChoice out;
+  if (chosen == 0) return out;
+  out.rule = rules_[static_cast<std::size_t>(place)];
+  out.held = static_cast<uint8_t>(d.PositionsOf(chosen));
   return out;
+}
+
+CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const PackedDeal& deal) {
+  return CardPlay(rules).Choose(deal);
 }
 
 Return ReturnByCard(const Odds& odds, const Play& play, const std::vector<std::vector<Pattern>>& rules, int threads) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "odds/odds.h"
@@ -78,6 +79,16 @@ struct CardChoice {
   int rule = -1;
 };
 CardChoice PlayByCard(const std::vector<std::vector<Pattern>>& rules, const PackedDeal& deal);
+// The same, with the card's patterns read once: for a choice a hand.
+class CardPlay {
+ public:
+  explicit CardPlay(const std::vector<std::vector<Pattern>>& rules);
+  CardChoice Choose(const PackedDeal& deal) const;
+
+ private:
+  std::vector<std::pair<uint32_t, int>> keys_;  // each pattern's key and first place, by key
+  std::vector<int> rules_;                      // by place: the rule
+};
 
 // Playing by the card's rules, exactly: its return and the chance of each
 // final class. Deals no rule matches are left out of allChances.

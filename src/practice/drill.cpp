@@ -455,10 +455,10 @@ std::vector<std::string> Drill::IntroLines(const Language& language) const {
     lines.push_back(L(PlainText("drill.from-history-2", "jakoa kohden ensin:")));
   }
   for (const Active& a : active_)
-    if (!a.left) lines.push_back("  " + RuleName(a.finnish, language));
+    if (!a.left) lines.push_back("  " + RuleName(a.finnish, language, play_.bet));
   for (const std::string& rule : unreachable_)
-    lines.push_back(
-        Fill(L(PlainText("drill.unreachable", "Ei jakoja tällä panoksella: {}")), {RuleName(rule, language)}));
+    lines.push_back(Fill(L(PlainText("drill.unreachable", "Ei jakoja tällä panoksella: {}")),
+                         {RuleName(rule, language, play_.bet)}));
   if (active_.empty()) lines.push_back(L(PlainText("drill.nothing", "Ei harjoiteltavaa: säännöt osattu.")));
   return lines;
 }
@@ -504,7 +504,7 @@ std::vector<std::string> Drill::ClosingLines(const Language& language) const {
   for (const RuleProgress& r : session_.rules) {
     const RuleProgress* all = progress_.Find(r.rule);
     // The name on a line of its own: the longest would not leave room.
-    lines.push_back("  " + RuleName(r.finnish, language) + ":");
+    lines.push_back("  " + RuleName(r.finnish, language, play_.bet) + ":");
     lines.push_back(
         Fill(language.Get(PluralText("drill.closing.rule", "    {} vastaus, oikein {}, hinta {}; kaikkiaan oikein {}",
                                      "    {} vastausta, oikein {}, hinta {}; kaikkiaan oikein {}"),

@@ -169,9 +169,12 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
   const review = JSON.parse(execFileSync(path.join(path.dirname(native), 'revovi-analyze'),
                                          ['review', '--json', record], { encoding: 'utf8' }));
   fs.rmSync(work, { recursive: true, force: true });
+  // The rules by the strategy card's names: the history keeps the pair
+  // rule's short one.
+  const cardName = (fi) => (fi === 'pari' ? 'pari (ei ässiä)' : fi);
   const want = review.by_rule.filter((r) => r.cost > 0).sort((a, b) => b.cost / b.opportunities -
                                                                  a.cost / a.opportunities).slice(0, 3)
-    .map((r) => `${r.fi} (${(r.cost / r.opportunities).toFixed(3).replace('.', ',')} mk/jako)`);
+    .map((r) => `${cardName(r.fi)} (${(r.cost / r.opportunities).toFixed(3).replace('.', ',')} mk/jako)`);
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
   await context.addInitScript((history) => localStorage.setItem('revovi-history', history),
                               JSON.stringify({ sessions: [{ start: '2026-12-24T10:00:00Z', lines }] }));
@@ -184,7 +187,8 @@ const figures = (page) => page.evaluate(() => [...document.querySelectorAll('#st
     ...[...document.querySelectorAll('#stats table.figures tr:last-child ol li')].map((li) => li.textContent)]);
   check('stats: the three rules that cost the most a deal, the dearest first',
         review.by_rule.filter((r) => r.cost > 0).length > 3 &&
-        JSON.stringify(shown) === JSON.stringify(['Kalleimmat säännöt', ...want]),
+        JSON.stringify(shown) === JSON.stringify(['Kalleimmat säännöt', ...want]) &&
+        shown.some((name) => name.startsWith('pari (ei ässiä) (')),
         `${JSON.stringify(shown)} against ${JSON.stringify(want)}`);
   check('stats: no errors on the page with the dearest rules', errors.length === 0, errors.join(' | '));
   await context.close();
