@@ -262,6 +262,17 @@ TEST(OddsHolds, EveryHoldIsWorthWhatEveryRunOfRollsGives) {
       EXPECT_NEAR(h.value, expected[h.held], 1e-12 * (1 + expected[h.held])) << "hold " << int(h.held);
     }
     for (std::size_t i = 1; i < ranked.size(); ++i) EXPECT_GE(ranked[i - 1].value, ranked[i].value);
+    // Without the ranking: the same best, tie and all, and the same hold.
+    for (unsigned held = 0; held < 32; ++held) {
+      const std::array<HoldValue, 2> two = odds.BestAnd(deal, c.play, static_cast<uint8_t>(held));
+      EXPECT_EQ(two[0].held, ranked[0].held);
+      EXPECT_EQ(two[0].value, ranked[0].value);
+      EXPECT_EQ(two[1].held, held);
+      double value = 0;
+      for (const HoldValue& h : ranked)
+        if (h.held == held) value = h.value;
+      EXPECT_EQ(two[1].value, value) << "hold " << held;
+    }
   }
 }
 

@@ -207,7 +207,7 @@
   };
 
   function start() {
-    worker = new Worker('revovi-coach.js');
+    var w = worker = new Worker('revovi-coach.js');
     if (speech) worker.postMessage(speech);
     worker.postMessage({ lesson: lesson });
     worker.onmessage = function (e) {
@@ -227,23 +227,28 @@
       }
       if (m.record !== undefined) record(m.record);
       if (m.letKey !== undefined && answers.length) answers.shift()(m.letKey);
+      if (m.failed) lost(w);
     };
     // Without a network the worker's program may be missing (it is not kept
     // for play offline): the switch goes back off and can be tried again.
     worker.onerror = function (e) {
       e.preventDefault();
-      if (ready) return;
-      letAllThrough();
-      worker.terminate();
-      worker = null;
-      set(false, false);
-      box.hidden = false;
-      box.textContent = say.coachMissing;
+      lost(w);
     };
     worker.postMessage({ events: events });
     statsButton.hidden = false;
-    var w = worker;
     withStats(function (s) { s.attach(w); });
+  }
+  // A worker that failed before it was ready (its load, or its program's)
+  // is dropped: the waiting keys go through, the switch goes back off.
+  function lost(w) {
+    if (ready || worker !== w) return;
+    letAllThrough();
+    worker.terminate();
+    worker = null;
+    set(false, false);
+    box.hidden = false;
+    box.textContent = say.coachMissing;
   }
 
   function set(value, remember) {

@@ -11,7 +11,8 @@
 // bet, screen}}} starts the practice table, {drill: {key}} plays it, and it
 // answers {drill: {screen, width, height}}, {drill: {panel}}, {drill: {dealMs}} (an answered deal's time) and
 // {drill: {progress}}. Out: {panel, rankingMs}, {record},
-// {review: {html, all, session}} and {ready} once the engine is there.
+// {review: {html, all, session}}, {ready} once the engine is there and
+// {failed} when its program could not be loaded or stopped.
 // revoviTimes: when this script started, the runtime was ready and the
 // engine made (the worker's clock), for make web-bench.
 var revoviTimes = { script: performance.now() };
@@ -81,6 +82,11 @@ function revoviTake(m) {
 self.onmessage = function (e) {
   if (revoviCoach === null) revoviWaiting.push(e.data);
   else revoviTake(e.data);
+};
+
+// Its program not loaded or stopped: said to the page, whose waits end.
+Module['onAbort'] = function () {
+  postMessage({ failed: true });
 };
 
 Module['onRuntimeInitialized'] = function () {

@@ -18,12 +18,15 @@ Module.revoviDrill = function (worker, keptLines) {
       answer: t('page.drill.answer', 'Vastaa / seuraava'),
       bet: t('page.drill.bet', 'Panos'),
       close: t('page.drill.close', 'Sulje'),
-      working: t('page.drill.working', 'Haetaan jakoa…')
+      working: t('page.drill.working', 'Haetaan jakoa…'),
+      failed: t('page.drill.failed', 'Harjoituksen ohjelmaa ei saatu ladattua. Kokeile uudelleen, kun verkko toimii.'),
+      retry: t('page.drill.retry', 'Yritä uudelleen')
     };
   }
   var KEY = 'revovi-drill';
   var view = null;
   var w = null;
+  var heard = null;  // the worker listened to
   var timing = Module.revoviDrillTiming = { dealsMs: [] };
 
   function kept() {
@@ -82,6 +85,8 @@ Module.revoviDrill = function (worker, keptLines) {
     for (var p = 1; p <= 5; p++) button('hold', String(p), 48 + p, SAY.hold.replace('{}', String(p)));
     button('answer', 'j: ' + SAY.answer, 106);
     button('bet', 'p: ' + SAY.bet, 112);
+    view.retry = button('retry', SAY.retry, 0);
+    view.retry.hidden = true;
     button('close', SAY.close, 27);
     // The machine's keys typed in the view are the drill's.
     view.addEventListener('keydown', function (e) {
@@ -96,7 +101,23 @@ Module.revoviDrill = function (worker, keptLines) {
 
   function press(key) {
     if (key === 27) return close();
-    if (w) w.postMessage({ drill: { key: key } });
+    if (key === 0) return start();
+    if (!w || view.retry.hidden === false) return;
+    w.postMessage({ drill: { key: key } });
+  }
+  // The buttons of the table, or the one to try again.
+  function failing(failed) {
+    view.querySelectorAll('.keys button').forEach(function (b) {
+      if (!b.classList.contains('close')) b.hidden = b.classList.contains('retry') ? !failed : failed;
+    });
+  }
+  // The worker failed (its script or its program not loaded, or stopped):
+  // no answer comes, so the wait ends, said, with a way to try again.
+  function failed(from) {
+    if (from !== w || !view) return;
+    failing(true);
+    view.lines.textContent = SAY.failed;
+    if (!view.hidden) view.retry.focus();
   }
   function close() {
     view.hidden = true;
@@ -138,12 +159,28 @@ Module.revoviDrill = function (worker, keptLines) {
         return view;
       }, from);
       view.canvas.focus();
-      var started = !w;
-      w = worker();
-      if (started) w.addEventListener('message', function (e) { if (e.data.drill) show(e.data.drill); });
-      var seed = /[?&]seed=(\d{1,10})(?:&|$)/.exec(location.search);
-      w.postMessage({ drill: { start: { lines: keptLines(), progress: kept(), bet: 1, screen: screenTexts(),
-                                        seed: seed ? Number(seed[1]) : Date.now() % 4294967296 } } });
+      start();
     }
   };
+
+  function start() {
+    // A worker that failed before it was ready is gone: this gives a new one.
+    w = worker();
+    if (w !== heard) {
+      var fresh = heard = w;
+      w.addEventListener('message', function (e) {
+        if (e.data.drill) show(e.data.drill);
+        if (e.data.failed) failed(fresh);
+      });
+      w.addEventListener('error', function () { failed(fresh); });
+    }
+    if (!view.retry.hidden) {
+      failing(false);
+      view.lines.textContent = SAY.working;
+      view.canvas.focus();
+    }
+    var seed = /[?&]seed=(\d{1,10})(?:&|$)/.exec(location.search);
+    w.postMessage({ drill: { start: { lines: keptLines(), progress: kept(), bet: 1, screen: screenTexts(),
+                                      seed: seed ? Number(seed[1]) : Date.now() % 4294967296 } } });
+  }
 };

@@ -169,6 +169,46 @@ async function axeRun(page) {
     r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)), AA);
 }
 
+// ---- the coach's worker failing while the view waits for its first deal ----
+// Its script or its program held back until the view is open, then a 404:
+// the wait ends with the view's message and its button to try again, which
+// (the network back) deals.
+for (const [name, file, lang, said] of [
+  ['its script', 'revovi-coach.js', 'fi', 'Harjoituksen ohjelmaa ei saatu ladattua'],
+  ['its program', 'revovi-coach.wasm', 'en', 'The drill\'s program could not be loaded']]) {
+  const { context, page } = await open(DESKTOP, { lang, coach: false });
+  let release;
+  const opened = new Promise((ok) => { release = ok; });
+  let failing = true;
+  await page.route(`**/${file}`, async (route) => {
+    if (!failing) return route.continue();
+    await opened;
+    return route.fulfill({ status: 404, body: 'gone' });
+  });
+  await page.click('#coach-switch');
+  await page.click('#drill-button');
+  await page.waitForFunction(() => document.getElementById('drill') && !document.getElementById('drill').hidden,
+                             null, { timeout: 30000 });
+  release();
+  const ended = await page.waitForFunction(() => !!document.querySelector('#drill .retry:not([hidden])'), null,
+                                           { timeout: 30000 }).then(() => true, () => false);
+  const text = await panelText(page);
+  check(`drill, the worker failing (${name}): the wait ends with the view's message, said`, ended &&
+        text.includes(said) && await page.evaluate(() =>
+          document.querySelector('#drill .lines').getAttribute('aria-live') === 'polite' &&
+          document.activeElement === document.querySelector('#drill .retry')), text);
+  const found = await axeRun(page);
+  check(`drill, the worker failing (${name}): no WCAG 2.2 AA violation`, found.length === 0, found.join(' | '));
+  failing = false;
+  if (ended) await page.click('#drill .retry');
+  const dealt = ended && await page.waitForFunction(() => document.querySelector('#drill .lines .s1'), null,
+                                           { timeout: 60000 }).then(() => true, () => false);
+  check(`drill, the worker failing (${name}): trying again deals`, dealt && await page.evaluate(() =>
+    document.querySelector('#drill .retry').hidden && !document.querySelector('#drill .answer').hidden),
+        await panelText(page));
+  await context.close();
+}
+
 // ---- from the kept hands, on a phone; and in English ----
 for (const [name, size, lang] of [['phone, Finnish', PHONE, 'fi'], ['desktop, English', DESKTOP, 'en']]) {
   const { context, page, errors } = await open(size, { lang, history: true });
@@ -189,7 +229,7 @@ for (const [name, size, lang] of [['phone, Finnish', PHONE, 'fi'], ['desktop, En
                              { timeout: 30000 }).catch(() => {});
   const m = await page.evaluate(() => {
     const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
-    return { buttons: [...document.querySelectorAll('#drill button')].map(box), width: innerWidth,
+    return { buttons: [...document.querySelectorAll('#drill button:not([hidden])')].map(box), width: innerWidth,
              scroll: document.getElementById('drill').scrollWidth, canvas: box(document.querySelector('#drill canvas')),
              answered: document.querySelector('#drill .lines').innerText };
   });
