@@ -37,36 +37,14 @@ std::string Costliest(const StatisticsSummary& s, const Language& language) {
   return RuleCostName(s.byRule.front(), language) + " (" + language.Money(s.byRule.front().cost, 3) + ")";
 }
 
-// Padded to a width in characters (UTF-8's two bytes of ä are one).
-std::string Padded(std::string text, std::size_t width, bool right = false) {
-  std::size_t chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) text.insert(right ? 0 : text.size(), width - chars, ' ');
-  return text;
-}
-
 // Every rule: the deals whose best hold followed it, the misses and their
 // cost, the dearest a deal first.
 std::string RulesText(const StatisticsSummary& s, const Language& language) {
   auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
-  std::vector<const RuleCost*> rules;
-  for (const RuleCost& rc : s.byRule) rules.push_back(&rc);
-  std::stable_sort(rules.begin(), rules.end(), [](const RuleCost* a, const RuleCost* b) {
-    return a->CostPerOpportunity() > b->CostPerOpportunity();
-  });
-  std::string out = L(PlainText("history.by-rule",
-                                "Säännöt, kallein jakoa kohden ensin (jakoja: paras pito "
-                                "noudatti sääntöä; ennen laskentaa pidetyissä 0):")) +
-                    "\n  " + Padded(L(PlainText("review.column.rule", "sääntö")), 38) + ' ' +
-                    Padded(L(PlainText("review.column.deals", "jakoja")), 6, true) + ' ' +
-                    Padded(L(PlainText("review.column.times", "kertaa")), 6, true) + ' ' +
-                    Padded(L(PlainText("review.column.cost", "hinta mk")), 10, true) + ' ' +
-                    Padded(L(PlainText("review.column.per-deal", "mk/jako")), 10, true) + '\n';
-  for (const RuleCost* rc : rules)
-    out += "  " + Padded(RuleCostName(*rc, language), 38) + ' ' + Padded(std::to_string(rc->opportunities), 6, true) +
-           ' ' + Padded(std::to_string(rc->times), 6, true) + ' ' + Padded(language.Decimal(rc->cost, 6), 10, true) +
-           ' ' + Padded(language.Decimal(rc->CostPerOpportunity(), 6), 10, true) + '\n';
-  return out;
+  return L(PlainText("history.by-rule",
+                     "Säännöt, kallein jakoa kohden ensin (jakoja: paras pito "
+                     "noudatti sääntöä; ennen laskentaa pidetyissä 0):")) +
+         '\n' + RulesByDealTable(s.byRule, language, [&](const RuleCost& rc) { return RuleCostName(rc, language); });
 }
 
 // The drill's progress by rule, for programs.

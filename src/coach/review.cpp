@@ -298,24 +298,12 @@ ReviewResult ReviewSums::Finish() {
     out += holds.misses;
   }
   // Every rule the best holds followed, the dearest a deal first.
-  std::vector<const RuleCost*> perDeal;
-  for (const RuleCost& rc : r.byRule) perDeal.push_back(&rc);
-  std::stable_sort(perDeal.begin(), perDeal.end(), [](const RuleCost* a, const RuleCost* b) {
-    return a->CostPerOpportunity() > b->CostPerOpportunity();
-  });
   out += '\n' +
          L(PlainText("review.by-rule-deals",
                      "Strategiakortin säännöt, kallein jakoa kohden ensin (jakoja: paras pito noudatti sääntöä):")) +
-         "\n  " + Padded(L(PlainText("review.column.rule", "sääntö")), 38) + ' ' +
-         Padded(L(PlainText("review.column.deals", "jakoja")), 6, true) + ' ' +
-         Padded(L(PlainText("review.column.times", "kertaa")), 6, true) + ' ' +
-         Padded(L(PlainText("review.column.cost", "hinta mk")), 10, true) + ' ' +
-         Padded(L(PlainText("review.column.per-deal", "mk/jako")), 10, true) + '\n';
-  for (const RuleCost* rc : perDeal)
-    out += "  " + Padded(RuleName(rc->finnish, language, tally.HighestBet()), 38) + ' ' +
-           Padded(std::to_string(rc->opportunities), 6, true) + ' ' + Padded(std::to_string(rc->times), 6, true) + ' ' +
-           Padded(language.Decimal(rc->cost, 6), 10, true) + ' ' +
-           Padded(language.Decimal(rc->CostPerOpportunity(), 6), 10, true) + '\n';
+         '\n' + RulesByDealTable(r.byRule, language, [&](const RuleCost& rc) {
+           return RuleName(rc.finnish, language, tally.HighestBet());
+         });
   out += '\n' + Fill(language.Get(PluralText("review.double-up", "Tuplaus: {} päätös, ", "Tuplaus: {} päätöstä, "),
                                   r.doubleDecisions),
                      {std::to_string(r.doubleDecisions)});
@@ -340,6 +328,26 @@ ReviewResult ReviewSums::Finish() {
              Padded(std::to_string(r.classHands[c]), 6, true) + ' ' + Padded(std::to_string(classPay_[c]), 9, true) +
              ' ' + Padded(std::to_string(classPaid_[c]), 11, true) + '\n';
   return r;
+}
+
+std::string RulesByDealTable(const std::vector<RuleCost>& rules, const Language& language,
+                             const std::function<std::string(const RuleCost&)>& name) {
+  auto L = [&](const PlainTextId& id) { return std::string(language.Get(id)); };
+  std::vector<const RuleCost*> perDeal;
+  for (const RuleCost& rc : rules) perDeal.push_back(&rc);
+  std::stable_sort(perDeal.begin(), perDeal.end(), [](const RuleCost* a, const RuleCost* b) {
+    return a->CostPerOpportunity() > b->CostPerOpportunity();
+  });
+  std::string out = "  " + Padded(L(PlainText("review.column.rule", "sääntö")), 38) + ' ' +
+                    Padded(L(PlainText("review.column.deals", "jakoja")), 6, true) + ' ' +
+                    Padded(L(PlainText("review.column.times", "kertaa")), 6, true) + ' ' +
+                    Padded(L(PlainText("review.column.cost", "hinta mk")), 10, true) + ' ' +
+                    Padded(L(PlainText("review.column.per-deal", "mk/jako")), 10, true) + '\n';
+  for (const RuleCost* rc : perDeal)
+    out += "  " + Padded(name(*rc), 38) + ' ' + Padded(std::to_string(rc->opportunities), 6, true) + ' ' +
+           Padded(std::to_string(rc->times), 6, true) + ' ' + Padded(language.Decimal(rc->cost, 6), 10, true) + ' ' +
+           Padded(language.Decimal(rc->CostPerOpportunity(), 6), 10, true) + '\n';
+  return out;
 }
 
 const RuleCost* CostliestPerOpportunity(const std::vector<RuleCost>& rules) {

@@ -37,6 +37,11 @@ struct RuleCost {
 // counted, else the most in all); null when nothing cost anything.
 const RuleCost* CostliestPerOpportunity(const std::vector<RuleCost>& rules);
 
+// The rules as a table for people, the dearest a deal first: a line of
+// column names, then a row a rule, each named by `name`.
+std::string RulesByDealTable(const std::vector<RuleCost>& rules, const Language& language,
+                             const std::function<std::string(const RuleCost&)>& name);
+
 // One hand, for the charts.
 struct ReviewedHand {
   int bet = 0;
